@@ -1,0 +1,29 @@
+# tallinor_add_test(NAME SOURCES src... LIBS lib... [THREADED] [LABELS l...])
+#
+# Adds one GoogleTest program and registers its tests with CTest. THREADED marks a
+# program whose tests start threads: those are also built and run under ThreadSanitizer
+# (label "threaded"). The ThreadSanitizer build builds only such programs.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+add_custom_target(threaded_tests)
+
+function(tallinor_add_test name)
+  cmake_parse_arguments(T "THREADED" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(labels ${T_LABELS})
+  if(T_THREADED)
+    list(APPEND labels threaded)
+  endif()
+  if(TALLINOR_SANITIZE STREQUAL "thread" AND NOT T_THREADED)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${labels}" TIMEOUT 300
+    DISCOVERY_TIMEOUT 60)
+  if(T_THREADED)
+    add_dependencies(threaded_tests ${name})
+  endif()
+endfunction()

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds and runs the tests.
+#   tools/test.sh            the normal build (warnings are errors), every test
+#   tools/test.sh address    AddressSanitizer + UndefinedBehaviorSanitizer (clang), every test,
+#                            and the fuzz targets for a bounded time
+#   tools/test.sh thread     ThreadSanitizer (clang), the threaded tests
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-normal}"
+bash tools/deps.sh
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+case "$mode" in
+  normal)
+    cmake -S . -B build -G Ninja -DTALLINOR_WERROR=ON
+    cmake --build build -j "$jobs"
+    ctest --test-dir build --output-on-failure -j "$jobs" -LE fuzz
+    ;;
+  address)
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DTALLINOR_SANITIZE=address \
+      -DTALLINOR_BUILD_APP=ON -DTALLINOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    cmake --build build-asan -j "$jobs"
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ;;
+  thread)
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DTALLINOR_SANITIZE=thread \
+      -DTALLINOR_BUILD_APP=OFF -DTALLINOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    cmake --build build-tsan -j "$jobs" --target threaded_tests
+    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threaded
+    ;;
+  *)
+    echo "usage: tools/test.sh [normal|address|thread]" >&2
+    exit 2
+    ;;
+esac
