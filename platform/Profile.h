@@ -1,0 +1,21 @@
+// Settings files: the Windows profile-string calls over INI files.
+//
+// Sections and keys compare without regard to case; blanks around names and values are
+// ignored, and a value wrapped in matching quotes loses them. A missing file or section
+// or key gives the default (with its trailing blanks removed). A write creates the file
+// and the section when missing and changes only the line it concerns, keeping every
+// other line of the file as it was. A file name without a directory is taken relative
+// to the current directory.
+#pragma once
+
+#include "platform/Types.h"
+
+// Copies the value (or the default) into `returned`, cut to size - 1 characters and
+// always zero-terminated, and returns the number of characters copied. With appName
+// null: the section names; with keyName null: the section's keys; each as a list of
+// zero-terminated names closed by a second zero (cut lists end in two zeros and return
+// size - 2).
+DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR returned, DWORD size,
+                               LPCSTR fileName);
+// value null deletes the key; keyName null deletes the section.
+BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName);
