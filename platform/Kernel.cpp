@@ -234,18 +234,14 @@ HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, 
         Fail(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
-    return AddHandle(std::make_shared<Signal>(manualReset != FALSE, initialState != FALSE));
+    return AddHandle(std::make_shared<Event>(manualReset != FALSE, initialState != FALSE));
 }
 
 namespace {
-// Events only: threads and files are signals too but cannot be set by hand.
-std::shared_ptr<Signal> FindEvent(HANDLE handle) {
-    auto object = FindHandle(handle);
-    if (!object || dynamic_cast<ThreadObject*>(object.get()) != nullptr || typeid(*object) != typeid(Signal)) {
-        Fail(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return std::static_pointer_cast<Signal>(object);
+std::shared_ptr<Event> FindEvent(HANDLE handle) {
+    auto event = FindHandleAs<Event>(handle);
+    if (!event) Fail(ERROR_INVALID_HANDLE);
+    return event;
 }
 }  // namespace
 

@@ -74,6 +74,12 @@ private:
     bool signaled_;
 };
 
+// What CreateEventA makes; the only signal SetEvent and ResetEvent accept.
+class Event final : public Signal {
+public:
+    using Signal::Signal;
+};
+
 // Every handle value handed out (kernel handles, registry keys, device sets) comes from
 // here, so no value is ever used twice.
 std::uintptr_t NewHandleValue();
