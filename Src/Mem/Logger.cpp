@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("platform/Runtime.h")
 #include "platform/Runtime.h"
-#define MEM_HAVE_DEBUGGER_OUTPUT 1
-#endif
 
 namespace {
 
@@ -148,15 +145,6 @@ std::string ToUtf16LeBytes(const std::wstring& text)
     return bytes;
 }
 
-void ToDebugger(const std::string& line)
-{
-#ifdef MEM_HAVE_DEBUGGER_OUTPUT
-    OutputDebugStringA(line.c_str());
-#else
-    (void)line;
-#endif
-}
-
 }  // namespace
 
 Logger& Logger::Instance()
@@ -189,7 +177,7 @@ void Logger::Log(const char* format, ...)
         std::fflush(stdout);
         break;
     case TO_DEBUGGER:
-        ToDebugger(line);
+        OutputDebugStringA(line.c_str());
         break;
     default:
         break;
@@ -219,7 +207,7 @@ void Logger::LogW(const wchar_t* format, ...)
         std::fflush(stdout);
         break;
     case TO_DEBUGGER:
-        ToDebugger(ToUtf8(line));
+        OutputDebugStringW(line.c_str());
         break;
     default:
         break;
