@@ -133,7 +133,7 @@ struct DeviceInfo {
     std::string friendlyName;
     std::string description;
     std::string driverKey;                 // e.g. "{4D36E972-...}\0007"
-    bool hidden = false;                   // DN_NO_SHOW_IN_DM in its status
+    bool hidden = false;                   // adds DN_NO_SHOW_IN_DM to the status reported
     ULONG status = DN_DRIVER_LOADED | DN_STARTED | DN_DISABLEABLE;
     ULONG problem = 0;
     DWORD installFlags = 0;                // what SetupDiGetDeviceInstallParamsA reports
@@ -143,7 +143,8 @@ struct DeviceInfo {
 DEVINST AddDevice(const DeviceInfo& device);
 // Removes it (a pull-out). False when unknown.
 bool RemoveDevice(DEVINST devInst);
-// Changes the live status and problem code (DN_NO_SHOW_IN_DM follows `hidden`).
+// Changes the live status and problem code, as CM_Get_DevNode_Status reports them
+// (DN_NO_SHOW_IN_DM in `status` sets `hidden`, its absence clears it).
 bool SetDeviceStatus(DEVINST devInst, ULONG status, ULONG problem);
 // The live record, for tests and drivers.
 std::optional<DeviceInfo> GetDevice(DEVINST devInst);
@@ -155,9 +156,9 @@ std::string GuidToString(const GUID& guid);
 // "SYSTEM\CurrentControlSet\Control\Class\{...}", the class's registry key.
 std::string ClassKeyPath(const GUID& classGuid);
 
-// Listeners told after a device was added or removed (called without the store's lock,
+// Listeners told after a device was added, removed or its status changed (called without the store's lock,
 // on the thread that changed the store). Returns an id for RemoveDeviceListener.
-enum class DeviceChange { Added, Removed };
+enum class DeviceChange { Added, Removed, StatusChanged };
 using DeviceListener = std::function<void(DeviceChange change, DEVINST devInst, const GUID& classGuid)>;
 int AddDeviceListener(DeviceListener listener);
 void RemoveDeviceListener(int id);

@@ -1,0 +1,261 @@
+// INI files through the profile-string calls.
+#include "platform/Profile.h"
+
+#include "platform/Kernel.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::mutex& ProfileMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string Trim(const std::string& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// One line of the file, its ending kept apart so untouched lines are written back as read.
+struct Line {
+    std::string text;
+    std::string ending;
+};
+
+enum class Kind { Blank, Comment, Section, Entry };
+
+struct Parsed {
+    Kind kind;
+    std::string name;   // section or key name, trimmed
+    std::string value;  // entry value, trimmed and unquoted
+};
+
+Parsed Parse(const std::string& text) {
+    const std::string t = Trim(text);
+    if (t.empty()) return {Kind::Blank, {}, {}};
+    if (t[0] == ';') return {Kind::Comment, {}, {}};
+    if (t[0] == '[') {
+        const std::size_t close = t.find(']');
+        return {Kind::Section, Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)), {}};
+    }
+    const std::size_t eq = t.find('=');
+    if (eq == std::string::npos) return {Kind::Entry, t, {}};
+    std::string value = Trim(t.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return {Kind::Entry, Trim(t.substr(0, eq)), value};
+}
+
+std::optional<std::vector<Line>> ReadLines(const char* fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string content = buffer.str();
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        const std::size_t nl = content.find('\n', pos);
+        std::string text = content.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        std::string ending;
+        if (nl != std::string::npos) {
+            ending = "\n";
+            if (!text.empty() && text.back() == '\r') {
+                text.pop_back();
+                ending = "\r\n";
+            }
+        }
+        lines.push_back({std::move(text), std::move(ending)});
+        pos = nl == std::string::npos ? content.size() : nl + 1;
+    }
+    return lines;
+}
+
+// Index of the first header of `section`, or npos.
+std::size_t FindSection(const std::vector<Line>& lines, const std::string& section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Parsed p = Parse(lines[i].text);
+        if (p.kind == Kind::Section && EqualNoCase(p.name, section)) return i;
+    }
+    return std::string::npos;
+}
+
+// One past the last line belonging to the section whose header is at `header`.
+std::size_t SectionEnd(const std::vector<Line>& lines, std::size_t header) {
+    std::size_t i = header + 1;
+    while (i < lines.size() && Parse(lines[i].text).kind != Kind::Section) ++i;
+    return i;
+}
+
+// Copies a list of names, each zero-terminated, closed by a second zero; cut lists end
+// in two zeros. Returns the count Windows returns.
+DWORD CopyList(const std::vector<std::string>& names, LPSTR out, DWORD size) {
+    std::string list;
+    for (const auto& n : names) {
+        list += n;
+        list += '\0';
+    }
+    if (size == 0) return 0;
+    if (size == 1) {
+        out[0] = '\0';
+        return 0;
+    }
+    if (list.size() + 1 <= size) {
+        std::memcpy(out, list.data(), list.size());
+        out[list.size()] = '\0';
+        if (list.empty() && size > 1) out[1] = '\0';
+        return static_cast<DWORD>(list.size());
+    }
+    std::memcpy(out, list.data(), size - 2);
+    out[size - 2] = '\0';
+    out[size - 1] = '\0';
+    return size - 2;
+}
+
+DWORD CopyText(const std::string& text, LPSTR out, DWORD size) {
+    if (size == 0) return 0;
+    const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return static_cast<DWORD>(n);
+}
+
+DWORD ErrnoToError(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    default: return ERROR_GEN_FAILURE;
+    }
+}
+
+// Writes the file through a temporary beside it, so a failed write leaves the old one.
+bool WriteLines(const char* fileName, const std::vector<Line>& lines) {
+    std::string content;
+    for (const auto& l : lines) content += l.text + l.ending;
+    const std::string temp = std::string(fileName) + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) {
+        SetLastError(ErrnoToError(errno));
+        return false;
+    }
+    const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), fileName) != 0) {
+        SetLastError(ErrnoToError(errno));
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string LineEnding(const std::vector<Line>& lines) {
+    for (const auto& l : lines)
+        if (!l.ending.empty()) return l.ending;
+    return "\r\n";
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR returned, DWORD size,
+                               LPCSTR fileName) {
+    if (returned == nullptr || fileName == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::lock_guard lock(ProfileMutex());
+    const auto lines = ReadLines(fileName);
+    std::vector<Line> none;
+    const std::vector<Line>& all = lines ? *lines : none;
+
+    if (appName == nullptr) {
+        std::vector<std::string> sections;
+        for (const auto& l : all)
+            if (const Parsed p = Parse(l.text); p.kind == Kind::Section) sections.push_back(p.name);
+        return CopyList(sections, returned, size);
+    }
+    const std::size_t header = FindSection(all, appName);
+    if (keyName == nullptr) {
+        std::vector<std::string> keys;
+        if (header != std::string::npos)
+            for (std::size_t i = header + 1; i < SectionEnd(all, header); ++i)
+                if (const Parsed p = Parse(all[i].text); p.kind == Kind::Entry) keys.push_back(p.name);
+        return CopyList(keys, returned, size);
+    }
+    if (header != std::string::npos) {
+        for (std::size_t i = header + 1; i < SectionEnd(all, header); ++i) {
+            const Parsed p = Parse(all[i].text);
+            if (p.kind == Kind::Entry && EqualNoCase(p.name, keyName)) return CopyText(p.value, returned, size);
+        }
+    }
+    std::string fallback = defaultValue ? defaultValue : "";
+    while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return CopyText(fallback, returned, size);
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName) {
+    if (fileName == nullptr || appName == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard lock(ProfileMutex());
+    auto lines = ReadLines(fileName).value_or(std::vector<Line>{});
+    const std::string eol = LineEnding(lines);
+    const std::size_t header = FindSection(lines, appName);
+
+    if (keyName == nullptr) {  // delete the section
+        if (header == std::string::npos) return TRUE;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(lines, header)));
+        return WriteLines(fileName, lines) ? TRUE : FALSE;
+    }
+    const std::string entry = std::string(keyName) + "=" + (value ? value : "");
+    if (header == std::string::npos) {
+        if (value == nullptr) return TRUE;
+        if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = eol;
+        lines.push_back({"[" + std::string(appName) + "]", eol});
+        lines.push_back({entry, eol});
+        return WriteLines(fileName, lines) ? TRUE : FALSE;
+    }
+    const std::size_t end = SectionEnd(lines, header);
+    std::size_t lastContent = header;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        const Parsed p = Parse(lines[i].text);
+        if (p.kind == Kind::Entry && EqualNoCase(p.name, keyName)) {
+            if (value == nullptr)
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                lines[i].text = entry;
+            return WriteLines(fileName, lines) ? TRUE : FALSE;
+        }
+        if (p.kind != Kind::Blank) lastContent = i;
+    }
+    if (value == nullptr) return TRUE;
+    if (lines[lastContent].ending.empty()) lines[lastContent].ending = eol;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), {entry, eol});
+    return WriteLines(fileName, lines) ? TRUE : FALSE;
+}
