@@ -98,33 +98,6 @@ std::wstring FormatAllWide(const wchar_t* format, va_list args)
     return std::wstring();
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        AppendUtf8(out, static_cast<char32_t>(c));
-    return out;
-}
-
 // UTF-16 code units, little-endian, as the bytes stored in the file.
 std::string ToUtf16LeBytes(const std::wstring& text)
 {
@@ -143,6 +116,32 @@ std::string ToUtf16LeBytes(const std::wstring& text)
         }
     }
     return bytes;
+}
+
+void Print(const std::string& line) { std::printf("%s", line.c_str()); }
+void Print(const std::wstring& line) { std::printf("%ls", line.c_str()); }
+void ToDebugger(const std::string& line) { OutputDebugStringA(line.c_str()); }
+void ToDebugger(const std::wstring& line) { OutputDebugStringW(line.c_str()); }
+
+// Sends a finished line where the mode says; `fileBytes` is the line as the file stores it.
+template <class Char>
+void Deliver(int32_t mode, const std::basic_string<Char>& line, const std::string& fileBytes, long sizeCap)
+{
+    std::lock_guard<std::mutex> lock(OutputLock());
+    switch (mode) {
+    case Logger::TO_FILE:
+        AppendToFile(Logger::FILE_NAME, fileBytes, sizeCap);
+        break;
+    case Logger::TO_STDOUT:
+        Print(line);
+        std::fflush(stdout);
+        break;
+    case Logger::TO_DEBUGGER:
+        ToDebugger(line);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace
@@ -167,21 +166,7 @@ void Logger::Log(const char* format, ...)
     std::string line = "[Corvane]-[" + TimeText() + "] :" + text;
     BlankInnerBreaks(line);
 
-    std::lock_guard<std::mutex> lock(OutputLock());
-    switch (m_mode) {
-    case TO_FILE:
-        AppendToFile(FILE_NAME, AsStoredText(line), SIZE_CAP);
-        break;
-    case TO_STDOUT:
-        std::printf("%s", line.c_str());
-        std::fflush(stdout);
-        break;
-    case TO_DEBUGGER:
-        OutputDebugStringA(line.c_str());
-        break;
-    default:
-        break;
-    }
+    Deliver(m_mode, line, m_mode == TO_FILE ? AsStoredText(line) : std::string(), SIZE_CAP);
 }
 
 void Logger::LogW(const wchar_t* format, ...)
@@ -197,21 +182,8 @@ void Logger::LogW(const wchar_t* format, ...)
     std::wstring line = L"[Corvane]-[" + std::wstring(time.begin(), time.end()) + L"] :" + text;
     BlankInnerBreaks(line);
 
-    std::lock_guard<std::mutex> lock(OutputLock());
-    switch (m_mode) {
-    case TO_FILE:
-        AppendToFile(FILE_NAME, ToUtf16LeBytes(line), -1);
-        break;
-    case TO_STDOUT:
-        std::printf("%s", ToUtf8(line).c_str());
-        std::fflush(stdout);
-        break;
-    case TO_DEBUGGER:
-        OutputDebugStringW(line.c_str());
-        break;
-    default:
-        break;
-    }
+    // The wide log has no size cap.
+    Deliver(m_mode, line, m_mode == TO_FILE ? ToUtf16LeBytes(line) : std::string(), -1);
 }
 
 void LogToDatedFile(const char* name, const char* format, ...)
