@@ -55,7 +55,8 @@ private:
 // The message is kept through its IRCObject interface, which needs nothing of Message; the
 // two members that take or give a Message are templates whose default argument is Message,
 // so they are compiled where the caller uses them, where Message is complete (any code that
-// makes or reads a message notice includes the message header anyway):
+// makes or reads a message notice includes the message header anyway). Message derives
+// from IRCObject once and not virtually, so the stored IRCObject converts back exactly:
 //     TRCPointer<Notice> n(NewMsgNotice(message));          // message: TRCPointer<Message>
 //     TRCPointer<Message> m = msgNotice.Get()->GetMessage();
 class MsgNotice : public Notice {
