@@ -20,6 +20,8 @@ struct ServiceVersion {
     uint16_t major;
     uint16_t minor;
 };
+constexpr size_t kReceivedLogLimit = 10000;
+
 constexpr ServiceVersion kVersions[] = {{kCtl, 1, 3}, {kWds, 1, 8}, {kDms, 1, 3}, {kNas, 1, 2}, {kQos, 1, 2}, {kVoice, 1, 0}};
 
 std::string Join(const std::string& a, const std::string& b) { return a + "\\" + b; }
@@ -256,6 +258,8 @@ private:
         if (it == clients_.end()) return Fail(r, ERROR_INVALID_FUNCTION);  // the control file
         const Client& c = it->second;
         const Bytes bytes(r->Input().begin(), r->Input().end());
+        // A long run of the program must not grow the log without bound.
+        if (received_.size() >= kReceivedLogLimit) received_.erase(received_.begin());
         received_.push_back(ReceivedRequest{c.service, c.id, bytes, Decode(bytes)});
         std::vector<Outgoing> out;
         if (!module_.Receive(c.service, c.id, bytes, out)) {
@@ -387,6 +391,34 @@ void TearDownMachine(const Machine& m) {
     if (m.serialValue) platform::RegistryDeleteValue(kSerialCommKey, kMachineSerialValue);
 }
 
+// The machine is shared by every driver alive: built by the first, taken down by the last.
+std::mutex gMachineMutex;
+int gMachineUsers = 0;
+Machine gMachine;
+
+void UseMachine() {
+    std::lock_guard<std::mutex> lock(gMachineMutex);
+    if (gMachineUsers++ == 0) gMachine = BuildMachine();
+}
+
+void ReleaseMachine() {
+    std::lock_guard<std::mutex> lock(gMachineMutex);
+    if (--gMachineUsers == 0) TearDownMachine(gMachine);
+}
+
+// Deletes a USB instance key and its device key when no other instance is left in it.
+void DeleteInstanceKey(const std::string& instanceKey) {
+    platform::RegistryDeleteKey(instanceKey);
+    const std::string deviceKey = instanceKey.substr(0, instanceKey.rfind('\\'));
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, deviceKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    DWORD subKeys = 0;
+    const LONG result =
+        RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    if (result == ERROR_SUCCESS && subKeys == 0) platform::RegistryDeleteKey(deviceKey);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -394,20 +426,21 @@ void TearDownMachine(const Machine& m) {
 
 // What the driver added to the registry and the device store, to take away again.
 struct SimulatedDriver::Entries {
-    Machine machine;
     std::vector<DEVINST> moduleDevices;
-    std::vector<std::string> moduleKeys;
+    std::vector<std::string> usbKeys;    // instance keys below the USB enumeration
+    std::vector<std::string> classKeys;
 };
 
 SimulatedDriver::SimulatedDriver(DriverNames names)
     : names_(std::move(names)), core_(std::make_shared<Core>(names_)), entries_(std::make_unique<Entries>()) {
-    entries_->machine = BuildMachine();
+    UseMachine();
 }
 
 SimulatedDriver::~SimulatedDriver() {
     PullOut();
-    for (const std::string& k : entries_->moduleKeys) platform::RegistryDeleteKey(k);
-    TearDownMachine(entries_->machine);
+    for (const std::string& k : entries_->usbKeys) DeleteInstanceKey(k);
+    for (const std::string& k : entries_->classKeys) platform::RegistryDeleteKey(k);
+    ReleaseMachine();
     core_->StopTimer();
 }
 
@@ -457,7 +490,8 @@ bool SimulatedDriver::PlugIn() {
     }
 
     Entries* entries = entries_.get();
-    entries->moduleKeys = {Join(kUsbEnumKey, netInterface), Join(kUsbEnumKey, portInterface), netKey, portKey};
+    entries->usbKeys = {netEnum, portEnum};
+    entries->classKeys = {netKey, portKey};
     entries->moduleDevices.push_back(platform::AddDevice(
         Device(GUID_DEVCLASS_NET, "Net", "USB\\" + netInterface + "\\" + netInstance,
                {"USB\\" + n.usbId + "&REV_0000&MI_04", "USB\\" + netInterface}, n.adapterName, n.adapterName,

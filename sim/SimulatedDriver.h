@@ -108,7 +108,7 @@ public:
     void ConfigureState(const std::function<void(ModuleState&)>& change);
     ModuleState StateSnapshot() const;
 
-    // What the program wrote, in order.
+    // What the program wrote, in order (the last 10000 writes).
     std::vector<ReceivedRequest> Received() const;
     void ClearReceived();
     // Waits for the n-th (1-based) request of the message id on the service.

@@ -540,6 +540,7 @@ SimulatedModule::Reply SimulatedModule::StartNetworkInterface(const QmiMessage& 
     s.sessionUp = true;
     s.dormant = false;
     s.packetDataHandle = s.nextPacketDataHandle++;
+    if (s.nextPacketDataHandle == 0) s.nextPacketDataHandle = 1;  // 0 is no handle
     if (s.serving.psAttach != 1) {
         s.serving.psAttach = 1;
         ServingSystemIndication(out);
@@ -620,44 +621,33 @@ SimulatedModule::Reply SimulatedModule::ProfileSettings(const QmiMessage& m, boo
 // ---------------------------------------------------------------------------------------
 // Held requests and state changes from outside
 
-std::vector<Outgoing> SimulatedModule::ReleaseHeld() {
+std::vector<Outgoing> SimulatedModule::ReleaseWhere(const std::function<bool(const Held&)>& due) {
     std::vector<Outgoing> out;
-    while (!held_.empty()) {
-        Held h = std::move(held_.front());
-        held_.pop_front();
+    // Answering one request may take another off the queue (an abort), so look again
+    // from the front after each.
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (!due(*it)) {
+            ++it;
+            continue;
+        }
+        Held h = std::move(*it);
+        held_.erase(it);
         Answer(h.service, h.client, h.request, out);
+        it = held_.begin();
     }
     return out;
+}
+
+std::vector<Outgoing> SimulatedModule::ReleaseHeld() {
+    return ReleaseWhere([](const Held&) { return true; });
 }
 
 std::vector<Outgoing> SimulatedModule::ReleaseHeld(uint8_t service, uint16_t messageId) {
-    std::vector<Outgoing> out;
-    for (auto it = held_.begin(); it != held_.end();) {
-        if (it->service == service && it->request.messageId == messageId) {
-            Held h = std::move(*it);
-            it = held_.erase(it);
-            Answer(h.service, h.client, h.request, out);
-            it = held_.begin();  // answering may have changed the queue
-        } else {
-            ++it;
-        }
-    }
-    return out;
+    return ReleaseWhere([&](const Held& h) { return h.service == service && h.request.messageId == messageId; });
 }
 
 std::vector<Outgoing> SimulatedModule::ReleaseDue(Clock::time_point now) {
-    std::vector<Outgoing> out;
-    for (auto it = held_.begin(); it != held_.end();) {
-        if (it->deadline && *it->deadline <= now) {
-            Held h = std::move(*it);
-            held_.erase(it);
-            Answer(h.service, h.client, h.request, out);
-            it = held_.begin();
-        } else {
-            ++it;
-        }
-    }
-    return out;
+    return ReleaseWhere([&](const Held& h) { return h.deadline && *h.deadline <= now; });
 }
 
 std::optional<Clock::time_point> SimulatedModule::NextDeadline() const {

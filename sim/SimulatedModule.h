@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -203,6 +204,7 @@ private:
         std::optional<Clock::time_point> deadline;
     };
 
+    std::vector<Outgoing> ReleaseWhere(const std::function<bool(const Held&)>& due);
     void Answer(uint8_t service, int client, const QmiMessage& request, std::vector<Outgoing>& out,
                 int copies = 1, bool dropResponse = false);
     Reply Dispatch(uint8_t service, int client, const QmiMessage& request, std::vector<Outgoing>& out);

@@ -287,6 +287,28 @@ TEST(PlugAndPull, TheDriverTakesAwayEverythingItAdded) {
     }
 }
 
+TEST(PlugAndPull, TwoModulesShareTheMachine) {
+    DriverNames second;
+    second.adapterName = "Corvane HSPA Wireless Ethernet Adapter #2";
+    second.controlFile = "CorvaneQmi1";
+    second.portName = "Corvane HSPA Diagnostics Port (COM8)";
+    second.comPort = "COM8";
+    second.usbInstance = "6&1F2E3D4C&0";
+    second.netClassInstance = "0013";
+    second.portClassInstance = "0008";
+    auto first = std::make_unique<SimulatedDriver>();
+    SimulatedDriver other(second);
+    ASSERT_TRUE(first->PlugIn());
+    ASSERT_TRUE(other.PlugIn());
+    EXPECT_EQ(UsbAdapterNames(), (std::vector<std::string>{DriverNames().adapterName, second.adapterName}));
+    EXPECT_EQ(FindControlFile(second.adapterName), "CorvaneQmi1");
+    first.reset();
+    EXPECT_EQ(UsbAdapterNames(), std::vector<std::string>{second.adapterName});
+    EXPECT_EQ(NetworkAdapters().size(), 3u) << "the machine's own adapters stay while a driver is alive";
+    EXPECT_EQ(FindControlFile(second.adapterName), "CorvaneQmi1");
+    EXPECT_EQ(FindControlFile(DriverNames().adapterName), "");
+}
+
 TEST_F(DriverTest, StartUpRequestsAndADataSessionWithLiteralBytes) {
     HANDLE dms = Open(kDms);
     HANDLE nas = Open(kNas);

@@ -179,8 +179,13 @@ TEST_F(ModuleTest, AbortOvertakesAHeldStartWhichThenAnswersAborted) {
               (std::vector<std::string>{"02 17 00 21 00 07 00 02 04 00 00 00 00 00",
                                         "04 00 00 22 00 0A 00 01 02 00 01 00 10 02 00 02 00"}));
     EXPECT_FALSE(module.State().sessionUp);
-    // The next call gets the next handle.
+    // The next call gets the next handle; after the last handle comes 1, never 0.
     EXPECT_EQ(Send(kWds, "00 18 00 20 00 00 00")[0], "02 18 00 20 00 0E 00 02 04 00 00 00 00 00 01 04 00 21 1B 3F 9A");
+    module.DropDataCall(1);
+    module.State().nextPacketDataHandle = 0xFFFFFFFF;
+    EXPECT_EQ(Send(kWds, "00 19 00 20 00 00 00")[0], "02 19 00 20 00 0E 00 02 04 00 00 00 00 00 01 04 00 FF FF FF FF");
+    module.DropDataCall(1);
+    EXPECT_EQ(Send(kWds, "00 1A 00 20 00 00 00")[0], "02 1A 00 20 00 0E 00 02 04 00 00 00 00 00 01 04 00 01 00 00 00");
 }
 
 TEST_F(ModuleTest, HeldRequestsAreAnsweredWhenReleasedOrDue) {
