@@ -132,18 +132,23 @@ using RequestPtr = std::shared_ptr<RequestImpl>;
 
 class FileImpl : public Signal, public platform::FileObject, public std::enable_shared_from_this<FileImpl> {
 public:
-    FileImpl(std::shared_ptr<DeviceEntry> entry, DWORD flags)
-        : Signal(true, false), id_(gNextFileId.fetch_add(1)), entry_(std::move(entry)), flags_(flags) {}
+    FileImpl(const std::shared_ptr<DeviceEntry>& entry, DWORD flags)
+        : Signal(true, false), id_(gNextFileId.fetch_add(1)), name_(entry->name), entry_(entry), flags_(flags) {}
 
     std::uint64_t Id() const override { return id_; }
-    const std::string& DeviceName() const override { return entry_->name; }
+    const std::string& DeviceName() const override { return name_; }
     DWORD Flags() const override { return flags_; }
     bool IsOpen() const override {
         std::lock_guard lock(mutex_);
         return open_ && goneError_ == ERROR_SUCCESS;
     }
     bool Overlapped() const { return (flags_ & FILE_FLAG_OVERLAPPED) != 0; }
-    const std::shared_ptr<platform::Device>& Driver() const { return entry_->device; }
+    // The driver, or nullptr once the device is unregistered and gone. Files hold their
+    // device weakly, so a driver that keeps its files does not keep itself alive.
+    std::shared_ptr<platform::Device> Driver() const {
+        auto entry = entry_.lock();
+        return entry ? entry->device : nullptr;
+    }
 
     // Adds a new request; ERROR_SUCCESS or the error the request fails with at once.
     DWORD Add(const RequestPtr& request) {
@@ -166,6 +171,7 @@ public:
 
     // Aborts the calling thread's pending requests and tells the driver.
     void CancelForThread() {
+        auto driver = Driver();
         const auto self = std::this_thread::get_id();
         std::vector<RequestPtr> mine;
         {
@@ -173,7 +179,7 @@ public:
             for (const auto& p : pending_)
                 if (p->Issuer() == self) mine.push_back(p);
         }
-        AbortAndTell(mine, ERROR_OPERATION_ABORTED, true);
+        AbortAndTell(mine, ERROR_OPERATION_ABORTED, driver);
     }
 
     void OnClose() override {
@@ -185,8 +191,9 @@ public:
             all = pending_;
             present = goneError_ == ERROR_SUCCESS;
         }
-        AbortAndTell(all, ERROR_OPERATION_ABORTED, present);
-        if (present) Driver()->Closed(shared_from_this());
+        auto driver = present ? Driver() : nullptr;
+        AbortAndTell(all, ERROR_OPERATION_ABORTED, driver);
+        if (driver) driver->Closed(shared_from_this());
     }
 
     // The device was unregistered: fail everything now and later with `error`.
@@ -197,17 +204,20 @@ public:
             goneError_ = error;
             all = pending_;
         }
-        AbortAndTell(all, error, false);
+        AbortAndTell(all, error, nullptr);
     }
 
 private:
-    void AbortAndTell(const std::vector<RequestPtr>& requests, DWORD error, bool tellDriver) {
+    // Aborts the requests, telling `driver` (when given) of each one this call aborted.
+    static void AbortAndTell(const std::vector<RequestPtr>& requests, DWORD error,
+                             const std::shared_ptr<platform::Device>& driver) {
         for (const auto& request : requests)
-            if (request->Abort(error) && tellDriver) Driver()->Cancelled(request);
+            if (request->Abort(error) && driver) driver->Cancelled(request);
     }
 
     const std::uint64_t id_;
-    const std::shared_ptr<DeviceEntry> entry_;
+    const std::string name_;
+    const std::weak_ptr<DeviceEntry> entry_;
     const DWORD flags_;
     mutable std::mutex mutex_;
     bool open_ = true;
@@ -271,7 +281,12 @@ BOOL Issue(const std::shared_ptr<FileImpl>& file, platform::IoKind kind, DWORD c
         SetLastError(error);
         return FALSE;
     }
-    if (!request->IsDone()) file->Driver()->Submit(request);
+    if (!request->IsDone()) {
+        if (auto driver = file->Driver())
+            driver->Submit(request);
+        else
+            request->Abort(ERROR_DEVICE_NOT_CONNECTED);
+    }
     if (!asynchronous) {
         request->WaitDone();
     } else if (!request->IsDone()) {
