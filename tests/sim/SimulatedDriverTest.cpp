@@ -323,11 +323,20 @@ TEST_F(DriverTest, StartUpRequestsAndADataSessionWithLiteralBytes) {
     const Exchange startUp[] = {
         {dms, "00 01 00 26 00 00 00", "02 01 00 26 00 0C 00 02 04 00 00 00 00 00 01 02 00 00 64"},
         {dms, "00 02 00 01 00 0D 00 10 01 00 01 11 02 00 32 32 12 01 00 01", "02 02 00 01 00 07 00 02 04 00 00 00 00 00"},
+        {nas, "00 03 00 24 00 00 00",
+         "02 03 00 24 00 3A 00 02 04 00 00 00 00 00 01 06 00 01 01 01 02 01 05 10 01 00 01 11 04 00 03 02 04 05 "
+         "12 10 00 06 01 01 00 0B 43 6F 72 76 61 6E 65 20 4E 65 74 1C 02 00 2B 1A 1D 04 00 EE FF C0 00"},
         {nas, "00 04 00 20 00 00 00", "02 04 00 20 00 13 00 02 04 00 00 00 00 00 01 02 00 B5 05 10 04 00 01 00 B5 05"},
         {nas, "00 05 00 02 00 0A 00 10 07 00 01 05 96 9C A3 AA B0", "02 05 00 02 00 07 00 02 04 00 00 00 00 00"},
         {wds, "00 06 00 34 00 00 00", "02 06 00 34 00 0B 00 02 04 00 00 00 00 00 01 01 00 00"},
         {wds, "00 07 00 22 00 00 00", "02 07 00 22 00 0B 00 02 04 00 00 00 00 00 01 01 00 01"},
+        {wds, "00 08 00 2B 00 05 00 01 02 00 00 01",
+         "02 08 00 2B 00 2B 00 02 04 00 00 00 00 00 10 08 00 49 6E 74 65 72 6E 65 74 11 01 00 00 "
+         "14 08 00 69 6E 74 65 72 6E 65 74 1B 00 00 1C 00 00 1D 01 00 00"},
         {dms, "00 09 00 2B 00 00 00", "02 09 00 2B 00 13 00 02 04 00 00 00 00 00 11 03 00 03 03 0A 12 03 00 01 03 0A"},
+        {dms, "00 0A 00 23 00 00 00",
+         "02 0A 00 23 00 28 00 02 04 00 00 00 00 00 01 1E 00 48 36 5F 30 31 2E 30 32 2E 30 37 20 32 30 30 39 2D 30 36 "
+         "2D 31 32 20 72 65 6C 65 61 73 65"},
     };
     for (const Exchange& e : startUp) {
         ASSERT_EQ(Write(e.file, e.request), ERROR_SUCCESS);
@@ -359,11 +368,11 @@ TEST_F(DriverTest, StartUpRequestsAndADataSessionWithLiteralBytes) {
 
     // Read back: every write, in order, with its client and service.
     std::vector<ReceivedRequest> sent = driver.Received();
-    ASSERT_EQ(sent.size(), 11u);
+    ASSERT_EQ(sent.size(), 14u);
     EXPECT_EQ(sent[0].service, kDms);
-    EXPECT_EQ(HexString(sent[8].bytes), "00 12 00 02 00 05 00 01 02 00 11 00");
-    ASSERT_TRUE(sent[8].message);
-    EXPECT_EQ(sent[8].message->messageId, 0x0002);
+    EXPECT_EQ(HexString(sent[11].bytes), "00 12 00 02 00 05 00 01 02 00 11 00");
+    ASSERT_TRUE(sent[11].message);
+    EXPECT_EQ(sent[11].message->messageId, 0x0002);
     std::optional<ReceivedRequest> secondStart = driver.WaitForRequest(kWds, 0x0020, std::chrono::milliseconds(0), 2);
     ASSERT_TRUE(secondStart);
     EXPECT_EQ(secondStart->message->transactionId, 0x13);
