@@ -345,23 +345,27 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, 
     return AddHandle(file);
 }
 
-BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
+namespace {
+// The file of a read or write whose buffer is usable; nullptr with the last error set.
+std::shared_ptr<FileImpl> FindFileFor(HANDLE handle, LPCVOID buffer, DWORD size) {
     auto file = FindFile(handle);
-    if (!file) return FALSE;
-    if (buffer == nullptr && bytesToRead != 0) {
+    if (file && buffer == nullptr && size != 0) {
         SetLastError(ERROR_INVALID_USER_BUFFER);
-        return FALSE;
+        return nullptr;
     }
+    return file;
+}
+}  // namespace
+
+BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
+    auto file = FindFileFor(handle, buffer, bytesToRead);
+    if (!file) return FALSE;
     return Issue(file, platform::IoKind::Read, 0, {}, buffer, bytesToRead, bytesRead, overlapped);
 }
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped) {
-    auto file = FindFile(handle);
+    auto file = FindFileFor(handle, buffer, bytesToWrite);
     if (!file) return FALSE;
-    if (buffer == nullptr && bytesToWrite != 0) {
-        SetLastError(ERROR_INVALID_USER_BUFFER);
-        return FALSE;
-    }
     return Issue(file, platform::IoKind::Write, 0, Copy(buffer, bytesToWrite), nullptr, 0, bytesWritten, overlapped);
 }
 

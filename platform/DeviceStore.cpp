@@ -84,6 +84,18 @@ Member* FindMember(InfoSet& set, PSP_DEVINFO_DATA data) {
     return nullptr;
 }
 
+// Store lock held. The member of `set` that `data` names, or nullptr with the last error
+// set; `setOut` receives the set.
+Member* Lookup(HDEVINFO set, PSP_DEVINFO_DATA data, InfoSet** setOut = nullptr) {
+    auto info = FindSet(set);
+    if (!info) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (setOut != nullptr) *setOut = info.get();
+    return FindMember(*info, data);
+}
+
 std::string LowerGuidText(const GUID& guid) {
     std::string text = platform::GuidToString(guid);
     std::transform(text.begin(), text.end(), text.begin(),
@@ -175,9 +187,7 @@ BOOL SetupDiGetDeviceRegistryPropertyA(HDEVINFO set, PSP_DEVINFO_DATA data, DWOR
     if (buffer == nullptr && bufferSize != 0) return Fail(ERROR_INVALID_USER_BUFFER);
     auto& store = GetStore();
     std::lock_guard lock(store.mutex);
-    auto info = FindSet(set);
-    if (!info) return Fail(ERROR_INVALID_HANDLE);
-    Member* member = FindMember(*info, data);
+    Member* member = Lookup(set, data);
     if (member == nullptr) return FALSE;
     DWORD type = REG_NONE;
     const std::vector<BYTE> bytes = PropertyBytes(member->info, property, type);
@@ -229,9 +239,8 @@ BOOL SetupDiCallClassInstaller(DI_FUNCTION function, HDEVINFO set, PSP_DEVINFO_D
     {
         auto& store = GetStore();
         std::lock_guard lock(store.mutex);
-        auto info = FindSet(set);
-        if (!info) return Fail(ERROR_INVALID_HANDLE);
-        Member* member = FindMember(*info, data);
+        InfoSet* info = nullptr;
+        Member* member = Lookup(set, data, &info);
         if (member == nullptr) return FALSE;
         if (!member->hasParams && !info->hasParams) return Fail(ERROR_INVALID_PARAMETER);
         const SP_PROPCHANGE_PARAMS& params = member->hasParams ? member->params : info->params;
@@ -264,7 +273,7 @@ BOOL SetupDiGetDeviceInstallParamsA(HDEVINFO set, PSP_DEVINFO_DATA data, PSP_DEV
     if (!info) return Fail(ERROR_INVALID_HANDLE);
     DWORD flags = 0;
     if (data != nullptr) {
-        Member* member = FindMember(*info, data);
+        Member* member = Lookup(set, data);
         if (member == nullptr) return FALSE;
         auto live = store.devices.find(member->devInst);
         if (live == store.devices.end()) return Fail(ERROR_NO_SUCH_DEVINST);
