@@ -392,18 +392,28 @@ void TearDownMachine(const Machine& m) {
 }
 
 // The machine is shared by every driver alive: built by the first, taken down by the last.
-std::mutex gMachineMutex;
-int gMachineUsers = 0;
-Machine gMachine;
+// Never destroyed, so that a driver that outlives static destruction can still release it.
+struct SharedMachine {
+    std::mutex mutex;
+    int users = 0;
+    Machine machine;
+};
+
+SharedMachine& TheMachine() {
+    static SharedMachine* shared = new SharedMachine;
+    return *shared;
+}
 
 void UseMachine() {
-    std::lock_guard<std::mutex> lock(gMachineMutex);
-    if (gMachineUsers++ == 0) gMachine = BuildMachine();
+    SharedMachine& m = TheMachine();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    if (m.users++ == 0) m.machine = BuildMachine();
 }
 
 void ReleaseMachine() {
-    std::lock_guard<std::mutex> lock(gMachineMutex);
-    if (--gMachineUsers == 0) TearDownMachine(gMachine);
+    SharedMachine& m = TheMachine();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    if (--m.users == 0) TearDownMachine(m.machine);
 }
 
 // Deletes a USB instance key and its device key when no other instance is left in it.
