@@ -1,0 +1,726 @@
+#include "qmi/core/Message.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+#include "Src/Mem/Exception.h"
+#include "qmi/core/QmiStatus.h"
+#include "qmi/core/TextScan.h"
+#include "qmi/core/TransactionId.h"
+
+namespace {
+
+const char BUILD_WARNING[] = "Warning: unable to build message:\n";
+const char PACK_WARNING[] = "Warning: unable to pack message:\n";
+constexpr std::size_t MAX_LENGTH = 0xFFFF;
+
+// The value of field `f` in `host`: the FieldHost of a message or list entry, or the
+// entry itself for the item of a scalar list.
+template <class T>
+T& Ref(void* host, const FieldDef& f)
+{
+    if (f.self)
+        return *static_cast<T*>(host);
+    return static_cast<FieldHost*>(host)->*reinterpret_cast<T FieldHost::*>(f.member);
+}
+
+template <class T>
+const T& Ref(const void* host, const FieldDef& f)
+{
+    return Ref<T>(const_cast<void*>(host), f);
+}
+
+void* ListVector(const void* host, const FieldDef& list)
+{
+    return list.list->vector(static_cast<FieldHost*>(const_cast<void*>(host)), list.member);
+}
+
+// The list that the count field at fields[i] counts: the first one after it.
+const FieldDef& ListOf(const std::vector<FieldDef>& fields, std::size_t i)
+{
+    while (fields[i].kind != FieldKind::List)
+        ++i;
+    return fields[i];
+}
+
+uint32_t ReadLittleEndian(const uint8_t* p, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+// Bounded reading of received fields.
+struct Cursor {
+    const uint8_t* p;
+    const uint8_t* end;
+    std::size_t Left() const { return static_cast<std::size_t>(end - p); }
+};
+
+// Reads the fields from `c` into `host`; with a null host only checks that the bytes hold
+// them. False when they do not. `origin` is the start of the whole buffer: the offsets of
+// masked values are noted in `secrets`.
+bool ReadFields(const std::vector<FieldDef>& fields, Cursor& c, void* host, const uint8_t* origin,
+                ByteRanges* secrets)
+{
+    uint32_t count = 0;
+    for (const FieldDef& f : fields) {
+        switch (f.kind) {
+        case FieldKind::U8:
+        case FieldKind::I8:
+        case FieldKind::Count8:
+            if (c.Left() < 1)
+                return false;
+            count = *c.p;
+            if (host != nullptr && f.kind == FieldKind::I8)
+                Ref<int8_t>(host, f) = static_cast<int8_t>(*c.p);
+            else if (host != nullptr)
+                Ref<uint8_t>(host, f) = *c.p;
+            c.p += 1;
+            break;
+        case FieldKind::U16:
+        case FieldKind::Count16:
+            if (c.Left() < 2)
+                return false;
+            count = ReadLittleEndian(c.p, 2);
+            if (host != nullptr)
+                Ref<uint16_t>(host, f) = static_cast<uint16_t>(count);
+            c.p += 2;
+            break;
+        case FieldKind::U32:
+        case FieldKind::IPv4:
+            if (c.Left() < 4)
+                return false;
+            if (host != nullptr)
+                Ref<uint32_t>(host, f) = ReadLittleEndian(c.p, 4);
+            c.p += 4;
+            break;
+        case FieldKind::IPv6:
+            if (c.Left() < 16)
+                return false;
+            if (host != nullptr) {
+                std::vector<uint16_t>& groups = Ref<std::vector<uint16_t>>(host, f);
+                groups.resize(8);
+                for (int i = 0; i < 8; ++i)
+                    groups[i] = static_cast<uint16_t>(ReadLittleEndian(c.p + 2 * i, 2));
+            }
+            c.p += 16;
+            break;
+        case FieldKind::String:
+        case FieldKind::String8: {
+            std::size_t n = c.Left();
+            if (f.kind == FieldKind::String8) {
+                if (c.Left() < 1 || c.Left() - 1 < *c.p)
+                    return false;
+                n = *c.p++;
+            }
+            if (host != nullptr) {
+                Ref<std::string>(host, f).assign(reinterpret_cast<const char*>(c.p), n);
+                if (f.mask != nullptr && n != 0 && secrets != nullptr)
+                    secrets->push_back({static_cast<uint32_t>(c.p - origin), static_cast<uint32_t>(n)});
+            }
+            c.p += n;
+            break;
+        }
+        case FieldKind::List: {
+            void* vector = host != nullptr ? ListVector(host, f) : nullptr;
+            if (vector != nullptr)
+                f.list->resize(vector, count);
+            for (uint32_t i = 0; i < count; ++i) {
+                void* entry = vector != nullptr ? f.list->at(vector, i) : nullptr;
+                if (!ReadFields(f.entry, c, entry, origin, secrets))
+                    return false;
+            }
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+// The number of bytes the fields take when packed. Brings a count without an attribute up
+// to its list's size. False, with `error` set, when something does not fit its field.
+bool MeasureFields(const std::vector<FieldDef>& fields, void* host, const char* label, std::size_t& bytes,
+                   std::string& error)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef& f = fields[i];
+        switch (f.kind) {
+        case FieldKind::U8:
+        case FieldKind::I8:
+            bytes += 1;
+            break;
+        case FieldKind::U16:
+            bytes += 2;
+            break;
+        case FieldKind::U32:
+        case FieldKind::IPv4:
+            bytes += 4;
+            break;
+        case FieldKind::IPv6:
+            bytes += 16;
+            break;
+        case FieldKind::String:
+            bytes += Ref<std::string>(host, f).size();
+            break;
+        case FieldKind::String8: {
+            const std::size_t n = Ref<std::string>(host, f).size();
+            if (n > 0xFF) {
+                error = std::string("Field '") + f.name + "' holds " + std::to_string(n) +
+                        " characters; its length field holds at most 255.";
+                return false;
+            }
+            bytes += 1 + n;
+            break;
+        }
+        case FieldKind::Count8:
+        case FieldKind::Count16: {
+            const FieldDef& list = ListOf(fields, i);
+            const std::size_t entries = list.list->size(ListVector(host, list));
+            const bool wide = f.kind == FieldKind::Count16;
+            const std::size_t given = wide ? Ref<uint16_t>(host, f) : Ref<uint8_t>(host, f);
+            if (f.attribute != nullptr && given != entries) {
+                error = std::string("Count '") + f.attribute + "' is " + std::to_string(given) + " but " +
+                        std::to_string(entries) + " entries were given.";
+                return false;
+            }
+            if (entries > (wide ? 0xFFFFu : 0xFFu)) {
+                error = std::string("Tlv '") + label + "' holds " + std::to_string(entries) + " entries; its count '" +
+                        f.name + "' holds at most " + std::to_string(wide ? 0xFFFF : 0xFF) + ".";
+                return false;
+            }
+            if (wide)
+                Ref<uint16_t>(host, f) = static_cast<uint16_t>(entries);
+            else
+                Ref<uint8_t>(host, f) = static_cast<uint8_t>(entries);
+            bytes += wide ? 2 : 1;
+            break;
+        }
+        case FieldKind::List: {
+            void* vector = ListVector(host, f);
+            const std::size_t entries = f.list->size(vector);
+            for (std::size_t e = 0; e < entries; ++e)
+                if (!MeasureFields(f.entry, f.list->at(vector, e), label, bytes, error))
+                    return false;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+void WriteFields(const std::vector<FieldDef>& fields, const void* host, MsgBuf& out, ByteRanges& secrets)
+{
+    for (const FieldDef& f : fields) {
+        switch (f.kind) {
+        case FieldKind::U8:
+        case FieldKind::Count8:
+            out.WriteByte(Ref<uint8_t>(host, f));
+            break;
+        case FieldKind::I8:
+            out.WriteByte(static_cast<uint8_t>(Ref<int8_t>(host, f)));
+            break;
+        case FieldKind::U16:
+        case FieldKind::Count16:
+            out.WriteWord(Ref<uint16_t>(host, f));
+            break;
+        case FieldKind::U32:
+        case FieldKind::IPv4:
+            out.WriteDword(Ref<uint32_t>(host, f));
+            break;
+        case FieldKind::IPv6: {
+            const std::vector<uint16_t>& groups = Ref<std::vector<uint16_t>>(host, f);
+            for (std::size_t i = 0; i < 8; ++i)
+                out.WriteWord(i < groups.size() ? groups[i] : 0);
+            break;
+        }
+        case FieldKind::String:
+        case FieldKind::String8: {
+            const std::string& text = Ref<std::string>(host, f);
+            if (f.kind == FieldKind::String8)
+                out.WriteByte(static_cast<uint8_t>(text.size()));
+            if (f.mask != nullptr && !text.empty())
+                secrets.push_back({out.GetIndex(), static_cast<uint32_t>(text.size())});
+            out.WriteCopy(text.data(), static_cast<unsigned int>(text.size()));
+            break;
+        }
+        case FieldKind::List: {
+            void* vector = ListVector(host, f);
+            const std::size_t entries = f.list->size(vector);
+            for (std::size_t e = 0; e < entries; ++e)
+                WriteFields(f.entry, f.list->at(vector, e), out, secrets);
+            break;
+        }
+        }
+    }
+}
+
+void PrintFields(const Message& message, const std::vector<FieldDef>& fields, const void* host, std::ostream& os)
+{
+    for (const FieldDef& f : fields) {
+        if (f.hidden)
+            continue;
+        if (f.kind == FieldKind::List) {
+            void* vector = ListVector(host, f);
+            const std::size_t entries = f.list->size(vector);
+            for (std::size_t e = 0; e < entries; ++e)
+                PrintFields(message, f.entry, f.list->at(vector, e), os);
+            continue;
+        }
+        if (f.kind == FieldKind::String8 && f.lengthName != nullptr)
+            os << "    " << f.lengthName << ' ' << Ref<std::string>(host, f).size() << '\n';
+        os << "    " << f.name << ' ';
+        switch (f.kind) {
+        case FieldKind::U8:
+        case FieldKind::Count8:
+            os << static_cast<unsigned int>(Ref<uint8_t>(host, f));
+            break;
+        case FieldKind::I8:
+            os << static_cast<int>(Ref<int8_t>(host, f));
+            break;
+        case FieldKind::U16:
+        case FieldKind::Count16:
+            os << Ref<uint16_t>(host, f);
+            break;
+        case FieldKind::U32:
+            if (f.printSigned)
+                os << static_cast<int32_t>(Ref<uint32_t>(host, f));
+            else
+                os << Ref<uint32_t>(host, f);
+            break;
+        case FieldKind::IPv4:
+            message.PrintIPv4(Ref<uint32_t>(host, f), os);
+            break;
+        case FieldKind::IPv6:
+            message.PrintIPv6(Ref<std::vector<uint16_t>>(host, f), os);
+            break;
+        case FieldKind::String:
+        case FieldKind::String8: {
+            const std::string& text = Ref<std::string>(host, f);
+            if (f.mask != nullptr && !(text.empty() && f.maskShowsNull))
+                os << f.mask;
+            else if (!text.empty())
+                os << text;
+            else if (!f.noNullWord)
+                os << "NULL";
+            break;
+        }
+        case FieldKind::List:
+            break;
+        }
+        os << '\n';
+    }
+}
+
+void Warn(const char* headline, const std::string& detail)
+{
+    PublishWarning(headline + detail + "\n\n");
+}
+
+}  // namespace
+
+Message::Message(uint8_t serviceType, uint16_t messageType, uint8_t controlType)
+    : serviceType(serviceType), messageType(messageType), controlType(controlType)
+{
+}
+
+Message::Message(const MessageDef& def)
+    : serviceType(def.serviceType), messageType(def.messageType), controlType(def.controlType), def(&def)
+{
+}
+
+Message::~Message()
+{
+    delete msgBuf;
+}
+
+std::ostream& Message::Print(std::ostream& os) const
+{
+    if (def == nullptr)
+        return os;
+    os << std::dec << def->printedName << '\n';
+    if (def->tlvs.empty())
+        return os << "{}\n\n";
+    os << "{\n";
+    const FieldHost* host = this;
+    for (const TlvDef& tlv : def->tlvs) {
+        if (tlv.hidden || !(host->*tlv.slot).Present())
+            continue;
+        if (tlv.printer != nullptr) {
+            (this->*tlv.printer)(os);
+            continue;
+        }
+        if (tlv.printAs != nullptr)
+            os << tlv.printAs << '\n';
+        else
+            os << "  " << tlv.label << '\n';
+        PrintFields(*this, tlv.fields, host, os);
+    }
+    return os << "}\n\n";
+}
+
+std::ostream& Message::PrintBuffer(std::ostream& os) const
+{
+    if (msgBuf == nullptr)
+        return os;
+    return msgBuf->Print(os, secretBytes);
+}
+
+bool Message::ParseIPv4(const std::string& text, uint32_t& value) const
+{
+    uint64_t parts[4] = {256, 256, 256, 256};
+    ScanDottedQuad(text, parts);
+    value = 0;
+    for (uint64_t part : parts) {
+        if (part > 255) {
+            PublishWarning("Warning: unable to extract IPv4 address:\n"
+                           "Addresses should be formatted as 'w.x.y.z', "
+                           "where the values of w, x, y and z are 0 to 255 inclusive.\n"
+                           "The string recieved was '" +
+                           text + "'.\n\n");
+            return false;
+        }
+        value = value << 8 | static_cast<uint32_t>(part);
+    }
+    return true;
+}
+
+std::ostream& Message::PrintIPv4(uint32_t value, std::ostream& os) const
+{
+    return os << FormatIPv4(value);
+}
+
+bool Message::ParseIPv6(const std::string& text, std::vector<uint16_t>& value) const
+{
+    value.assign(8, 0);
+    bool more = false;
+    if (ScanHexGroups(text, value.data(), more) == 8 && !more)
+        return true;
+    PublishWarning("Warning: unable to extract IPv6 address:\n"
+                   "Addresses should be formatted as 'xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx'. \n"
+                   "The string recieved was '" +
+                   text + "'.\n\n");
+    return false;
+}
+
+void Message::PrintIPv6(const std::vector<uint16_t>& value, std::ostream& os) const
+{
+    if (value.size() == 8) {
+        os << FormatIPv6(value.data());
+        return;
+    }
+    PublishWarning("Warning: unable to print IPv6 address:\n"
+                   "Addresses should contain 16 bytes.\n"
+                   "The buffer recieved contained " +
+                   std::to_string(2 * value.size()) + " bytes.\n\n");
+}
+
+bool Message::BuildFromString(const std::string& body)
+{
+    if (controlType != QMI_CTL_FLAG_REQUEST)
+        return false;
+    transactionId = GetNextTransactionId();
+    givenFields.clear();
+    if (def != nullptr && !def->firstAttribute.empty())
+        expectedAttribute = def->firstAttribute;
+
+    WordReader words(body);
+    std::string_view name;
+    if (!words.Next(name)) {
+        if (expectedAttribute.empty())
+            return Pack();
+        Warn(BUILD_WARNING, "Expected attribute '" + expectedAttribute + "'.");
+        return false;
+    }
+    const AttributeMap& attributes = GetAttributeMap();
+    for (;;) {
+        currentAttribute.assign(name);
+        std::string_view valueWord;
+        if (!words.Next(valueWord)) {
+            Warn(BUILD_WARNING, "The message string attribute, " + currentAttribute + ", has no associated value.");
+            return false;
+        }
+        if (!expectedAttribute.empty() && expectedAttribute != currentAttribute) {
+            std::string detail = "Expected attribute '" + expectedAttribute;
+            if (!previousAttribute.empty())
+                detail += "' to follow attribute '" + previousAttribute;
+            Warn(BUILD_WARNING, detail + "'.\nAttribute found was '" + currentAttribute + "'.");
+            return false;
+        }
+        const auto setter = attributes.find(currentAttribute);
+        if (setter == attributes.end()) {
+            Warn(BUILD_WARNING, "Unknown attribute '" + currentAttribute + "' found.");
+            return false;
+        }
+        std::string value(valueWord);
+        if (!ApplyAttribute(setter->second, value))
+            return false;
+        if (!words.Next(name)) {
+            if (expectedAttribute.empty())
+                return Pack();
+            Warn(BUILD_WARNING, "Expected attribute '" + expectedAttribute + "' to follow attribute '" +
+                                    previousAttribute + "'.\nReached end of message string.");
+            return false;
+        }
+    }
+}
+
+bool Message::ApplyAttribute(const AttributeSetter& setter, std::string& value)
+{
+    if (setter.field == nullptr)
+        return setter.setter != nullptr && (this->*setter.setter)(value);
+
+    const FieldDef& f = *setter.field;
+    if (setter.after[0] != nullptr &&
+        previousAttribute != setter.after[0] && (setter.after[1] == nullptr || previousAttribute != setter.after[1])) {
+        ReportAttributeOrderError(setter.after[0]);
+        return false;
+    }
+    if (setter.list == nullptr) {
+        if (std::find(givenFields.begin(), givenFields.end(), &f) != givenFields.end()) {
+            Warn(BUILD_WARNING, "Attribute '" + currentAttribute + "' found more than once.");
+            return false;
+        }
+    }
+
+    FieldHost* host = this;
+    void* target = host;
+    if (setter.list != nullptr) {
+        void* vector = setter.list->list->vector(host, setter.list->member);
+        std::size_t entries = setter.list->list->size(vector);
+        if (setter.entryStart)
+            setter.list->list->resize(vector, ++entries);
+        if (entries == 0) {  // an entry continued before any was started
+            ReportAttributeOrderError(setter.after[0] != nullptr ? setter.after[0] : "");
+            return false;
+        }
+        target = setter.list->list->at(vector, entries - 1);
+    }
+
+    if (setter.setter != nullptr) {
+        if (!(this->*setter.setter)(value))
+            return false;
+    } else {
+        switch (f.kind) {
+        case FieldKind::U8:
+        case FieldKind::I8:
+        case FieldKind::Count8:
+        case FieldKind::U16:
+        case FieldKind::Count16:
+        case FieldKind::U32: {
+            uint64_t number = 0;
+            if (!ScanInteger(value, number)) {
+                Warn(BUILD_WARNING, "The value of attribute '" + currentAttribute + "', '" + value +
+                                        "', is not a number.");
+                return false;
+            }
+            if (f.kind == FieldKind::U16 || f.kind == FieldKind::Count16)
+                Ref<uint16_t>(target, f) = static_cast<uint16_t>(number);
+            else if (f.kind == FieldKind::U32)
+                Ref<uint32_t>(target, f) = static_cast<uint32_t>(number);
+            else if (f.kind == FieldKind::I8)
+                Ref<int8_t>(target, f) = static_cast<int8_t>(static_cast<uint8_t>(number));
+            else
+                Ref<uint8_t>(target, f) = static_cast<uint8_t>(number);
+            break;
+        }
+        case FieldKind::IPv4:
+            if (!ParseIPv4(value, Ref<uint32_t>(target, f)))
+                return false;
+            break;
+        case FieldKind::IPv6: {
+            std::vector<uint16_t> groups;
+            if (!ParseIPv6(value, groups))
+                return false;
+            Ref<std::vector<uint16_t>>(target, f) = std::move(groups);
+            break;
+        }
+        case FieldKind::String:
+        case FieldKind::String8: {
+            if (value == "NULL" && !f.noNullWord)
+                value.clear();
+            if (f.kind == FieldKind::String8 && value.size() > 0xFF) {
+                Warn(BUILD_WARNING, "The value of attribute '" + currentAttribute + "' is " +
+                                        std::to_string(value.size()) +
+                                        " characters long; its length field holds at most 255.");
+                return false;
+            }
+            Ref<std::string>(target, f) = value;
+            break;
+        }
+        case FieldKind::List:
+            return false;
+        }
+    }
+
+    (host->*setter.tlv->slot).type = setter.tlv->id;
+    if (setter.list == nullptr)
+        givenFields.push_back(&f);
+    previousAttribute = currentAttribute;
+    expectedAttribute = setter.next != nullptr ? setter.next : "";
+    return true;
+}
+
+const AttributeMap& Message::GetAttributeMap() const
+{
+    static const AttributeMap empty;
+    return def != nullptr ? def->attributeMap : empty;
+}
+
+MsgBuf* Message::BeginPack(std::size_t tlvBytes)
+{
+    if (tlvBytes > MAX_LENGTH) {
+        Warn(PACK_WARNING, "The message would hold " + std::to_string(tlvBytes) +
+                               " tlv bytes; its length field holds at most 65535.");
+        return nullptr;
+    }
+    delete msgBuf;
+    length = static_cast<uint16_t>(tlvBytes);
+    msgBuf = new MsgBuf(static_cast<unsigned int>(tlvBytes + 7));
+    msgBuf->WriteByte(QMI_CTL_FLAG_REQUEST);
+    msgBuf->WriteWord(transactionId);
+    msgBuf->WriteWord(messageType);
+    msgBuf->WriteWord(length);
+    return msgBuf;
+}
+
+bool Message::Pack()
+{
+    if (controlType != QMI_CTL_FLAG_REQUEST)
+        return false;
+    if (def == nullptr)
+        return BeginPack(0) != nullptr;
+    return PackFromDef();
+}
+
+bool Message::PackFromDef()
+{
+    FieldHost* host = this;
+    std::size_t total = 0;
+    for (const TlvDef* tlv : def->packOrder) {
+        TlvSlot& slot = host->*tlv->slot;
+        if (!slot.Present())
+            continue;
+        std::size_t bytes = 0;
+        std::string error;
+        if (!MeasureFields(tlv->fields, host, tlv->label, bytes, error)) {
+            Warn(PACK_WARNING, error);
+            return false;
+        }
+        if (bytes > MAX_LENGTH) {
+            Warn(PACK_WARNING, std::string("Tlv '") + tlv->label + "' would hold " + std::to_string(bytes) +
+                                   " bytes; its length field holds at most 65535.");
+            return false;
+        }
+        slot.length = static_cast<uint16_t>(bytes);
+        total += 3 + bytes;
+    }
+    MsgBuf* out = BeginPack(total);
+    if (out == nullptr)
+        return false;
+    secretBytes.clear();
+    for (const TlvDef* tlv : def->packOrder) {
+        const TlvSlot& slot = host->*tlv->slot;
+        if (!slot.Present())
+            continue;
+        out->WriteByte(tlv->id);
+        out->WriteWord(slot.length);
+        WriteFields(tlv->fields, host, *out, secretBytes);
+    }
+    return true;
+}
+
+bool Message::Unpack(MsgBuf& buffer)
+{
+    if (controlType == QMI_CTL_FLAG_REQUEST)
+        return false;
+    buffer.ResetIndex();
+    secretBytes.clear();
+    try {
+        buffer.ReadByte();
+        transactionId = buffer.ReadWord();
+        buffer.ReadWord();
+        length = buffer.ReadWord();
+        const TlvMap& map = GetTlvMap();
+        while (!buffer.AtEnd()) {
+            const uint8_t type = buffer.ReadByte();
+            if (buffer.Remaining() < 2) {
+                buffer.ReadWord();  // the header is cut short: the end-of-buffer warning
+                break;
+            }
+            const unsigned int start = buffer.GetIndex();  // on the TLV's length
+            const unsigned int tlvLength = buffer.ReadIndexedWord(start);
+            const TlvParser* parser = map.Find(type);
+            if (parser == nullptr) {
+                buffer.SetIndex(start + 2 + tlvLength);
+                PublishWarning("Warning: unknown tlv found:\nUnknown tlv type '" + FormatTlvType(type) +
+                               "' found.\n\n");
+                continue;
+            }
+            const char* label = parser->def != nullptr ? parser->def->label : parser->label;
+            if (tlvLength > buffer.Remaining() - 2) {
+                WarnTlvPastEnd(label, type, tlvLength, buffer.Remaining() - 2);
+                buffer.SetIndex(buffer.GetSize());
+                break;
+            }
+            const uint8_t* value = buffer.GetData() + start + 2;
+            if (parser->reader == nullptr) {
+                ReadTlv(*parser->def, type, value, tlvLength, start + 2);
+            } else {
+                FieldHost* host = this;
+                TlvSlot* slot = parser->def != nullptr ? &(host->*parser->def->slot)
+                                : parser->slot != nullptr ? &(host->*parser->slot)
+                                                          : nullptr;
+                if (slot != nullptr) {
+                    slot->type = type;
+                    slot->length = static_cast<uint16_t>(tlvLength);
+                }
+                MsgBuf view = MsgBuf::View(buffer.GetData() + start, tlvLength + 2);
+                if (!(this->*parser->reader)(view))
+                    return false;
+                if (view.Overrun()) {
+                    WarnTlvShort(label, type, tlvLength);
+                    if (slot != nullptr)
+                        slot->type = 0xFF;
+                }
+            }
+            buffer.SetIndex(start + 2 + tlvLength);
+        }
+    } catch (const System::Exception& exception) {
+        PublishWarning(std::string("Warning: exception during message unpacking:\n") + exception.what() + "\n\n");
+    } catch (...) {
+        PublishWarning("Warning: unknown exception during message unpacking.\n\n");
+    }
+    delete msgBuf;
+    msgBuf = new MsgBuf(buffer);
+    return true;
+}
+
+void Message::ReadTlv(const TlvDef& tlv, uint8_t type, const uint8_t* value, unsigned int size, unsigned int offset)
+{
+    Cursor probe{value, value + size};
+    if (!ReadFields(tlv.fields, probe, nullptr, nullptr, nullptr)) {
+        WarnTlvShort(tlv.label, type, size);
+        return;
+    }
+    FieldHost* host = this;
+    Cursor cursor{value, value + size};
+    ReadFields(tlv.fields, cursor, host, value - offset, &secretBytes);
+    TlvSlot& slot = host->*tlv.slot;
+    slot.type = type;
+    slot.length = static_cast<uint16_t>(size);
+}
+
+const TlvMap& Message::GetTlvMap() const
+{
+    static const TlvMap empty;
+    return def != nullptr ? def->tlvMap : empty;
+}
+
+void Message::ReportAttributeOrderError(std::string name)
+{
+    Warn(BUILD_WARNING, "Expected attribute '" + currentAttribute + "' to follow attribute '" + name +
+                            "'.\nPrevious attribute was '" + previousAttribute + "'.");
+}

@@ -1,0 +1,279 @@
+#include "qmi/core/MessageDef.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "qmi/core/TextScan.h"
+
+FieldDef FieldDef::Attr(const char* name) &&
+{
+    attribute = name;
+    return std::move(*this);
+}
+
+FieldDef FieldDef::NoAttr() &&
+{
+    attribute = nullptr;
+    return std::move(*this);
+}
+
+FieldDef FieldDef::Hidden() &&
+{
+    hidden = true;
+    return std::move(*this);
+}
+
+FieldDef FieldDef::Signed() &&
+{
+    printSigned = true;
+    return std::move(*this);
+}
+
+FieldDef FieldDef::NoNullWord() &&
+{
+    noNullWord = true;
+    return std::move(*this);
+}
+
+FieldDef FieldDef::Masked(const char* text, bool showNull) &&
+{
+    mask = text;
+    maskShowsNull = showNull;
+    return std::move(*this);
+}
+
+FieldDef FieldDef::LengthName(const char* name) &&
+{
+    lengthName = name;
+    return std::move(*this);
+}
+
+TlvDef TlvDef::AltId(uint8_t second) &&
+{
+    altId = second;
+    return std::move(*this);
+}
+
+TlvDef TlvDef::PrintAs(const char* line) &&
+{
+    printAs = line;
+    return std::move(*this);
+}
+
+TlvDef TlvDef::Hidden() &&
+{
+    hidden = true;
+    return std::move(*this);
+}
+
+void TlvMap::Insert(uint8_t type, const TlvParser& parser)
+{
+    if (index[type] != NONE)
+        return;
+    if (entries.size() >= NONE)
+        throw std::logic_error("a TLV map holds at most 255 types");
+    index[type] = static_cast<uint8_t>(entries.size());
+    entries.emplace_back(type, parser);
+}
+
+bool IsSecretAttributeName(const std::string& name)
+{
+    for (std::string_view ending : {"Password", "PinValue", "PukValue"})
+        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            return true;
+    return false;
+}
+
+std::string MaskSecretValues(const std::string& text)
+{
+    std::string masked;
+    masked.reserve(text.size());
+    bool hideNext = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (IsTextSpace(text[i]) || text[i] == '{' || text[i] == '}') {
+            masked += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !IsTextSpace(text[end]) && text[end] != '{' && text[end] != '}')
+            ++end;
+        const std::string word = text.substr(i, end - i);
+        masked += hideNext ? std::string("********") : word;
+        hideNext = !hideNext && IsSecretAttributeName(word);
+        i = end;
+    }
+    return masked;
+}
+
+void CheckScalarItem(const FieldDef& list, FieldKind kind)
+{
+    if (list.entry.size() != 1 || !list.entry[0].self || list.entry[0].kind != kind)
+        throw std::logic_error("a scalar list is described by one Item of its entry type");
+}
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& registeredName, const std::string& what)
+{
+    throw std::logic_error("message table of " + registeredName + ": " + what);
+}
+
+bool IsSecretField(const FieldDef& f)
+{
+    return (f.attribute != nullptr && IsSecretAttributeName(f.attribute)) ||
+           (f.name != nullptr && IsSecretAttributeName(f.name));
+}
+
+// Checks the shape of a field list: every list right after its own count (other fields may
+// stand between them), entries without strings of the rest of the TLV, counts or lists,
+// and every secret field masked.
+void CheckFields(const std::string& owner, const std::vector<FieldDef>& fields, bool inEntry)
+{
+    bool countPending = false;
+    for (const FieldDef& f : fields) {
+        if (f.kind != FieldKind::List && f.name == nullptr)
+            Refuse(owner, "a field without a name");
+        if (inEntry && (f.kind == FieldKind::String || f.kind == FieldKind::Count8 ||
+                        f.kind == FieldKind::Count16 || f.kind == FieldKind::List))
+            Refuse(owner, std::string("list entry field '") + f.name + "' cannot be of this kind");
+        if (IsSecretField(f) &&
+            (f.mask == nullptr || (f.kind != FieldKind::String && f.kind != FieldKind::String8)))
+            Refuse(owner, std::string("secret field '") + f.name + "' must be a masked string");
+        if (f.kind == FieldKind::Count8 || f.kind == FieldKind::Count16) {
+            if (countPending)
+                Refuse(owner, std::string("count '") + f.name + "' follows a count without a list");
+            countPending = true;
+        } else if (f.kind == FieldKind::List) {
+            if (!countPending)
+                Refuse(owner, "a list without a count before it");
+            if (f.entry.empty())
+                Refuse(owner, "a list without entry fields");
+            countPending = false;
+            CheckFields(owner, f.entry, true);
+        }
+    }
+    if (countPending)
+        Refuse(owner, "a count without a list after it");
+}
+
+// The attribute that must follow field i: the next field that has one (the first field of a
+// list's entries), except after a count, whose entries may be none.
+const char* NextAttribute(const std::vector<FieldDef>& fields, std::size_t i)
+{
+    if (fields[i].kind == FieldKind::Count8 || fields[i].kind == FieldKind::Count16)
+        return nullptr;
+    for (std::size_t k = i + 1; k < fields.size(); ++k) {
+        if (fields[k].kind == FieldKind::List) {
+            for (const FieldDef& e : fields[k].entry)
+                if (e.attribute != nullptr)
+                    return e.attribute;
+        } else if (fields[k].attribute != nullptr) {
+            return fields[k].attribute;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MessageDef::MessageDef(uint8_t serviceType, uint16_t messageType, uint8_t controlType, const char* registeredName,
+                       std::initializer_list<TlvDef> tlvList, MessageOptions options)
+    : serviceType(serviceType),
+      messageType(messageType),
+      controlType(controlType),
+      registeredName(registeredName),
+      tlvs(tlvList)
+{
+    if (options.printedName != nullptr) {
+        printedName = options.printedName;
+    } else {
+        printedName = this->registeredName;
+        if (printedName.size() >= 4 && printedName.compare(printedName.size() - 4, 4, "_RSP") == 0)
+            printedName.replace(printedName.size() - 4, 4, "_RESP");
+    }
+    if (options.firstAttribute != nullptr)
+        firstAttribute = options.firstAttribute;
+
+    for (const TlvDef& tlv : tlvs) {
+        if (tlv.label == nullptr || tlv.slot == nullptr)
+            Refuse(this->registeredName, "a TLV without a label or slot");
+        CheckFields(this->registeredName, tlv.fields, false);
+        TlvParser parser;
+        parser.def = &tlv;
+        parser.reader = tlv.reader;
+        parser.slot = tlv.slot;
+        parser.label = tlv.label;
+        auto insert = [&](uint8_t type) {
+            if (tlvMap.Find(type) != nullptr)
+                Refuse(this->registeredName, "TLV type " + FormatTlvType(type) + " described twice");
+            tlvMap.Insert(type, parser);
+        };
+        insert(tlv.id);
+        if (tlv.altId != 0xFF)
+            insert(tlv.altId);
+    }
+
+    if (options.packOrder.empty()) {
+        for (const TlvDef& tlv : tlvs)
+            packOrder.push_back(&tlv);
+    } else {
+        for (uint8_t id : options.packOrder) {
+            const TlvParser* parser = tlvMap.Find(id);
+            if (parser == nullptr || parser->def->id != id)
+                Refuse(this->registeredName, "pack order names TLV " + FormatTlvType(id) + ", which it lacks");
+            for (const TlvDef* tlv : packOrder)
+                if (tlv == parser->def)
+                    Refuse(this->registeredName, "pack order names TLV " + FormatTlvType(id) + " twice");
+            packOrder.push_back(parser->def);
+        }
+        if (packOrder.size() != tlvs.size())
+            Refuse(this->registeredName, "pack order leaves out TLVs");
+    }
+
+    if (controlType != QMI_CTL_FLAG_REQUEST)
+        return;
+    auto add = [this](const char* name, const AttributeSetter& setter) {
+        if (!attributeMap.emplace(name, setter).second)
+            Refuse(this->registeredName, std::string("attribute '") + name + "' described twice");
+    };
+    for (const TlvDef& tlv : tlvs) {
+        const char* previous = nullptr;
+        for (std::size_t i = 0; i < tlv.fields.size(); ++i) {
+            const FieldDef& f = tlv.fields[i];
+            if (f.kind == FieldKind::List) {
+                std::vector<const FieldDef*> entry;
+                for (const FieldDef& e : f.entry)
+                    if (e.attribute != nullptr)
+                        entry.push_back(&e);
+                for (std::size_t j = 0; j < entry.size(); ++j) {
+                    AttributeSetter setter;
+                    setter.tlv = &tlv;
+                    setter.field = entry[j];
+                    setter.list = &f;
+                    setter.entryStart = j == 0;
+                    setter.setter = entry[j]->setter;
+                    if (j > 0) {
+                        setter.after[0] = entry[j - 1]->attribute;
+                    } else if (previous != nullptr) {
+                        setter.after[0] = previous;
+                        setter.after[1] = entry.back()->attribute;
+                    }
+                    setter.next = j + 1 < entry.size() ? entry[j + 1]->attribute : nullptr;
+                    add(entry[j]->attribute, setter);
+                }
+                if (!entry.empty())
+                    previous = entry.back()->attribute;
+            } else if (f.attribute != nullptr) {
+                AttributeSetter setter;
+                setter.tlv = &tlv;
+                setter.field = &f;
+                setter.setter = f.setter;
+                setter.after[0] = previous;
+                setter.next = NextAttribute(tlv.fields, i);
+                add(f.attribute, setter);
+                previous = f.attribute;
+            }
+        }
+    }
+}

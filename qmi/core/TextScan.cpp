@@ -1,0 +1,119 @@
+#include "qmi/core/TextScan.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+bool IsTextSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool WordReader::Next(std::string_view& word)
+{
+    std::size_t begin = 0;
+    while (begin < rest.size() && IsTextSpace(rest[begin]))
+        ++begin;
+    std::size_t end = begin;
+    while (end < rest.size() && !IsTextSpace(rest[end]))
+        ++end;
+    word = rest.substr(begin, end - begin);
+    rest.remove_prefix(end);
+    return !word.empty();
+}
+
+namespace {
+
+// strtoull on a bounded text: returns the number of characters used (0: no number).
+std::size_t ScanWithBase(std::string_view text, int base, uint64_t& value)
+{
+    char local[72];
+    std::string copy;
+    const char* begin;
+    if (text.size() < sizeof local) {
+        text.copy(local, text.size());
+        local[text.size()] = '\0';
+        begin = local;
+    } else {
+        copy.assign(text);
+        begin = copy.c_str();
+    }
+    char* end = nullptr;
+    value = std::strtoull(begin, &end, base);
+    return static_cast<std::size_t>(end - begin);
+}
+
+}  // namespace
+
+bool ScanInteger(std::string_view text, uint64_t& value)
+{
+    return ScanWithBase(text, 0, value) != 0;
+}
+
+bool ScanUnsigned(std::string_view text, int base, uint64_t& value)
+{
+    return ScanWithBase(text, base, value) != 0;
+}
+
+int ScanDottedQuad(std::string_view text, uint64_t parts[4])
+{
+    int read = 0;
+    while (read < 4) {
+        uint64_t value = 0;
+        const std::size_t used = ScanWithBase(text, 10, value);
+        if (used == 0)
+            break;
+        parts[read++] = value;
+        text.remove_prefix(used);
+        if (read < 4) {
+            if (text.empty() || text.front() != '.')
+                break;
+            text.remove_prefix(1);
+        }
+    }
+    return read;
+}
+
+int ScanHexGroups(std::string_view text, uint16_t groups[8], bool& more)
+{
+    more = false;
+    int read = 0;
+    for (;;) {
+        uint64_t value = 0;
+        const std::size_t used = ScanWithBase(text, 16, value);
+        if (used == 0 || value > 0xFFFF)
+            break;
+        if (read == 8) {
+            more = true;
+            break;
+        }
+        groups[7 - read++] = static_cast<uint16_t>(value);
+        text.remove_prefix(used);
+        if (text.empty() || text.front() != ':')
+            break;
+        text.remove_prefix(1);
+    }
+    return read;
+}
+
+std::string FormatIPv4(uint32_t value)
+{
+    return std::to_string(value >> 24) + '.' + std::to_string(value >> 16 & 0xFF) + '.' +
+           std::to_string(value >> 8 & 0xFF) + '.' + std::to_string(value & 0xFF);
+}
+
+std::string FormatIPv6(const uint16_t groups[8])
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%04X:%04X:%04X:%04X:%04X:%04X:%04X:%04X", groups[7], groups[6], groups[5],
+                  groups[4], groups[3], groups[2], groups[1], groups[0]);
+    return text;
+}
+
+std::string FormatTlvType(unsigned int type)
+{
+    if (type == 0)
+        return "0";
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", type);
+    return text;
+}

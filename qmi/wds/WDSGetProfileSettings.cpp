@@ -1,0 +1,33 @@
+#include "qmi/wds/WDSGetProfileSettings.h"
+
+#include "qmi/core/MessageFactory.h"
+
+const MessageDef& WDSGetProfileSettingsReq::Def()
+{
+    using F = Fields<WDSGetProfileSettingsReq>;
+    using Self = F::Self;
+    static const MessageDef def(
+        QMI_SVC_WDS, 0x002B, QMI_CTL_FLAG_REQUEST, "QMI_WDS_GET_PROFILE_SETTINGS_REQ",
+        {F::Tlv(0x01, "ProfileIdentifierTlv", &Self::profileIdentifierTlv,
+                {F::U8(&Self::profileType, "ProfileType"), F::U8(&Self::profileIndex, "ProfileIndex")})},
+        {.firstAttribute = "ProfileType"});
+    return def;
+}
+
+const MessageDef& WDSGetProfileSettingsRsp::Def()
+{
+    using F = Fields<WDSGetProfileSettingsRsp>;
+    using P = WDSProfileCatalogue<WDSGetProfileSettingsRsp>;
+    static const MessageDef def(
+        QMI_SVC_WDS, 0x002B, QMI_CTL_FLAG_RESPONSE, "QMI_WDS_GET_PROFILE_SETTINGS_RSP",
+        {F::ResultCodeTlv(), P::ProfileName(), P::PdpType(), P::PdpHeaderCompressionType(),
+         P::PdpDataCompressionType(), P::ApnName(), P::PrimaryDnsIpv4AddrPref(), P::SecondaryDnsIpv4AddrPref(),
+         P::UmtsRequestedQos(), P::UmtsMinimumQos(), P::GprsRequestedQos(), P::GprsMinimumQos(), P::Username(),
+         P::Password().Hidden(), P::AuthPref(), P::Ipv4AddrPref(), P::PcscfAddrUsingPco(), P::PdpAccessControlType(),
+         P::PCscfAddressUsingDhcpFlagType(), P::ImCnFlag(), P::PdpContextNumber(), P::PdpContextSecondaryFlag(),
+         P::PrimaryId(), P::PrimaryDnsIpv6AddrPref(0x23), P::SecondaryDnsIpv6AddrPref(0x24), P::Ipv6AddrPref(0x28)});
+    return def;
+}
+
+QMI_REGISTER_MESSAGE(WDSGetProfileSettingsReq)
+QMI_REGISTER_MESSAGE(WDSGetProfileSettingsRsp)

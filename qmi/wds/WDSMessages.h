@@ -1,0 +1,20 @@
+#pragma once
+
+// Every WDS (packet-data service) message class.
+#include "qmi/wds/WDSAbort.h"
+#include "qmi/wds/WDSCreateProfile.h"
+#include "qmi/wds/WDSDeleteProfile.h"
+#include "qmi/wds/WDSGetAutoConnectSettings.h"
+#include "qmi/wds/WDSGetCurrentChannelRate.h"
+#include "qmi/wds/WDSGetDefaultSettings.h"
+#include "qmi/wds/WDSGetProfileList.h"
+#include "qmi/wds/WDSGetProfileSettings.h"
+#include "qmi/wds/WDSGoDormant.h"
+#include "qmi/wds/WDSModifyProfileSettings.h"
+#include "qmi/wds/WDSPktSrvcStatus.h"
+#include "qmi/wds/WDSReset.h"
+#include "qmi/wds/WDSSetAutoConnectSettings.h"
+#include "qmi/wds/WDSSetClientIpFamilyPref.h"
+#include "qmi/wds/WDSSetEventReport.h"
+#include "qmi/wds/WDSStartNetworkInterface.h"
+#include "qmi/wds/WDSStopNetworkInterface.h"
