@@ -21,12 +21,9 @@ const MessageDef& WDSCreateProfileReq::Def()
 const MessageDef& WDSCreateProfileRsp::Def()
 {
     using F = Fields<WDSCreateProfileRsp>;
-    using Self = F::Self;
-    static const MessageDef def(
-        QMI_SVC_WDS, 0x0027, QMI_CTL_FLAG_RESPONSE, "QMI_WDS_CREATE_PROFILE_RSP",
-        {F::ResultCodeTlv(),
-         F::Tlv(0x01, "ProfileIdentifierTlv", &Self::profileIdentifierTlv,
-                {F::U8(&Self::profileType, "ProfileType"), F::U8(&Self::profileIndex, "ProfileIndex")})});
+    using P = WDSProfileCatalogue<WDSCreateProfileRsp>;
+    static const MessageDef def(QMI_SVC_WDS, 0x0027, QMI_CTL_FLAG_RESPONSE, "QMI_WDS_CREATE_PROFILE_RSP",
+                                {F::ResultCodeTlv(), P::ProfileIdentifier()});
     return def;
 }
 

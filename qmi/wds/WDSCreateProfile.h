@@ -19,17 +19,8 @@ private:
 };
 
 // The identifier under which the module stored the new profile.
-class WDSCreateProfileRsp : public ResponseMessage {
+class WDSCreateProfileRsp : public WDSProfileIdentifier<ResponseMessage> {
 public:
-    WDSCreateProfileRsp() : ResponseMessage(Def()) {}
+    WDSCreateProfileRsp() : WDSProfileIdentifier(Def()) {}
     static const MessageDef& Def();
-
-    bool IsProfileIdentifierPresent() const { return profileIdentifierTlv.Present(); }
-    uint8_t GetProfileType() const { return profileType; }
-    uint8_t GetProfileIndex() const { return profileIndex; }
-
-private:
-    TlvSlot profileIdentifierTlv;
-    uint8_t profileType = 0xFF;
-    uint8_t profileIndex = 0xFF;
 };

@@ -4,13 +4,9 @@
 
 const MessageDef& WDSDeleteProfileReq::Def()
 {
-    using F = Fields<WDSDeleteProfileReq>;
-    using Self = F::Self;
-    static const MessageDef def(
-        QMI_SVC_WDS, 0x0029, QMI_CTL_FLAG_REQUEST, "QMI_WDS_DELETE_PROFILE_REQ",
-        {F::Tlv(0x01, "ProfileIdentifierTlv", &Self::profileIdentifierTlv,
-                {F::U8(&Self::profileType, "ProfileType"), F::U8(&Self::profileIndex, "ProfileIndex")})},
-        {.firstAttribute = "ProfileType"});
+    using P = WDSProfileCatalogue<WDSDeleteProfileReq>;
+    static const MessageDef def(QMI_SVC_WDS, 0x0029, QMI_CTL_FLAG_REQUEST, "QMI_WDS_DELETE_PROFILE_REQ",
+                                {P::ProfileIdentifier()}, {.firstAttribute = "ProfileType"});
     return def;
 }
 

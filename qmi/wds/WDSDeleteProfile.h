@@ -1,23 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
-#include "qmi/core/Message.h"
+#include "qmi/wds/WDSProfileSettings.h"
 
 // Deletes one stored profile: the text is ProfileType, then ProfileIndex.
-class WDSDeleteProfileReq : public Message {
+class WDSDeleteProfileReq : public WDSProfileIdentifier<Message> {
 public:
-    WDSDeleteProfileReq() : Message(Def()) {}
+    WDSDeleteProfileReq() : WDSProfileIdentifier(Def()) {}
     static const MessageDef& Def();
-
-    uint8_t GetProfileType() const { return profileType; }
-    uint8_t GetProfileIndex() const { return profileIndex; }
-    bool IsProfileIdentifierPresent() const { return profileIdentifierTlv.Present(); }
-
-private:
-    TlvSlot profileIdentifierTlv;
-    uint8_t profileType = 0xFF;
-    uint8_t profileIndex = 0xFF;
 };
 
 class WDSDeleteProfileRsp : public ResponseMessage {

@@ -4,13 +4,9 @@
 
 const MessageDef& WDSGetProfileSettingsReq::Def()
 {
-    using F = Fields<WDSGetProfileSettingsReq>;
-    using Self = F::Self;
-    static const MessageDef def(
-        QMI_SVC_WDS, 0x002B, QMI_CTL_FLAG_REQUEST, "QMI_WDS_GET_PROFILE_SETTINGS_REQ",
-        {F::Tlv(0x01, "ProfileIdentifierTlv", &Self::profileIdentifierTlv,
-                {F::U8(&Self::profileType, "ProfileType"), F::U8(&Self::profileIndex, "ProfileIndex")})},
-        {.firstAttribute = "ProfileType"});
+    using P = WDSProfileCatalogue<WDSGetProfileSettingsReq>;
+    static const MessageDef def(QMI_SVC_WDS, 0x002B, QMI_CTL_FLAG_REQUEST, "QMI_WDS_GET_PROFILE_SETTINGS_REQ",
+                                {P::ProfileIdentifier()}, {.firstAttribute = "ProfileType"});
     return def;
 }
 

@@ -1,22 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
 #include "qmi/wds/WDSProfileSettings.h"
 
 // Reads the stored settings of one profile: the text is ProfileType, then ProfileIndex.
-class WDSGetProfileSettingsReq : public Message {
+class WDSGetProfileSettingsReq : public WDSProfileIdentifier<Message> {
 public:
-    WDSGetProfileSettingsReq() : Message(Def()) {}
+    WDSGetProfileSettingsReq() : WDSProfileIdentifier(Def()) {}
     static const MessageDef& Def();
-
-    uint8_t GetProfileType() const { return profileType; }
-    uint8_t GetProfileIndex() const { return profileIndex; }
-
-private:
-    TlvSlot profileIdentifierTlv;
-    uint8_t profileType = 0xFF;
-    uint8_t profileIndex = 0xFF;
 };
 
 // The settings of the profile. Its TLV numbers differ from those of the create and modify

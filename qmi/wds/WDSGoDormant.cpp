@@ -11,7 +11,8 @@ const MessageDef& WDSGoDormantReq::Def()
 const MessageDef& WDSGoDormantRsp::Def()
 {
     using F = Fields<WDSGoDormantRsp>;
-    static const MessageDef def(QMI_SVC_WDS, 0x0025, QMI_CTL_FLAG_RESPONSE, "QMI_WDS_GO_DORMANT_RSP", {F::ResultCodeTlv()});
+    static const MessageDef def(QMI_SVC_WDS, 0x0025, QMI_CTL_FLAG_RESPONSE, "QMI_WDS_GO_DORMANT_RSP",
+                                {F::ResultCodeTlv()});
     return def;
 }
 

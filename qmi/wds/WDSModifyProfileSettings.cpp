@@ -9,12 +9,10 @@ const MessageDef& WDSModifyProfileSettingsReq::Def()
     using Self = F::Self;
     static const MessageDef def(
         QMI_SVC_WDS, 0x0028, QMI_CTL_FLAG_REQUEST, "QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ",
-        {F::Tlv(0x01, "ProfileIdentifierTlv", &Self::profileIdentifierTlv,
-                {F::U8(&Self::profileType, "ProfileType"), F::U8(&Self::profileIndex, "ProfileIndex")}),
-         P::ProfileName(), P::PdpType(), P::ApnName(), P::PrimaryDnsIpv4AddrPref(), P::SecondaryDnsIpv4AddrPref(),
-         P::UmtsRequestedQos(), P::UmtsMinimumQos(), P::GprsRequestedQos(), P::GprsMinimumQos(), P::Username(),
-         P::Password(), P::AuthPref(), P::Ipv4AddrPref(), P::PcscfAddrUsingPco(), P::PrimaryDnsIpv6AddrPref(),
-         P::SecondaryDnsIpv6AddrPref(), P::Ipv6AddrPref(),
+        {P::ProfileIdentifier(), P::ProfileName(), P::PdpType(), P::ApnName(), P::PrimaryDnsIpv4AddrPref(),
+         P::SecondaryDnsIpv4AddrPref(), P::UmtsRequestedQos(), P::UmtsMinimumQos(), P::GprsRequestedQos(),
+         P::GprsMinimumQos(), P::Username(), P::Password(), P::AuthPref(), P::Ipv4AddrPref(), P::PcscfAddrUsingPco(),
+         P::PrimaryDnsIpv6AddrPref(), P::SecondaryDnsIpv6AddrPref(), P::Ipv6AddrPref(),
          F::Tlv(0x9A, "AuthProtocolTlv", &Self::authProtocolTlv, {F::U8(&Self::authProtocol, "AuthProtocol")})
              .Hidden(),
          // Carried as given: "NULL" is sent as those four characters.

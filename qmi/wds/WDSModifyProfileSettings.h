@@ -9,15 +9,12 @@
 // ProfileIndex; the settings follow in any order, the fields of a QoS TLV together and in
 // their order. The two authentication TLVs are packed between the user name and the
 // password and never printed.
-class WDSModifyProfileSettingsReq : public WDSProfileSettings<Message> {
+class WDSModifyProfileSettingsReq : public WDSProfileSettings<WDSProfileIdentifier<Message>> {
 public:
     WDSModifyProfileSettingsReq() : WDSProfileSettings(Def()) {}
     static const MessageDef& Def();
 
 private:
-    TlvSlot profileIdentifierTlv;
-    uint8_t profileType = 0xFF;
-    uint8_t profileIndex = 0xFF;
     TlvSlot authProtocolTlv;
     uint8_t authProtocol = 0xFF;
     TlvSlot authPasswordTlv;

@@ -6,6 +6,22 @@
 
 #include "qmi/core/Message.h"
 
+// The identifier of a stored profile: its type (0 3GPP, 1 3GPP2) and its index.
+template <class Base>
+class WDSProfileIdentifier : public Base {
+public:
+    bool IsProfileIdentifierPresent() const { return profileIdentifierTlv.Present(); }
+    uint8_t GetProfileType() const { return profileType; }
+    uint8_t GetProfileIndex() const { return profileIndex; }
+
+    TlvSlot profileIdentifierTlv;
+    uint8_t profileType = 0xFF;
+    uint8_t profileIndex = 0xFF;
+
+protected:
+    using Base::Base;
+};
+
 // The settings of a packet-data profile, as the create-profile and modify-profile requests
 // and the get-profile-settings and get-default-settings responses carry them. Every one of
 // those messages holds the same TLV records; each picks the settings it carries from
@@ -141,13 +157,19 @@ protected:
     using Base::Base;
 };
 
-// The descriptions of the profile-settings TLVs for the message class C (derived from
-// WDSProfileSettings). Field names are the attribute names of the text form and the names
-// of the printed lines.
+// The descriptions of the profile TLVs for the message class C. Field names are the
+// attribute names of the text form and the names of the printed lines.
 template <class C>
 struct WDSProfileCatalogue {
     using F = Fields<C>;
 
+    // For a class derived from WDSProfileIdentifier.
+    static TlvDef ProfileIdentifier(uint8_t id = 0x01)
+    {
+        return F::Tlv(id, "ProfileIdentifierTlv", &C::profileIdentifierTlv,
+                      {F::U8(&C::profileType, "ProfileType"), F::U8(&C::profileIndex, "ProfileIndex")});
+    }
+    // The TLVs below are for a class derived from WDSProfileSettings.
     static TlvDef ProfileName(uint8_t id = 0x10)
     {
         return F::Tlv(id, "ProfileNameTlv", &C::profileNameTlv, {F::String(&C::profileName, "ProfileName")});

@@ -48,7 +48,8 @@ TEST(WdsRegistry, ResolvesAllClassesByNameAndByKey)
         Of<WDSGoDormantRsp>("QMI_WDS_GO_DORMANT_RSP", 0x01020025),
         Of<WDSCreateProfileReq>("QMI_WDS_CREATE_PROFILE_REQ", 0x01000027, "ProfileType 0"),
         Of<WDSCreateProfileRsp>("QMI_WDS_CREATE_PROFILE_RSP", 0x01020027),
-        Of<WDSModifyProfileSettingsReq>("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", 0x01000028, "ProfileType 0 ProfileIndex 1"),
+        Of<WDSModifyProfileSettingsReq>("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", 0x01000028,
+                                        "ProfileType 0 ProfileIndex 1"),
         Of<WDSModifyProfileSettingsRsp>("QMI_WDS_MODIFY_PROFILE_SETTINGS_RSP", 0x01020028),
         Of<WDSDeleteProfileReq>("QMI_WDS_DELETE_PROFILE_REQ", 0x01000029, "ProfileType 0 ProfileIndex 1"),
         Of<WDSDeleteProfileRsp>("QMI_WDS_DELETE_PROFILE_RSP", 0x01020029),
@@ -76,10 +77,11 @@ TEST(WdsRegistry, ResolvesAllClassesByNameAndByKey)
         EXPECT_NE(std::find(keys.begin(), keys.end(), r.key), keys.end());
 
         // By key: the header alone of a message of this kind.
-        const sim::Bytes header{static_cast<uint8_t>(r.key >> 16 & 0xFF), 0x01, 0x00,
-                                static_cast<uint8_t>(r.key & 0xFF), static_cast<uint8_t>(r.key >> 8 & 0xFF), 0x00, 0x00};
+        const uint8_t control = r.key >> 16 & 0xFF;
+        const sim::Bytes header{control, 0x01, 0x00, static_cast<uint8_t>(r.key & 0xFF),
+                                static_cast<uint8_t>(r.key >> 8 & 0xFF), 0x00, 0x00};
         TRCPointer<Message> received = Receive(header);
-        const bool request = (r.key >> 16 & 0xFF) == QMI_CTL_FLAG_REQUEST;
+        const bool request = control == QMI_CTL_FLAG_REQUEST;
         EXPECT_EQ(received.IsNull(), request) << "requests are never made from received bytes";
 
         // By name: only requests are made from the text form.

@@ -82,7 +82,8 @@ const std::vector<RequestCase>& RequestCases()
         {"QMI_WDS_SETAUTOCONNECTSETTINGS_REQ {}", "51 00 00 00", ""},
 
         {"QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ { ProfileType 0 ProfileIndex 1 }", "28 00 05 00  01 02 00 00 01",
-         "QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ\n{\n  ProfileIdentifierTlv\n    ProfileType 0\n    ProfileIndex 1\n}\n\n"},
+         "QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ\n{\n  ProfileIdentifierTlv\n    ProfileType 0\n"
+         "    ProfileIndex 1\n}\n\n"},
         // The main window's modify request.
         {"QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ\n{\n  ProfileType 0\n  ProfileIndex 1\n  ApnName internet\n  PdpType 0\n"
          "  Username user\n  Password pass\n  AuthPref 3\n}",
@@ -159,7 +160,8 @@ const std::vector<RequestCase>& RequestCases()
         {"QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ { IpFamilyPreference 6 }", "4D 00 04 00  01 01 00 06",
          "QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ\n{\n\n  IpFamilyPreferenceTlv\n    IpPreference 6\n}\n\n"},
         {"QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ { IpFamilyPreference 0x104 }", "4D 00 04 00  01 01 00 04", ""},
-        {"QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ {}", "4D 00 00 00", "QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ\n{\n\n}\n\n"},
+        {"QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ {}", "4D 00 00 00",
+         "QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ\n{\n\n}\n\n"},
     };
     return cases;
 }
@@ -214,7 +216,8 @@ TEST(WdsRequests, CredentialsOfTheStartRequestAreBoundedTheApnIsNot)
                         .IsNull());
         ASSERT_FALSE(status.texts.empty());
         EXPECT_EQ(status.texts.front(), std::string("Warning: unable to build message:\nThe value of attribute '") +
-                                            attribute + "' is 256 characters long; its length field holds at most 255.\n\n");
+                                            attribute +
+                                            "' is 256 characters long; its length field holds at most 255.\n\n");
     }
 }
 
@@ -261,9 +264,11 @@ TEST(WdsRequests, RefusedTextsAndTheirWarnings)
          build + "Expected attribute 'ProfileType'.\nAttribute found was 'ProfileIndex'.\n\n"},
         // Fields of one TLV together and in order.
         {"QMI_WDS_DELETE_PROFILE_REQ { ProfileType 1 }",
-         build + "Expected attribute 'ProfileIndex' to follow attribute 'ProfileType'.\nReached end of message string.\n\n"},
+         build + "Expected attribute 'ProfileIndex' to follow attribute 'ProfileType'.\n"
+                 "Reached end of message string.\n\n"},
         {"QMI_WDS_GET_PROFILE_SETTINGS_REQ { ProfileType 0 ApnName x }",
-         build + "Expected attribute 'ProfileIndex' to follow attribute 'ProfileType'.\nAttribute found was 'ApnName'.\n\n"},
+         build + "Expected attribute 'ProfileIndex' to follow attribute 'ProfileType'.\n"
+                 "Attribute found was 'ApnName'.\n\n"},
         {"QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ { ProfileType 0 ProfileIndex 1 ReqMaxUplinkBitrate 5 }",
          build + "Expected attribute 'ReqMaxUplinkBitrate' to follow attribute 'ReqTrafficClass'.\n"
                  "Previous attribute was 'ProfileIndex'.\n\n"},
@@ -282,10 +287,12 @@ TEST(WdsRequests, RefusedTextsAndTheirWarnings)
          build + "Expected attribute 'StatsMask' to follow attribute 'StatsPeriod'.\n"
                  "Attribute found was 'ReportChannelRate'.\n\n"},
         // Names the classes do not have, values that do not read, repetitions.
-        {"QMI_WDS_GET_PKT_SRVC_STATUS_REQ { ConnectionStatus 2 }", build + "Unknown attribute 'ConnectionStatus' found.\n\n"},
+        {"QMI_WDS_GET_PKT_SRVC_STATUS_REQ { ConnectionStatus 2 }",
+         build + "Unknown attribute 'ConnectionStatus' found.\n\n"},
         {"QMI_WDS_GETAUTOCONNECTSETTINGS_REQ { AutoconnectSetting 1 }",
          build + "Unknown attribute 'AutoconnectSetting' found.\n\n"},
-        {"QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ { IpPreference 4 }", build + "Unknown attribute 'IpPreference' found.\n\n"},
+        {"QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ { IpPreference 4 }",
+         build + "Unknown attribute 'IpPreference' found.\n\n"},
         {"QMI_WDS_START_NETWORK_INTERFACE_REQ { Profile3gppIndex 1 }",
          build + "Unknown attribute 'Profile3gppIndex' found.\n\n"},
         {"QMI_WDS_STOP_NETWORK_INTERFACE_REQ { PktDataHandle 1 DisableAutoconnect }",

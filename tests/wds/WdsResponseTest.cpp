@@ -253,7 +253,8 @@ const std::vector<ReceivedCase>& ReceivedCases()
          "1D 09 00 05 00 80 00 00 00 00 00 00  18 01 00 01",
          Check<WDSEventReportInd>([](const WDSEventReportInd&) {}),
          "QMI_WDS_EVENT_REPORT_IND\n{\n  TxOkCountTlv\n    TxOkCount -2\n  CurrentChannelRateTlv\n"
-         "    CurrentChannelTXRate 19200\n    CurrentChannelRXRate 16384000\n  DormancyStatusTlv\n    DormancyStatus 1\n"
+         "    CurrentChannelTXRate 19200\n    CurrentChannelRXRate 16384000\n"
+         "  DormancyStatusTlv\n    DormancyStatus 1\n"
          "  CurrentDataBearerTechTlv\n    CurrentNw 5\n    RatMask 32768\n    SoMask 0\n}\n\n",
          {UnknownTlv("0x19")}},
 

@@ -94,7 +94,8 @@ TEST_F(WdsSimCrossCheck, EveryRequestIsTakenAndEveryAnswerRead)
     // Profiles: what one codec writes, the other reads back.
     Answer<WDSModifyProfileSettingsRsp>(
         "QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ { ProfileType 0 ProfileIndex 1 ProfileName Work ApnName web.example "
-        "PdpType 3 Username user Password pass AuthPref 3 PrimaryDnsIpv4AddrPref 8.8.4.4 Ipv6AddrPref fe80:0:0:0:0:0:0:1 "
+        "PdpType 3 Username user Password pass AuthPref 3 PrimaryDnsIpv4AddrPref 8.8.4.4 "
+        "Ipv6AddrPref fe80:0:0:0:0:0:0:1 "
         "ReqTrafficClass 1 ReqMaxUplinkBitrate 2 ReqMaxDownlinkBitrate 3 ReqGtdUplinkBitrate 4 ReqGtdDownlinkBitrate 5 "
         "ReqQosDeliveryOrder 6 ReqMaxSduSize 7 ReqSduErrorRatio 8 ReqResidualBerRatio 9 ReqDeliveryErroneousSdu 10 "
         "ReqTransferDelay 11 ReqTrafficHandlingPriority 4294967295 MinPrecedenceClass 1 MinDelayClass 2 "
@@ -119,7 +120,8 @@ TEST_F(WdsSimCrossCheck, EveryRequestIsTakenAndEveryAnswerRead)
         "QMI_WDS_CREATE_PROFILE_REQ { ProfileType 0 ProfileName second ApnName other Password pw "
         "SecondaryDnsIpv6AddrPref 1:2:3:4:5:6:7:8 }");
     EXPECT_EQ(As<WDSCreateProfileRsp>(created).GetProfileIndex(), 2);
-    TRCPointer<Message> defaults = Answer<WDSGetDefaultSettingsRsp>("QMI_WDS_GET_DEFAULT_SETTINGS_REQ { ProfileType 0 }");
+    TRCPointer<Message> defaults =
+        Answer<WDSGetDefaultSettingsRsp>("QMI_WDS_GET_DEFAULT_SETTINGS_REQ { ProfileType 0 }");
     EXPECT_TRUE(As<WDSGetDefaultSettingsRsp>(defaults).IsIpv6AddrPrefPresent());
     EXPECT_FALSE(As<WDSGetDefaultSettingsRsp>(defaults).IsPasswordPresent());
 
