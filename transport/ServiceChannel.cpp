@@ -66,7 +66,7 @@ bool ServiceChannel::OpenService(const std::string& deviceName)
     if (thread == nullptr) {
         const DWORD error = GetLastError();
         isOpen.store(0);
-        TakeAndCloseServiceFile();
+        CloseFile(serviceFile.exchange(INVALID_HANDLE_VALUE));
         std::ostringstream text;
         text << "Error: Unable to start service thread:\n"
              << "  Device Name: " << deviceName << "\n"
@@ -95,15 +95,14 @@ bool ServiceChannel::Close()
     }
     CloseHandle(readThread);
     readThread = INVALID_HANDLE_VALUE;
-    if (!TakeAndCloseServiceFile())
+    if (!CloseFile(serviceFile.exchange(INVALID_HANDLE_VALUE)))
         result = false;
     isOpen.store(0);
     return result;
 }
 
-bool ServiceChannel::TakeAndCloseServiceFile()
+bool ServiceChannel::CloseFile(HANDLE file)
 {
-    HANDLE file = serviceFile.exchange(INVALID_HANDLE_VALUE);
     if (file == INVALID_HANDLE_VALUE || CloseDeviceHandle(file))
         return true;
     Publish("Error: Service did not close successfully:\n" + ServiceTypeLine() + "\n", ST_ERROR);
@@ -151,8 +150,11 @@ void ServiceChannel::CloseServiceFile()
 {
     if (!IsOpen())
         return;
-    TakeAndCloseServiceFile();
+    // Taken over and marked closed before it is closed: whoever sees the driver close it
+    // finds the channel closed, and a send that opens it again stores a file of its own.
+    HANDLE file = serviceFile.exchange(INVALID_HANDLE_VALUE);
     isOpen.store(0);
+    CloseFile(file);
 }
 
 void ServiceChannel::DeliverBuffer(const uint8_t* bytes, DWORD count)

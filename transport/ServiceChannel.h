@@ -50,8 +50,9 @@ private:
     void CloseServiceFile();
     // Waits for and forgets a read thread that ended by itself.
     void ForgetEndedReadThread();
-    // Closes the service file if this caller takes it over; false when closing failed.
-    bool TakeAndCloseServiceFile();
+    // Closes a service file this caller has taken over (nothing for the invalid handle);
+    // false, with an error published, when closing failed.
+    bool CloseFile(HANDLE file);
     // "  Service Type: <name>\n"
     std::string ServiceTypeLine() const;
 

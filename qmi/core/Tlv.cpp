@@ -1,5 +1,6 @@
 #include "qmi/core/Tlv.h"
 
+#include <cctype>
 #include <istream>
 #include <ostream>
 
@@ -46,7 +47,7 @@ bool Tlv::ExtractNumber(std::istream& is, const std::string& name, uint32_t& val
         ok = ParseIPv4(text, address);
         number = address;
     } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        ok = ScanUnsigned(text, 16, number);
+        ok = text.size() > 2 && std::isxdigit(static_cast<unsigned char>(text[2])) && ScanUnsigned(text, 16, number);
     } else if (text.back() == 'b' || text.back() == 'B') {
         uint32_t binary = 0;
         ok = ParseBinary(text.substr(0, text.size() - 1), binary);
