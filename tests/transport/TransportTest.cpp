@@ -1,0 +1,662 @@
+// The transport end to end against the simulated module: the device road (adapter list,
+// connect with its tries, detach), the request road (text form in, request echo, response
+// and indication notices out) and shutdown. A subscriber records every notice with the
+// thread it arrived on; the tests wait for the notices they expect.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Src/Mem/Notice.h"
+#include "Src/Mem/Publisher.h"
+#include "platform/Kernel.h"
+#include "qmi/core/Message.h"
+#include "qmi/core/QmiNames.h"
+#include "qmi/wds/WDSGetProfileSettings.h"
+#include "qmi/wds/WDSPktSrvcStatus.h"
+#include "qmi/wds/WDSStartNetworkInterface.h"
+#include "sim/SimulatedDriver.h"
+#include "transport/DeviceMonitor.h"
+#include "transport/MessageManager.h"
+#include "transport/ServiceChannel.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kBound = 10s;
+
+constexpr MsgUID kStartReq = 0x01000020;
+constexpr MsgUID kStartRsp = 0x01020020;
+constexpr MsgUID kStopRsp = 0x01020021;
+constexpr MsgUID kAbortRsp = 0x01020002;
+constexpr MsgUID kPktSrvcStatusRsp = 0x01020022;
+constexpr MsgUID kPktSrvcStatusInd = 0x01040022;
+constexpr MsgUID kModifyProfileRsp = 0x01020028;
+constexpr MsgUID kGetProfileRsp = 0x0102002B;
+
+const char* const kPktSrvcStatusReq = "QMI_WDS_GET_PKT_SRVC_STATUS_REQ {}";
+const std::string kNoDevice = "Error: Unable to send message:  \nNo device connection has been established.\n\n";
+
+// One notice as the subscriber saw it.
+struct Seen {
+    uint8_t type = 0;
+    uint8_t code = 0;  // status level or device state
+    std::string text;
+    DeviceNameList names;
+    TRCPointer<Message> message;
+    std::thread::id thread;
+
+    MsgUID Uid() const
+    {
+        const Message* m = message.Get();
+        return m == nullptr ? 0 : MakeMsgUID(m->GetServiceType(), m->GetControlType(), m->GetMessageType());
+    }
+};
+
+using Match = std::function<bool(const Seen&)>;
+
+Match IsMessage(MsgUID uid) { return [uid](const Seen& s) { return s.type == NT_MSG && s.Uid() == uid; }; }
+
+Match IsMessage(MsgUID uid, uint16_t transactionId)
+{
+    return [uid, transactionId](const Seen& s) {
+        return s.type == NT_MSG && s.Uid() == uid && s.message.Get()->GetTransactionId() == transactionId;
+    };
+}
+
+Match IsDevice(uint8_t state) { return [state](const Seen& s) { return s.type == NT_DEVICE && s.code == state; }; }
+
+Match IsStatus(const std::string& part)
+{
+    return [part](const Seen& s) { return s.type == NT_STATUS && s.text.find(part) != std::string::npos; };
+}
+
+class Recorder : public NoticeSubscriber {
+public:
+    void Notify(Publisher<TRCPointer<Notice>>&, const TRCPointer<Notice>& notice) override
+    {
+        Seen seen;
+        seen.type = notice.Get()->GetType();
+        seen.thread = std::this_thread::get_id();
+        if (auto* status = dynamic_cast<StatusNotice*>(notice.Get())) {
+            seen.code = status->GetLevel();
+            seen.text = status->GetText();
+        } else if (auto* device = dynamic_cast<DeviceNotice*>(notice.Get())) {
+            seen.code = device->GetState();
+            seen.text = device->GetText();
+            seen.names = device->GetDeviceNames();
+        } else if (auto* message = dynamic_cast<MsgNotice*>(notice.Get())) {
+            seen.message = message->GetMessage();
+        }
+        std::lock_guard lock(mutex);
+        if (closed)
+            ++late;
+        seen_.push_back(std::move(seen));
+        arrived.notify_all();
+    }
+
+    size_t Size()
+    {
+        std::lock_guard lock(mutex);
+        return seen_.size();
+    }
+
+    // The first notice at or after `from` that matches, waiting for it up to the bound.
+    std::optional<Seen> WaitFor(const Match& match, size_t from = 0)
+    {
+        std::unique_lock lock(mutex);
+        std::optional<Seen> found;
+        arrived.wait_for(lock, kBound, [&] {
+            for (size_t i = from; i < seen_.size(); ++i) {
+                if (match(seen_[i])) {
+                    found = seen_[i];
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+
+    std::vector<Seen> Since(size_t from)
+    {
+        std::lock_guard lock(mutex);
+        return std::vector<Seen>(seen_.begin() + static_cast<std::ptrdiff_t>(from), seen_.end());
+    }
+
+    size_t Count(const Match& match, size_t from)
+    {
+        size_t n = 0;
+        for (const Seen& s : Since(from))
+            n += match(s) ? 1 : 0;
+        return n;
+    }
+
+    // Every notice after this counts as late.
+    void Close()
+    {
+        std::lock_guard lock(mutex);
+        closed = true;
+    }
+
+    int Late()
+    {
+        std::lock_guard lock(mutex);
+        return late;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<Seen> seen_;
+    bool closed = false;
+    int late = 0;
+};
+
+template <class T>
+const T* As(const Seen& seen)
+{
+    return dynamic_cast<const T*>(seen.message.Get());
+}
+
+class TransportTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetSleepHook([this](DWORD milliseconds) {
+            std::function<void()> during;
+            {
+                std::lock_guard lock(pauseMutex);
+                pauses.push_back(milliseconds);
+                during = duringPause;
+            }
+            if (during)
+                during();
+        });
+        driver = std::make_unique<sim::SimulatedDriver>();
+        // As the main window does before it rescans: the list left by an earlier run is not news.
+        DeviceMonitor::Instance().ClearAdapters();
+        recorder.Subscribe(Manager());
+    }
+
+    void TearDown() override
+    {
+        Manager().Stop();
+        recorder.Close();
+        // Nothing may reach the subscriber any more, whatever the module does now.
+        if (driver->IsPluggedIn()) {
+            driver->InjectIndication(sim::kWds, 0x0022, {});
+            driver->PullOut();
+        }
+        driver.reset();
+        recorder.Unsubscribe(Manager());
+        platform::SetSleepHook({});
+        EXPECT_EQ(recorder.Late(), 0);
+    }
+
+    static MessageManager& Manager() { return MessageManager::Instance(); }
+    static DeviceMonitor& Monitor() { return DeviceMonitor::Instance(); }
+    const std::string& Adapter() const { return driver->Names().adapterName; }
+
+    std::vector<DWORD> Pauses()
+    {
+        std::lock_guard lock(pauseMutex);
+        return pauses;
+    }
+    void ClearPauses()
+    {
+        std::lock_guard lock(pauseMutex);
+        pauses.clear();
+    }
+
+    // Plugs the module in, starts the transport and connects on DMS.
+    void PlugStartConnect(uint8_t serviceType = QMI_SVC_DMS)
+    {
+        ASSERT_TRUE(driver->PlugIn());
+        ASSERT_TRUE(Manager().Start());
+        ASSERT_TRUE(recorder.WaitFor(IsDevice(DT_ADAPTER_LIST)));  // the monitor's first scan
+        Manager().EstablishDevice(Adapter(), serviceType);
+        ASSERT_TRUE(Monitor().IsConnected());
+        ASSERT_TRUE(driver->WaitForPendingNotifications(1, kBound));
+    }
+
+    // Sends a request and waits for its response.
+    std::optional<Seen> Exchange(const std::string& request, MsgUID response)
+    {
+        const size_t from = recorder.Size();
+        uint16_t transactionId = 0;
+        if (!Manager().SendMessageWithTxId(request, transactionId))
+            return std::nullopt;
+        return recorder.WaitFor(IsMessage(response, transactionId), from);
+    }
+
+    void ExpectAllChannelsClosed()
+    {
+        for (uint8_t type = 0; type < MessageManager::SERVICE_CHANNEL_COUNT; ++type)
+            EXPECT_FALSE(Manager().GetChannel(type)->IsOpen()) << "service " << int(type);
+        for (uint8_t service : sim::kDriverServices)
+            EXPECT_EQ(driver->ClientCount(service), 0u) << "service " << int(service);
+    }
+
+    Recorder recorder;
+    std::unique_ptr<sim::SimulatedDriver> driver;
+    std::mutex pauseMutex;
+    std::vector<DWORD> pauses;
+    std::function<void()> duringPause;
+};
+
+TEST_F(TransportTest, ConnectTriesFollowTheErrorOfEachFailedOpen)
+{
+    ASSERT_TRUE(driver->PlugIn());
+    ASSERT_TRUE(Manager().Start());
+    const std::optional<Seen> list = recorder.WaitFor(IsDevice(DT_ADAPTER_LIST));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->text, "Attached Network Adapters.");
+    EXPECT_EQ(list->names, DeviceNameList{Adapter()});
+
+    const std::string failedTry = "Unable to establish a connection to the device, '" + Adapter() +
+                                  "'.\nMake sure the device name is correct and the device is attched properly.\n\n";
+    struct Case {
+        const char* what;
+        int failures;
+        DWORD error;
+        std::string name;
+        std::vector<DWORD> pauses;  // one per failed try
+        bool connected;
+    };
+    const std::vector<Case> cases = {
+        {"two not-ready opens", 2, ERROR_GEN_FAILURE, Adapter(), {200, 400}, true},
+        {"four not-ready opens", 4, ERROR_GEN_FAILURE, Adapter(), {200, 400, 600, 800}, true},
+        {"five not-ready opens", 5, ERROR_GEN_FAILURE, Adapter(), {200, 400, 600, 800, 1000}, false},
+        {"another error ends the tries", 1, ERROR_ACCESS_DENIED, Adapter(), {200}, false},
+        {"an adapter the registry does not know", 0, 0, "Unknown Wireless Ethernet Adapter", {200}, false},
+        {"no name", 0, 0, "", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPauses();
+        driver->FailOpens(c.failures, c.error, sim::OpenTarget::ServiceFile);
+        const size_t from = recorder.Size();
+        SetLastError(ERROR_GEN_FAILURE);  // a stale "not ready" must not cause a retry
+        EXPECT_TRUE(Manager().EstablishDevice(c.name, QMI_SVC_DMS));
+
+        EXPECT_EQ(Pauses(), c.pauses);
+        EXPECT_EQ(Monitor().IsConnected(), c.connected);
+        const size_t failNotices = c.name.empty() ? 1 : c.pauses.size();
+        EXPECT_EQ(recorder.Count(IsDevice(DT_CONNECT_FAIL), from), failNotices);
+        EXPECT_EQ(recorder.Count(IsDevice(DT_CONNECTED), from), c.connected ? 1u : 0u);
+        std::vector<Seen> devices;
+        for (const Seen& s : recorder.Since(from))
+            if (s.type == NT_DEVICE)
+                devices.push_back(s);
+        ASSERT_FALSE(devices.empty());
+        if (!c.name.empty() && c.failures > 0) {
+            EXPECT_EQ(devices.front().text, failedTry);
+        }
+        if (c.connected) {
+            EXPECT_EQ(devices.back().code, DT_CONNECTED);
+            EXPECT_EQ(devices.back().text, "Connection established with " + Adapter() + ".\n\n");
+            EXPECT_TRUE(driver->WaitForPendingNotifications(1, kBound));
+            EXPECT_TRUE(Manager().GetChannel(QMI_SVC_DMS)->IsOpen());
+            Manager().Disconnect();
+            EXPECT_TRUE(recorder.WaitFor(IsDevice(DT_DISCONNECTED), from));
+        } else {
+            EXPECT_EQ(driver->PendingNotifications(), 0u);  // no detach watch
+        }
+        ExpectAllChannelsClosed();
+        driver->FailOpens(0);
+    }
+}
+
+TEST_F(TransportTest, ASecondConnectIsRefusedWithoutDisturbingTheLiveOne)
+{
+    PlugStartConnect();
+    ASSERT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
+    ASSERT_TRUE(Manager().GetChannel(QMI_SVC_WDS)->IsOpen());
+
+    size_t from = recorder.Size();
+    Manager().EstablishDevice(Adapter(), QMI_SVC_DMS);
+    EXPECT_EQ(recorder.Size(), from) << "the connected device again: nothing to tell";
+
+    Manager().EstablishDevice("Other Wireless Ethernet Adapter", QMI_SVC_DMS);
+    const std::vector<Seen> refusal = recorder.Since(from);
+    ASSERT_EQ(refusal.size(), 1u);
+    EXPECT_EQ(refusal[0].code, DT_CONNECT_FAIL);
+    EXPECT_EQ(refusal[0].text, "Unable to establish a connection with 'Other Wireless Ethernet Adapter'.\n"
+                               "A connection is currently established with, '" +
+                                   Adapter() + "'.\n\n");
+
+    from = recorder.Size();
+    Manager().EstablishDevice(Adapter(), MessageManager::SERVICE_CHANNEL_COUNT);
+    EXPECT_TRUE(recorder.WaitFor(IsStatus("  Service Type: 10\n"), from));
+    EXPECT_EQ(Manager().GetChannel(MessageManager::SERVICE_CHANNEL_COUNT), nullptr);
+
+    // The live connection keeps its channels: the next request goes out on the same file.
+    EXPECT_TRUE(Monitor().IsConnected());
+    EXPECT_TRUE(Manager().GetChannel(QMI_SVC_DMS)->IsOpen());
+    EXPECT_TRUE(Manager().GetChannel(QMI_SVC_WDS)->IsOpen());
+    EXPECT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
+    EXPECT_EQ(driver->ClientCount(sim::kWds), 1u);
+}
+
+TEST_F(TransportTest, StartedSessionIsPublishedOnTheRightThreads)
+{
+    PlugStartConnect();
+    const std::thread::id caller = std::this_thread::get_id();
+    for (uint32_t handle : {0x00001234u, 0x9A3F1B20u}) {
+        SCOPED_TRACE(handle);
+        driver->ConfigureState([handle](sim::ModuleState& s) { s.nextPacketDataHandle = handle; });
+        const size_t from = recorder.Size();
+        uint16_t transactionId = 0;
+        ASSERT_TRUE(Manager().SendMessageWithTxId("QMI_WDS_START_NETWORK_INTERFACE_REQ {}", transactionId));
+        EXPECT_NE(transactionId, 0);
+
+        const std::optional<Seen> echo = recorder.WaitFor(IsMessage(kStartReq, transactionId), from);
+        const std::optional<Seen> response = recorder.WaitFor(IsMessage(kStartRsp, transactionId), from);
+        const std::optional<Seen> indication = recorder.WaitFor(IsMessage(kPktSrvcStatusInd), from);
+        ASSERT_TRUE(echo && response && indication);
+        EXPECT_EQ(echo->thread, caller);
+        EXPECT_NE(response->thread, caller);
+        EXPECT_EQ(indication->thread, response->thread);
+
+        const auto* started = As<WDSStartNetworkInterfaceRsp>(*response);
+        ASSERT_NE(started, nullptr);
+        EXPECT_EQ(started->GetResultCode(), 0);
+        EXPECT_EQ(started->GetPktDataHandle(), handle);
+        const auto* status = As<WDSPktSrvcStatusInd>(*indication);
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->GetConnectionStatus(), 2);
+
+        const std::optional<Seen> stopped = Exchange(
+            "QMI_WDS_STOP_NETWORK_INTERFACE_REQ { PktDataHandle " + std::to_string(handle) + " }", kStopRsp);
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(As<ResponseMessage>(*stopped)->GetResultCode(), 0);
+        EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+    }
+}
+
+TEST_F(TransportTest, ProfileWrittenIsReadBackAndADelayedStartIsAborted)
+{
+    PlugStartConnect();
+    const std::optional<Seen> modified =
+        Exchange("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ { ProfileType 0 ProfileIndex 1 PdpType 0 "
+                 "ApnName web.corvane.example Username alice Password s3cret AuthPref 2 }",
+                 kModifyProfileRsp);
+    ASSERT_TRUE(modified);
+    EXPECT_EQ(As<ResponseMessage>(*modified)->GetResultCode(), 0);
+    const std::optional<Seen> read = Exchange("QMI_WDS_GET_PROFILE_SETTINGS_REQ { ProfileType 0 ProfileIndex 1 }",
+                                              kGetProfileRsp);
+    ASSERT_TRUE(read);
+    const auto* settings = As<WDSGetProfileSettingsRsp>(*read);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetApnName(), "web.corvane.example");
+    EXPECT_EQ(settings->GetUsername(), "alice");
+    EXPECT_EQ(settings->GetPassword(), "s3cret");
+    EXPECT_EQ(settings->GetAuthPref(), 2);
+    EXPECT_EQ(settings->GetPdpType(), 0);
+
+    // The module keeps the start waiting; the abort names it by its transaction id.
+    driver->AddAnswerRule({sim::kWds, 0x0020, sim::AnswerRule::Action::Hold});
+    const size_t from = recorder.Size();
+    uint16_t started = 0;
+    ASSERT_TRUE(Manager().SendMessageWithTxId("QMI_WDS_START_NETWORK_INTERFACE_REQ {}", started));
+    uint16_t aborted = 0;
+    ASSERT_TRUE(Manager().SendMessageWithTxId("QMI_WDS_ABORT_REQ { TxId " + std::to_string(started) + " }", aborted));
+    EXPECT_EQ(aborted, started);
+    const std::optional<Seen> abortAnswer = recorder.WaitFor(IsMessage(kAbortRsp), from);
+    const std::optional<Seen> startAnswer = recorder.WaitFor(IsMessage(kStartRsp, started), from);
+    ASSERT_TRUE(abortAnswer && startAnswer);
+    EXPECT_EQ(As<ResponseMessage>(*abortAnswer)->GetResultCode(), 0);
+    EXPECT_EQ(As<ResponseMessage>(*startAnswer)->GetResultCode(), 1);
+    EXPECT_STREQ(QmiErrorNames[As<ResponseMessage>(*startAnswer)->GetErrorCode()], "Aborted");
+    EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+}
+
+TEST_F(TransportTest, EndOfAConnectionClosesEveryChannelAndRefusesSends)
+{
+    ASSERT_TRUE(driver->PlugIn());
+    ASSERT_TRUE(Manager().Start());
+    const std::string name = Adapter();
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+        uint8_t state;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"disconnected", [] { Manager().Disconnect(); }, DT_DISCONNECTED,
+         "Successful disconnection from " + name + ".\n\n"},
+        {"unknown notification", [this] { driver->CompleteNotifications(2); }, DT_CONNECT_FAIL,
+         "Unknown device notification received: Mask:  0x2\nDisconnecting from device, " + name + ".\n\n"},
+        {"pulled out", [this] { driver->PullOut(); }, DT_DETACHED,
+         "The device, " + name + ", has been detached.\nClosing service handles...\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Manager().EstablishDevice(name, QMI_SVC_DMS);
+        ASSERT_TRUE(Monitor().IsConnected());
+        ASSERT_TRUE(driver->WaitForPendingNotifications(1, kBound));
+        ASSERT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
+
+        const size_t from = recorder.Size();
+        c.end();
+        const std::optional<Seen> ended = recorder.WaitFor(IsDevice(c.state), from);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(ended->text, c.text);
+        Manager().Disconnect();  // waits for the detach thread, whichever way it ended
+
+        EXPECT_FALSE(Monitor().IsConnected());
+        EXPECT_EQ(Monitor().GetDeviceName(), "");
+        ExpectAllChannelsClosed();
+        const size_t beforeSend = recorder.Size();
+        EXPECT_FALSE(Manager().SendMessage(kPktSrvcStatusReq));
+        const std::vector<Seen> refusal = recorder.Since(beforeSend);
+        ASSERT_EQ(refusal.size(), 1u);
+        EXPECT_EQ(refusal[0].type, NT_STATUS);
+        EXPECT_EQ(refusal[0].code, ST_ERROR);
+        EXPECT_EQ(refusal[0].text, kNoDevice);
+    }
+
+    // Plugged in again, it is listed and connects as before.
+    ASSERT_TRUE(driver->PlugIn());
+    const size_t from = recorder.Size();
+    Monitor().ClearAdapters();
+    Monitor().ScanAdapters();
+    const std::optional<Seen> list = recorder.WaitFor(IsDevice(DT_ADAPTER_LIST), from);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->names, DeviceNameList{name});
+    Manager().EstablishDevice(name, QMI_SVC_DMS);
+    ASSERT_TRUE(Monitor().IsConnected());
+    EXPECT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
+}
+
+TEST_F(TransportTest, DetachWatchOutlivesWhatHappensToItsChannel)
+{
+    PlugStartConnect(QMI_SVC_WDS);  // the watch's channel is then the one the requests use
+    ServiceChannel& channel = *Manager().GetChannel(QMI_SVC_WDS);
+    const std::vector<std::pair<const char*, std::function<void()>>> troubles = {
+        {"closed", [&] { channel.Close(); }},
+        {"read failure", [&] { driver->InjectMalformed(sim::kWds, sim::MalformedFrame::Oversize); }},
+    };
+    for (const auto& [what, trouble] : troubles) {
+        SCOPED_TRACE(what);
+        trouble();
+        ASSERT_TRUE(driver->WaitForClients(sim::kWds, 1, kBound));  // the watch's own file only
+        EXPECT_FALSE(channel.IsOpen());
+        EXPECT_EQ(driver->PendingNotifications(), 1u);
+        EXPECT_TRUE(Monitor().IsConnected());
+        ASSERT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));  // reopens the channel
+        EXPECT_EQ(driver->PendingNotifications(), 1u);
+    }
+    const size_t from = recorder.Size();
+    driver->PullOut();
+    EXPECT_TRUE(recorder.WaitFor(IsDevice(DT_DETACHED), from));
+}
+
+TEST_F(TransportTest, FailedWriteClosesTheChannelAndTheNextSendReopensIt)
+{
+    PlugStartConnect();
+    ASSERT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
+    struct Case {
+        const char* what;
+        DWORD error;
+        DWORD written;
+    };
+    for (const Case& c : {Case{"failed write", ERROR_GEN_FAILURE, 0}, Case{"short write", ERROR_SUCCESS, 3}}) {
+        SCOPED_TRACE(c.what);
+        driver->FailWrites(1, c.error, c.written);
+        const size_t from = recorder.Size();
+        EXPECT_FALSE(Manager().SendMessage(kPktSrvcStatusReq));
+        const std::vector<Seen> seen = recorder.Since(from);
+        ASSERT_EQ(seen.size(), 1u) << "the failed request is not published";
+        EXPECT_EQ(seen[0].code, ST_ERROR);
+        EXPECT_EQ(seen[0].text.rfind("Error: Message buffer was not sent successfully:\n  Service Type: WDS\n"
+                                     "Buffer (7 bytes): ",
+                                     0),
+                  0u)
+            << seen[0].text;
+        EXPECT_FALSE(Manager().GetChannel(QMI_SVC_WDS)->IsOpen());
+        EXPECT_EQ(driver->ClientCount(sim::kWds), 0u);
+        EXPECT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
+        EXPECT_EQ(driver->ClientCount(sim::kWds), 1u);
+    }
+}
+
+TEST_F(TransportTest, BadFramesAreReportedAndTheChannelGoesOn)
+{
+    PlugStartConnect();
+    ASSERT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
+    const std::thread::id caller = std::this_thread::get_id();
+    struct Case {
+        sim::MalformedFrame frame;
+        std::string report;
+        bool closesChannel;
+    };
+    const std::vector<Case> cases = {
+        {sim::MalformedFrame::ShortHeader, "Warning: ", false},
+        {sim::MalformedFrame::TlvLengthPastEnd, "Warning: ", false},
+        {sim::MalformedFrame::Oversize, "Last error code: 234\n", true},  // more than a read takes
+        {sim::MalformedFrame::ZeroLength, "Error: Service file read returned no data:\n  Service Type: WDS\n\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        const size_t from = recorder.Size();
+        driver->InjectMalformed(sim::kWds, c.frame);
+        const std::optional<Seen> report = recorder.WaitFor(IsStatus(c.report), from);
+        ASSERT_TRUE(report);
+        EXPECT_NE(report->thread, caller);
+        if (c.closesChannel) {
+            EXPECT_TRUE(driver->WaitForClients(sim::kWds, 0, kBound));
+        }
+        EXPECT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
+        EXPECT_EQ(driver->ClientCount(sim::kWds), 1u);
+    }
+}
+
+TEST_F(TransportTest, SendWithoutDeviceIsRefused)
+{
+    ASSERT_TRUE(Manager().Start());
+    const size_t from = recorder.Size();
+    uint16_t transactionId = 99;
+    EXPECT_FALSE(Manager().SendMessageWithTxId(kPktSrvcStatusReq, transactionId));
+    EXPECT_EQ(transactionId, 0);
+    const std::vector<Seen> seen = recorder.Since(from);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, kNoDevice);
+    EXPECT_TRUE(driver->Received().empty());
+    // Closing channels that are not open changes nothing and says nothing.
+    Manager().CloseAllChannels();
+    EXPECT_EQ(recorder.Size(), from + 1);
+}
+
+TEST_F(TransportTest, StopWhileARequestIsOutstanding)
+{
+    PlugStartConnect();
+    driver->AddAnswerRule({sim::kWds, 0x0020, sim::AnswerRule::Action::Hold});
+    ASSERT_TRUE(Manager().SendMessage("QMI_WDS_START_NETWORK_INTERFACE_REQ {}"));
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, 0x0020, kBound));
+    const size_t from = recorder.Size();
+    EXPECT_TRUE(Manager().Stop());
+    EXPECT_TRUE(recorder.WaitFor(IsDevice(DT_DISCONNECTED), from));
+    recorder.Close();
+    // No file of the module is open any more, so nothing can come back.
+    for (uint8_t service : sim::kDriverServices)
+        EXPECT_EQ(driver->ClientCount(service), 0u);
+    EXPECT_EQ(driver->PendingNotifications(), 0u);
+    driver->ReleaseHeld();
+    EXPECT_FALSE(Monitor().IsConnected());
+}
+
+TEST_F(TransportTest, StopWhileAConnectIsRetrying)
+{
+    ASSERT_TRUE(driver->PlugIn());
+    ASSERT_TRUE(Manager().Start());
+    ASSERT_TRUE(recorder.WaitFor(IsDevice(DT_ADAPTER_LIST)));
+    driver->FailOpens(5, ERROR_GEN_FAILURE, sim::OpenTarget::ServiceFile);
+
+    // The connecting thread pauses after its first failed try until the stop is over.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool pausing = false;
+    bool stopped = false;
+    {
+        std::lock_guard lock(pauseMutex);
+        duringPause = [&] {
+            std::unique_lock lock(mutex);
+            pausing = true;
+            changed.notify_all();
+            changed.wait_for(lock, kBound, [&] { return stopped; });
+        };
+    }
+    std::thread connecting([this] { Manager().EstablishDevice(Adapter(), QMI_SVC_DMS); });
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, kBound, [&] { return pausing; }));
+    }
+    const size_t from = recorder.Size();
+    Manager().Stop();
+    recorder.Close();
+    {
+        std::lock_guard lock(mutex);
+        stopped = true;
+    }
+    changed.notify_all();
+    connecting.join();
+
+    EXPECT_EQ(recorder.Since(from).size(), 0u);
+    EXPECT_EQ(Pauses(), std::vector<DWORD>{200});
+    EXPECT_FALSE(Monitor().IsConnected());
+    EXPECT_EQ(driver->PendingNotifications(), 0u);
+    std::lock_guard lock(pauseMutex);
+    duringPause = nullptr;
+}
+
+TEST_F(TransportTest, ThousandPlugConnectExchangePullCycles)
+{
+    ASSERT_TRUE(Manager().Start());
+    int answered = 0;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        ASSERT_TRUE(driver->PlugIn()) << cycle;
+        const size_t from = recorder.Size();
+        Manager().EstablishDevice(Adapter(), QMI_SVC_DMS);
+        ASSERT_TRUE(Monitor().IsConnected()) << cycle;
+        ASSERT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp)) << cycle;
+        ++answered;
+        // Pulled out once the detach watch is armed (earlier, the watch fails to arm: DT_CONNECT_FAIL).
+        ASSERT_TRUE(driver->WaitForPendingNotifications(1, kBound)) << cycle;
+        driver->PullOut();
+        ASSERT_TRUE(recorder.WaitFor(IsDevice(DT_DETACHED), from)) << cycle;
+        Manager().Disconnect();
+    }
+    EXPECT_EQ(answered, 1000);
+}
+
+}  // namespace
