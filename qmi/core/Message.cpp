@@ -1,6 +1,7 @@
 #include "qmi/core/Message.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <ostream>
 
@@ -257,7 +258,22 @@ void WriteFields(const std::vector<FieldDef>& fields, const void* host, MsgBuf& 
     }
 }
 
-void PrintFields(const Message& message, const std::vector<FieldDef>& fields, const void* host, std::ostream& os)
+// Printed text is gathered in `out` and written to the stream in one piece; only the
+// address printers of Message, which write to the stream themselves, flush it first.
+void Append(std::string& out, long long number)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+void Flush(std::string& out, std::ostream& os)
+{
+    os.write(out.data(), static_cast<std::streamsize>(out.size()));
+    out.clear();
+}
+
+void PrintFields(const Message& message, const std::vector<FieldDef>& fields, const void* host, std::string& out,
+                 std::ostream& os)
 {
     for (const FieldDef& f : fields) {
         if (f.hidden)
@@ -266,51 +282,56 @@ void PrintFields(const Message& message, const std::vector<FieldDef>& fields, co
             void* vector = ListVector(host, f);
             const std::size_t entries = f.list->size(vector);
             for (std::size_t e = 0; e < entries; ++e)
-                PrintFields(message, f.entry, f.list->at(vector, e), os);
+                PrintFields(message, f.entry, f.list->at(vector, e), out, os);
             continue;
         }
-        if (f.kind == FieldKind::String8 && f.lengthName != nullptr)
-            os << "    " << f.lengthName << ' ' << Ref<std::string>(host, f).size() << '\n';
-        os << "    " << f.name << ' ';
+        if (f.kind == FieldKind::String8 && f.lengthName != nullptr) {
+            out.append("    ").append(f.lengthName).append(" ");
+            Append(out, static_cast<long long>(Ref<std::string>(host, f).size()));
+            out += '\n';
+        }
+        out.append("    ").append(f.name).append(" ");
         switch (f.kind) {
         case FieldKind::U8:
         case FieldKind::Count8:
-            os << static_cast<unsigned int>(Ref<uint8_t>(host, f));
+            Append(out, Ref<uint8_t>(host, f));
             break;
         case FieldKind::I8:
-            os << static_cast<int>(Ref<int8_t>(host, f));
+            Append(out, Ref<int8_t>(host, f));
             break;
         case FieldKind::U16:
         case FieldKind::Count16:
-            os << Ref<uint16_t>(host, f);
+            Append(out, Ref<uint16_t>(host, f));
             break;
         case FieldKind::U32:
             if (f.printSigned)
-                os << static_cast<int32_t>(Ref<uint32_t>(host, f));
+                Append(out, static_cast<int32_t>(Ref<uint32_t>(host, f)));
             else
-                os << Ref<uint32_t>(host, f);
+                Append(out, Ref<uint32_t>(host, f));
             break;
         case FieldKind::IPv4:
+            Flush(out, os);
             message.PrintIPv4(Ref<uint32_t>(host, f), os);
             break;
         case FieldKind::IPv6:
+            Flush(out, os);
             message.PrintIPv6(Ref<std::vector<uint16_t>>(host, f), os);
             break;
         case FieldKind::String:
         case FieldKind::String8: {
             const std::string& text = Ref<std::string>(host, f);
             if (f.mask != nullptr && !(text.empty() && f.maskShowsNull))
-                os << f.mask;
+                out += f.mask;
             else if (!text.empty())
-                os << text;
+                out += text;
             else if (!f.noNullWord)
-                os << "NULL";
+                out += "NULL";
             break;
         }
         case FieldKind::List:
             break;
         }
-        os << '\n';
+        out += '\n';
     }
 }
 
@@ -333,32 +354,45 @@ Message::Message(const MessageDef& def)
 
 Message::~Message()
 {
-    delete msgBuf;
+    if (msgBuf != &ownBuffer)
+        delete msgBuf;
+}
+
+MsgBuf* Message::KeepBuffer(MsgBuf&& buffer)
+{
+    if (msgBuf != &ownBuffer)
+        delete msgBuf;
+    ownBuffer = std::move(buffer);
+    msgBuf = &ownBuffer;
+    return msgBuf;
 }
 
 std::ostream& Message::Print(std::ostream& os) const
 {
     if (def == nullptr)
         return os;
-    os << std::dec << def->printedName << '\n';
-    if (def->tlvs.empty())
-        return os << "{}\n\n";
-    os << "{\n";
+    std::string out;
+    out.reserve(256);
+    out.append(def->printedName).append(def->tlvs.empty() ? "\n{}\n\n" : "\n{\n");
     const FieldHost* host = this;
     for (const TlvDef& tlv : def->tlvs) {
         if (tlv.hidden || !(host->*tlv.slot).Present())
             continue;
         if (tlv.printer != nullptr) {
+            Flush(out, os);
             (this->*tlv.printer)(os);
             continue;
         }
         if (tlv.printAs != nullptr)
-            os << tlv.printAs << '\n';
+            out.append(tlv.printAs).append("\n");
         else
-            os << "  " << tlv.label << '\n';
-        PrintFields(*this, tlv.fields, host, os);
+            out.append("  ").append(tlv.label).append("\n");
+        PrintFields(*this, tlv.fields, host, out, os);
     }
-    return os << "}\n\n";
+    if (!def->tlvs.empty())
+        out += "}\n\n";
+    Flush(out, os);
+    return os;
 }
 
 std::ostream& Message::PrintBuffer(std::ostream& os) const
@@ -576,9 +610,8 @@ MsgBuf* Message::BeginPack(std::size_t tlvBytes)
                                " tlv bytes; its length field holds at most 65535.");
         return nullptr;
     }
-    delete msgBuf;
     length = static_cast<uint16_t>(tlvBytes);
-    msgBuf = new MsgBuf(static_cast<unsigned int>(tlvBytes + 7));
+    KeepBuffer(MsgBuf(static_cast<unsigned int>(tlvBytes + 7)));
     msgBuf->WriteByte(QMI_CTL_FLAG_REQUEST);
     msgBuf->WriteWord(transactionId);
     msgBuf->WriteWord(messageType);
@@ -636,72 +669,87 @@ bool Message::Unpack(MsgBuf& buffer)
 {
     if (controlType == QMI_CTL_FLAG_REQUEST)
         return false;
-    buffer.ResetIndex();
     secretBytes.clear();
+    buffer.ResetIndex();
+    const uint8_t* data = buffer.GetData();
+    const unsigned int size = buffer.GetSize();
     try {
-        buffer.ReadByte();
-        transactionId = buffer.ReadWord();
-        buffer.ReadWord();
-        length = buffer.ReadWord();
+        if (size >= 7) {
+            transactionId = static_cast<uint16_t>(data[1] | data[2] << 8);
+            length = static_cast<uint16_t>(data[5] | data[6] << 8);
+            buffer.SetIndex(7);
+        } else {  // the reads that fail publish the end-of-buffer warning
+            buffer.ReadByte();
+            transactionId = buffer.ReadWord();
+            buffer.ReadWord();
+            length = buffer.ReadWord();
+        }
         const TlvMap& map = GetTlvMap();
         while (!buffer.AtEnd()) {
             const uint8_t type = buffer.ReadByte();
             if (buffer.Remaining() < 2) {
-                buffer.ReadWord();  // the header is cut short: the end-of-buffer warning
+                buffer.ReadWord();  // the TLV's header is cut short: the end-of-buffer warning
                 break;
             }
             const unsigned int start = buffer.GetIndex();  // on the TLV's length
-            const unsigned int tlvLength = buffer.ReadIndexedWord(start);
+            const unsigned int tlvLength = data[start] | data[start + 1] << 8;
+            const unsigned int end = start + 2 + tlvLength;
             const TlvParser* parser = map.Find(type);
             if (parser == nullptr) {
-                buffer.SetIndex(start + 2 + tlvLength);
+                buffer.SetIndex(end);
                 PublishWarning("Warning: unknown tlv found:\nUnknown tlv type '" + FormatTlvType(type) +
                                "' found.\n\n");
                 continue;
             }
-            const char* label = parser->def != nullptr ? parser->def->label : parser->label;
-            if (tlvLength > buffer.Remaining() - 2) {
-                WarnTlvPastEnd(label, type, tlvLength, buffer.Remaining() - 2);
-                buffer.SetIndex(buffer.GetSize());
+            if (end > size) {
+                WarnTlvPastEnd(parser->def != nullptr ? parser->def->label : parser->label, type, tlvLength,
+                               size - start - 2);
+                buffer.SetIndex(size);
                 break;
             }
-            const uint8_t* value = buffer.GetData() + start + 2;
-            if (parser->reader == nullptr) {
-                ReadTlv(*parser->def, type, value, tlvLength, start + 2);
-            } else {
-                FieldHost* host = this;
-                TlvSlot* slot = parser->def != nullptr ? &(host->*parser->def->slot)
-                                : parser->slot != nullptr ? &(host->*parser->slot)
-                                                          : nullptr;
-                if (slot != nullptr) {
-                    slot->type = type;
-                    slot->length = static_cast<uint16_t>(tlvLength);
-                }
-                MsgBuf view = MsgBuf::View(buffer.GetData() + start, tlvLength + 2);
-                if (!(this->*parser->reader)(view))
-                    return false;
-                if (view.Overrun()) {
-                    WarnTlvShort(label, type, tlvLength);
-                    if (slot != nullptr)
-                        slot->type = 0xFF;
-                }
-            }
-            buffer.SetIndex(start + 2 + tlvLength);
+            if (parser->reader == nullptr)
+                ReadTlv(*parser->def, type, data + start + 2, tlvLength, start + 2);
+            else if (!ReadTlvByHand(*parser, type, data + start, tlvLength))
+                return false;
+            buffer.SetIndex(end);
         }
     } catch (const System::Exception& exception) {
         PublishWarning(std::string("Warning: exception during message unpacking:\n") + exception.what() + "\n\n");
     } catch (...) {
         PublishWarning("Warning: unknown exception during message unpacking.\n\n");
     }
-    delete msgBuf;
-    msgBuf = new MsgBuf(buffer);
+    if (msgBuf != &ownBuffer)
+        delete msgBuf;
+    ownBuffer = buffer;
+    msgBuf = &ownBuffer;
+    return true;
+}
+
+bool Message::ReadTlvByHand(const TlvParser& parser, uint8_t type, const uint8_t* tlv, unsigned int tlvLength)
+{
+    FieldHost* host = this;
+    TlvSlot* slot = parser.def != nullptr   ? &(host->*parser.def->slot)
+                    : parser.slot != nullptr ? &(host->*parser.slot)
+                                             : nullptr;
+    if (slot != nullptr) {
+        slot->type = type;
+        slot->length = static_cast<uint16_t>(tlvLength);
+    }
+    MsgBuf view = MsgBuf::View(tlv, tlvLength + 2);
+    if (!(this->*parser.reader)(view))
+        return false;
+    if (view.Overrun()) {
+        WarnTlvShort(parser.def != nullptr ? parser.def->label : parser.label, type, tlvLength);
+        if (slot != nullptr)
+            slot->type = 0xFF;
+    }
     return true;
 }
 
 void Message::ReadTlv(const TlvDef& tlv, uint8_t type, const uint8_t* value, unsigned int size, unsigned int offset)
 {
     Cursor probe{value, value + size};
-    if (!ReadFields(tlv.fields, probe, nullptr, nullptr, nullptr)) {
+    if (tlv.fixedSize ? size < tlv.size : !ReadFields(tlv.fields, probe, nullptr, nullptr, nullptr)) {
         WarnTlvShort(tlv.label, type, size);
         return;
     }

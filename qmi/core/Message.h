@@ -208,11 +208,14 @@ protected:
     std::string expectedAttribute;
 
 private:
+    MsgBuf* KeepBuffer(MsgBuf&& buffer);
     bool ApplyAttribute(const AttributeSetter& setter, std::string& value);
     bool PackFromDef();
     void ReadTlv(const TlvDef& tlv, uint8_t type, const uint8_t* value, unsigned int size, unsigned int offset);
+    bool ReadTlvByHand(const TlvParser& parser, uint8_t type, const uint8_t* tlv, unsigned int tlvLength);
 
     const MessageDef* def = nullptr;
+    MsgBuf ownBuffer;                           // where msgBuf points once packed or unpacked
     ByteRanges secretBytes;                     // where the packed or read secrets lie
     std::vector<const FieldDef*> givenFields;   // the fields filled by the text build
 };

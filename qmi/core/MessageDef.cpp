@@ -157,6 +157,19 @@ void CheckFields(const std::string& owner, const std::vector<FieldDef>& fields, 
         Refuse(owner, "a count without a list after it");
 }
 
+// Whether the fields have a fixed size, and that size.
+bool FixedSize(const std::vector<FieldDef>& fields, std::size_t& size)
+{
+    static const std::size_t widths[] = {1, 1, 2, 4, 4, 16, 0, 0, 1, 2, 0};
+    size = 0;
+    for (const FieldDef& f : fields) {
+        if (f.kind == FieldKind::String || f.kind == FieldKind::String8 || f.kind == FieldKind::List)
+            return false;
+        size += widths[static_cast<int>(f.kind)];
+    }
+    return true;
+}
+
 // The attribute that must follow field i: the next field that has one (the first field of a
 // list's entries), except after a count, whose entries may be none.
 const char* NextAttribute(const std::vector<FieldDef>& fields, std::size_t i)
@@ -195,10 +208,11 @@ MessageDef::MessageDef(uint8_t serviceType, uint16_t messageType, uint8_t contro
     if (options.firstAttribute != nullptr)
         firstAttribute = options.firstAttribute;
 
-    for (const TlvDef& tlv : tlvs) {
+    for (TlvDef& tlv : tlvs) {
         if (tlv.label == nullptr || tlv.slot == nullptr)
             Refuse(this->registeredName, "a TLV without a label or slot");
         CheckFields(this->registeredName, tlv.fields, false);
+        tlv.fixedSize = FixedSize(tlv.fields, tlv.size);
         TlvParser parser;
         parser.def = &tlv;
         parser.reader = tlv.reader;

@@ -133,6 +133,9 @@ struct TlvDef {
     bool hidden = false;  // never printed
     TlvReaderFn reader = nullptr;
     TlvPrinterFn printer = nullptr;
+    // Filled by MessageDef: the bytes of the fields when none has a variable size.
+    bool fixedSize = false;
+    std::size_t size = 0;
 
     TlvDef AltId(uint8_t id) &&;
     TlvDef PrintAs(const char* line) &&;

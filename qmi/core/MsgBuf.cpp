@@ -7,60 +7,83 @@
 
 #include "qmi/core/QmiStatus.h"
 
-namespace {
-
-uint8_t* Allocate(const void* bytes, unsigned int size)
+void MsgBuf::Allocate(const void* bytes, unsigned int n)
 {
-    uint8_t* data = new uint8_t[size == 0 ? 1 : size];
-    if (bytes != nullptr && size != 0)
-        std::memcpy(data, bytes, size);
-    else
-        std::memset(data, 0, size == 0 ? 1 : size);
-    return data;
+    data = n <= INLINE_SIZE ? local : new uint8_t[n];
+    size = n;
+    if (bytes != nullptr && n != 0)
+        std::memcpy(data, bytes, n);
+    else if (n != 0)
+        std::memset(data, 0, n);
 }
 
-}  // namespace
-
-MsgBuf::MsgBuf(const void* bytes, unsigned int size) : data(Allocate(bytes, size)), size(size) {}
-
-MsgBuf::MsgBuf(unsigned int size) : data(Allocate(nullptr, size)), size(size) {}
-
-MsgBuf::MsgBuf(const MsgBuf& other)
-    : data(Allocate(other.data, other.size)), size(other.size), serviceType(other.serviceType)
+void MsgBuf::Free()
 {
+    if (owns && data != local)
+        delete[] data;
+    data = nullptr;
+    size = 0;
+}
+
+MsgBuf::MsgBuf(const void* bytes, unsigned int size)
+{
+    Allocate(bytes, size);
+}
+
+MsgBuf::MsgBuf(unsigned int size)
+{
+    Allocate(nullptr, size);
+}
+
+MsgBuf::MsgBuf(const MsgBuf& other) : serviceType(other.serviceType)
+{
+    Allocate(other.data, other.size);
 }
 
 MsgBuf::MsgBuf(MsgBuf&& other) noexcept
-    : data(std::exchange(other.data, nullptr)),
-      size(std::exchange(other.size, 0)),
-      index(std::exchange(other.index, 0)),
-      serviceType(other.serviceType),
-      owns(other.owns),
-      quiet(other.quiet),
-      overrun(other.overrun)
 {
+    *this = std::move(other);
 }
 
 MsgBuf::~MsgBuf()
 {
-    if (owns)
-        delete[] data;
+    Free();
 }
 
 MsgBuf& MsgBuf::operator=(const MsgBuf& other)
 {
     if (this == &other)
         return *this;
-    uint8_t* copy = Allocate(other.data, other.size);
-    if (owns)
-        delete[] data;
-    data = copy;
-    size = other.size;
+    Free();
+    owns = true;
+    Allocate(other.data, other.size);
     serviceType = other.serviceType;
     index = 0;
-    owns = true;
     quiet = false;
     overrun = false;
+    return *this;
+}
+
+MsgBuf& MsgBuf::operator=(MsgBuf&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    Free();
+    owns = other.owns;
+    if (other.data == other.local) {
+        std::memcpy(local, other.local, other.size);
+        data = local;
+    } else {
+        data = other.data;
+    }
+    size = other.size;
+    index = other.index;
+    serviceType = other.serviceType;
+    quiet = other.quiet;
+    overrun = other.overrun;
+    other.data = nullptr;
+    other.size = 0;
+    other.index = 0;
     return *this;
 }
 
@@ -80,24 +103,10 @@ MsgBuf MsgBuf::View(const uint8_t* bytes, unsigned int size)
     return view;
 }
 
-uint8_t MsgBuf::ReadByte()
+uint32_t MsgBuf::ReadFailed(const char* operation)
 {
-    if (!Fits(1)) {
-        ReportEndOfBuffer("byte read", true);
-        return 0;
-    }
-    return data[index++];
-}
-
-uint16_t MsgBuf::ReadWord()
-{
-    if (!Fits(2)) {
-        ReportEndOfBuffer("word read", true);
-        return 0;
-    }
-    const uint16_t value = static_cast<uint16_t>(data[index] | data[index + 1] << 8);
-    index += 2;
-    return value;
+    ReportEndOfBuffer(operation, true);
+    return 0;
 }
 
 uint32_t MsgBuf::ReadDword()
@@ -181,15 +190,6 @@ void MsgBuf::WriteCopy(const void* source, unsigned int n)
     else
         std::memset(data + index, 0, n);
     index += n;
-}
-
-void MsgBuf::SetIndex(unsigned int position)
-{
-    if (position > size) {
-        ReportEndOfBuffer("index set", true);
-        return;
-    }
-    index = position;
 }
 
 uint8_t MsgBuf::ReadIndexedByte(unsigned int position)

@@ -26,7 +26,7 @@ using ByteRanges = std::vector<ByteRange>;
 // "Warning: reached end of buffer during <operation>." -- it never touches memory outside
 // the buffer and never throws.
 //
-// A buffer owns its bytes, except for the read-only views that the TLV readers hand to
+// A buffer owns its bytes (small ones inside the object), except for the read-only views that the TLV readers hand to
 // hand-written TLV parsers (View): a view covers exactly one TLV, publishes nothing when a
 // read passes its end, and only records it (Overrun), so that the caller can report the
 // TLV as too short once.
@@ -41,6 +41,7 @@ public:
     MsgBuf(MsgBuf&& other) noexcept;
     ~MsgBuf();
     MsgBuf& operator=(const MsgBuf& other);
+    MsgBuf& operator=(MsgBuf&& other) noexcept;
     // Equal sizes, service types and bytes (the index is not compared).
     bool operator==(const MsgBuf& other) const;
 
@@ -59,8 +60,19 @@ public:
     // True once an access has passed the end.
     bool Overrun() const { return overrun; }
 
-    uint8_t ReadByte();
-    uint16_t ReadWord();
+    uint8_t ReadByte()
+    {
+        if (!Fits(1))
+            return static_cast<uint8_t>(ReadFailed("byte read"));
+        return data[index++];
+    }
+    uint16_t ReadWord()
+    {
+        if (!Fits(2))
+            return static_cast<uint16_t>(ReadFailed("word read"));
+        index += 2;
+        return static_cast<uint16_t>(data[index - 2] | data[index - 1] << 8);
+    }
     uint32_t ReadDword();
     // Copies n bytes out; past the end the n destination bytes become 0. n = 0 does nothing.
     void ReadCopy(void* destination, unsigned int n);
@@ -73,7 +85,13 @@ public:
     void WriteCopy(const void* source, unsigned int n);
 
     // Moves the index; a position beyond the size moves it to the end with a warning.
-    void SetIndex(unsigned int position);
+    void SetIndex(unsigned int position)
+    {
+        if (position > size)
+            ReportEndOfBuffer("index set", true);
+        else
+            index = position;
+    }
     // The byte / little-endian word at `position`, without moving the index (0 past the end).
     uint8_t ReadIndexedByte(unsigned int position);
     uint16_t ReadIndexedWord(unsigned int position);
@@ -87,9 +105,17 @@ public:
     // The common failure path of the operations above.
     void ReportEndOfBuffer(const char* operation, bool moveToEnd);
 
-private:
+    // An empty buffer (size 0), for members that are filled later.
     MsgBuf() = default;
+
+private:
+    // Messages up to this size live inside the object: one allocation less for most.
+    static constexpr unsigned int INLINE_SIZE = 64;
+
     bool Fits(unsigned int n) const { return n <= size - index; }
+    uint32_t ReadFailed(const char* operation);
+    void Allocate(const void* bytes, unsigned int n);
+    void Free();
 
     uint8_t* data = nullptr;
     unsigned int size = 0;
@@ -98,4 +124,5 @@ private:
     bool owns = true;
     bool quiet = false;
     bool overrun = false;
+    uint8_t local[INLINE_SIZE];
 };

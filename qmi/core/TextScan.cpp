@@ -1,5 +1,6 @@
 #include "qmi/core/TextScan.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -97,15 +98,25 @@ int ScanHexGroups(std::string_view text, uint16_t groups[8], bool& more)
 
 std::string FormatIPv4(uint32_t value)
 {
-    return std::to_string(value >> 24) + '.' + std::to_string(value >> 16 & 0xFF) + '.' +
-           std::to_string(value >> 8 & 0xFF) + '.' + std::to_string(value & 0xFF);
+    char text[16];
+    char* end = text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        end = std::to_chars(end, text + sizeof text, value >> shift & 0xFF).ptr;
+        if (shift != 0)
+            *end++ = '.';
+    }
+    return std::string(text, end);
 }
 
 std::string FormatIPv6(const uint16_t groups[8])
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "%04X:%04X:%04X:%04X:%04X:%04X:%04X:%04X", groups[7], groups[6], groups[5],
-                  groups[4], groups[3], groups[2], groups[1], groups[0]);
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text(39, ':');
+    for (int i = 0; i < 8; ++i) {
+        const uint16_t group = groups[7 - i];
+        for (int d = 0; d < 4; ++d)
+            text[5 * i + d] = digits[group >> (12 - 4 * d) & 0xF];
+    }
     return text;
 }
 
