@@ -97,6 +97,18 @@ Outcome RunOverlapped(HANDLE file, DWORD& transferred, Start start)
     return outcome;
 }
 
+// An I/O control request that completes at once on the driver's side, sent with an
+// OVERLAPPED and waited for, so that it works the same on the synchronous control file and
+// on the overlapped service files (whose buffers must not be given up while a request pends).
+bool ControlRequest(HANDLE file, DWORD code, void* input, DWORD inputSize, void* output, DWORD outputSize,
+                    DWORD& returned)
+{
+    returned = 0;
+    return RunOverlapped(file, returned, [&](OVERLAPPED& overlapped) {
+        return DeviceIoControl(file, code, input, inputSize, output, outputSize, &returned, &overlapped) != FALSE;
+    }) == Outcome::Done;
+}
+
 }  // namespace
 
 // ---- opening, writing, closing ------------------------------------------------------------
@@ -144,8 +156,7 @@ bool GetServiceFile(HANDLE controlFile, char* nameBuffer, uint8_t serviceType)
     char answer[DEVICE_FILE_NAME_SIZE] = {};
     DWORD returned = 0;
     BYTE input = serviceType;
-    if (!DeviceIoControl(controlFile, IOCTL_GET_SERVICE_FILE, &input, sizeof input, answer, sizeof answer, &returned,
-                         nullptr)) {
+    if (!ControlRequest(controlFile, IOCTL_GET_SERVICE_FILE, &input, sizeof input, answer, sizeof answer, returned)) {
         PrintLine("GetServiceFile failure (error code 0x%x)\n", GetLastError());
         return false;
     }
@@ -233,8 +244,7 @@ bool GetServiceInfo(HANDLE file, uint8_t serviceType, char* nameBuffer, uint16_t
         return false;
     DWORD returned = 0;
     BYTE input = serviceType;
-    bool ok = DeviceIoControl(file, IOCTL_GET_SERVICE_INFO, &input, sizeof input, info, sizeof *info, &returned,
-                              nullptr) != FALSE;
+    bool ok = ControlRequest(file, IOCTL_GET_SERVICE_INFO, &input, sizeof input, info, sizeof *info, returned);
     if (ok && returned < sizeof *info) {
         SetLastError(ERROR_INVALID_DATA);
         ok = false;
@@ -255,7 +265,7 @@ bool QueryControlByte(HANDLE file, uint8_t* answer)
 {
     DWORD returned = 0;
     BYTE byte = 0;
-    if (!DeviceIoControl(file, IOCTL_QUERY_CONTROL_BYTE, nullptr, 0, &byte, sizeof byte, &returned, nullptr))
+    if (!ControlRequest(file, IOCTL_QUERY_CONTROL_BYTE, nullptr, 0, &byte, sizeof byte, returned))
         return false;
     if (returned != sizeof byte) {
         SetLastError(ERROR_INVALID_DATA);
@@ -270,7 +280,7 @@ bool QueryControlDword(HANDLE file, uint8_t input, uint32_t* answer)
     DWORD returned = 0;
     BYTE in = input;
     BYTE out[4] = {};
-    if (!DeviceIoControl(file, IOCTL_QUERY_CONTROL_DWORD, &in, sizeof in, out, sizeof out, &returned, nullptr))
+    if (!ControlRequest(file, IOCTL_QUERY_CONTROL_DWORD, &in, sizeof in, out, sizeof out, returned))
         return false;
     if (returned != sizeof out) {
         SetLastError(ERROR_INVALID_DATA);

@@ -4,6 +4,7 @@
 // thread it arrived on; the tests wait for the notices they expect.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "qmi/wds/WDSStartNetworkInterface.h"
 #include "sim/SimulatedDriver.h"
 #include "transport/DeviceMonitor.h"
+#include "transport/DriverAccess.h"
 #include "transport/MessageManager.h"
 #include "transport/ServiceChannel.h"
 
@@ -37,7 +39,6 @@ constexpr MsgUID kStartRsp = 0x01020020;
 constexpr MsgUID kStopRsp = 0x01020021;
 constexpr MsgUID kAbortRsp = 0x01020002;
 constexpr MsgUID kPktSrvcStatusRsp = 0x01020022;
-constexpr MsgUID kPktSrvcStatusInd = 0x01040022;
 constexpr MsgUID kModifyProfileRsp = 0x01020028;
 constexpr MsgUID kGetProfileRsp = 0x0102002B;
 
@@ -68,6 +69,14 @@ Match IsMessage(MsgUID uid, uint16_t transactionId)
 {
     return [uid, transactionId](const Seen& s) {
         return s.type == NT_MSG && s.Uid() == uid && s.message.Get()->GetTransactionId() == transactionId;
+    };
+}
+
+Match IsPacketServiceStatus(uint8_t connectionStatus)
+{
+    return [connectionStatus](const Seen& s) {
+        const auto* indication = dynamic_cast<const WDSPktSrvcStatusInd*>(s.message.Get());
+        return indication != nullptr && indication->GetConnectionStatus() == connectionStatus;
     };
 }
 
@@ -360,7 +369,7 @@ TEST_F(TransportTest, StartedSessionIsPublishedOnTheRightThreads)
 
         const std::optional<Seen> echo = recorder.WaitFor(IsMessage(kStartReq, transactionId), from);
         const std::optional<Seen> response = recorder.WaitFor(IsMessage(kStartRsp, transactionId), from);
-        const std::optional<Seen> indication = recorder.WaitFor(IsMessage(kPktSrvcStatusInd), from);
+        const std::optional<Seen> indication = recorder.WaitFor(IsPacketServiceStatus(2), from);
         ASSERT_TRUE(echo && response && indication);
         EXPECT_EQ(echo->thread, caller);
         EXPECT_NE(response->thread, caller);
@@ -370,15 +379,14 @@ TEST_F(TransportTest, StartedSessionIsPublishedOnTheRightThreads)
         ASSERT_NE(started, nullptr);
         EXPECT_EQ(started->GetResultCode(), 0);
         EXPECT_EQ(started->GetPktDataHandle(), handle);
-        const auto* status = As<WDSPktSrvcStatusInd>(*indication);
-        ASSERT_NE(status, nullptr);
-        EXPECT_EQ(status->GetConnectionStatus(), 2);
 
+        const size_t beforeStop = recorder.Size();
         const std::optional<Seen> stopped = Exchange(
             "QMI_WDS_STOP_NETWORK_INTERFACE_REQ { PktDataHandle " + std::to_string(handle) + " }", kStopRsp);
         ASSERT_TRUE(stopped);
         EXPECT_EQ(As<ResponseMessage>(*stopped)->GetResultCode(), 0);
         EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+        EXPECT_TRUE(recorder.WaitFor(IsPacketServiceStatus(1), beforeStop));
     }
 }
 
@@ -559,6 +567,83 @@ TEST_F(TransportTest, BadFramesAreReportedAndTheChannelGoesOn)
         EXPECT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
         EXPECT_EQ(driver->ClientCount(sim::kWds), 1u);
     }
+}
+
+TEST_F(TransportTest, ThreadsEndWhenCancellingTheirRequestFails)
+{
+    PlugStartConnect();
+    ASSERT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
+    ServiceChannel& channel = *Manager().GetChannel(QMI_SVC_WDS);
+
+    size_t from = recorder.Size();
+    platform::InjectFailure(platform::Fault::CancelIo, ERROR_NOT_FOUND);
+    channel.Close();
+    EXPECT_TRUE(recorder.WaitFor(IsStatus("Error cancelling IO on service read exit.\nLast error code: 1168\n\n"), from));
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(driver->ClientCount(sim::kWds), 0u);
+
+    from = recorder.Size();
+    platform::InjectFailure(platform::Fault::CancelIo, ERROR_NOT_FOUND);
+    Manager().Disconnect();
+    const std::optional<Seen> ended = recorder.WaitFor(IsDevice(DT_DISCONNECTED), from);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->text, "Error cancelling IO on detach notification exit.\nLast error code: 1168\n"
+                           "Disconnecting from device, " +
+                               Adapter() + ".\n\nSuccessful disconnection from " + Adapter() + ".\n\n");
+    EXPECT_EQ(driver->PendingNotifications(), 0u);
+    ExpectAllChannelsClosed();
+    platform::ClearInjectedFailures();
+}
+
+std::atomic<DWORD> notifiedMask{0xFFFF};
+
+TEST_F(TransportTest, DriverQueriesNothingElseMakes)
+{
+    PlugStartConnect();
+    uint16_t words[4] = {};
+    char name[DEVICE_FILE_NAME_SIZE] = {};
+    ASSERT_TRUE(Manager().GetServiceVersion(QMI_SVC_WDS, words, name));
+    EXPECT_EQ(words[0], 1);
+    EXPECT_EQ(words[1], 8);
+    EXPECT_STREQ(name, "WDS");
+    EXPECT_TRUE(Manager().IsServiceVersionAtLeast(QMI_SVC_WDS, 1, 8));
+    EXPECT_FALSE(Manager().IsServiceVersionAtLeast(QMI_SVC_WDS, 1, 9));
+    EXPECT_TRUE(Manager().IsServiceVersionInRange(QMI_SVC_WDS, 1, 0, 2, 0));
+    EXPECT_FALSE(Manager().IsServiceVersionInRange(QMI_SVC_WDS, 0, 0, 1, 7));
+
+    ASSERT_TRUE(Manager().OpenChannel(QMI_SVC_NAS));
+    ASSERT_TRUE(Manager().GetChannel(QMI_SVC_NAS)->GetServiceInfo(words, name));
+    EXPECT_EQ(words[1], 2);
+    EXPECT_STREQ(name, "NAS");
+    EXPECT_FALSE(Manager().GetChannel(QMI_SVC_QOS)->GetServiceInfo(words, name));  // not open
+
+    // The raw file functions on a service file of their own.
+    HANDLE file = OpenServiceFile(Adapter().c_str(), QMI_SVC_WDS);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    uint8_t byte = 0;
+    EXPECT_TRUE(QueryControlByte(file, &byte));
+    EXPECT_EQ(byte, 1);
+    uint32_t dword = 7;
+    EXPECT_TRUE(QueryControlDword(file, 3, &dword));
+    EXPECT_EQ(dword, 0u);
+    const uint8_t request[] = {0x00, 0x34, 0x12, 0x22, 0x00, 0x00, 0x00};  // packet service status, id 0x1234
+    DWORD count = 0;
+    ASSERT_TRUE(WriteServiceFile(file, request, sizeof request, &count));
+    EXPECT_EQ(count, sizeof request);
+    uint8_t answer[2048] = {};
+    ASSERT_TRUE(ReadServiceFile(file, answer, sizeof answer, &count));
+    ASSERT_GE(count, 7u);
+    EXPECT_EQ(std::vector<uint8_t>(answer, answer + 5), (std::vector<uint8_t>{0x02, 0x34, 0x12, 0x22, 0x00}));
+
+    EXPECT_EQ(RegisterNotification(file, nullptr), INVALID_HANDLE_VALUE);
+    HANDLE watcher = RegisterNotification(file, [](HANDLE, DWORD mask) { notifiedMask = mask; });
+    ASSERT_NE(watcher, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(driver->WaitForPendingNotifications(2, kBound));  // the detach watch's and this one
+    driver->PullOut();
+    EXPECT_EQ(WaitForSingleObject(watcher, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(notifiedMask.load(), DEVICE_NOTIFICATION_DETACHED);
+    CloseHandle(watcher);
+    CloseDeviceHandle(file);
 }
 
 TEST_F(TransportTest, SendWithoutDeviceIsRefused)
