@@ -230,10 +230,14 @@ public:
     // A QMI error code (QmiErrorNames).
     uint16_t GetErrorCode() const { return errorCode; }
 
+protected:
+    using Message::Message;
+
     TlvSlot resultCodeTlv;
     uint16_t resultCode = 0xFFFF;
     uint16_t errorCode = 0xFFFF;
 
-protected:
-    using Message::Message;
+private:
+    template <class C>
+    friend struct Fields;
 };

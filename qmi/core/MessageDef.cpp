@@ -5,6 +5,23 @@
 
 #include "qmi/core/TextScan.h"
 
+template class std::vector<FieldDef>;
+template class std::vector<TlvDef>;
+
+FieldDef::FieldDef() = default;
+FieldDef::FieldDef(const FieldDef&) = default;
+FieldDef::FieldDef(FieldDef&&) noexcept = default;
+FieldDef& FieldDef::operator=(const FieldDef&) = default;
+FieldDef& FieldDef::operator=(FieldDef&&) noexcept = default;
+FieldDef::~FieldDef() = default;
+
+TlvDef::TlvDef() = default;
+TlvDef::TlvDef(const TlvDef&) = default;
+TlvDef::TlvDef(TlvDef&&) noexcept = default;
+TlvDef& TlvDef::operator=(const TlvDef&) = default;
+TlvDef& TlvDef::operator=(TlvDef&&) noexcept = default;
+TlvDef::~TlvDef() = default;
+
 FieldDef FieldDef::Attr(const char* name) &&
 {
     attribute = name;
@@ -291,3 +308,5 @@ MessageDef::MessageDef(uint8_t serviceType, uint16_t messageType, uint8_t contro
         }
     }
 }
+
+MessageDef::~MessageDef() = default;

@@ -103,6 +103,15 @@ struct FieldDef {
     const ListOps* list = nullptr;
     std::vector<FieldDef> entry;  // List: the fields of one entry
 
+    // Out of line, like the vectors of descriptions below, so that a message class's
+    // source file does not compile them again.
+    FieldDef();
+    FieldDef(const FieldDef&);
+    FieldDef(FieldDef&&) noexcept;
+    FieldDef& operator=(const FieldDef&);
+    FieldDef& operator=(FieldDef&&) noexcept;
+    ~FieldDef();
+
     // The text form names the field `name` instead of its printed name.
     FieldDef Attr(const char* name) &&;
     // The field cannot be given in the text form (a count that follows its list).
@@ -137,6 +146,13 @@ struct TlvDef {
     bool fixedSize = false;
     std::size_t size = 0;
 
+    TlvDef();
+    TlvDef(const TlvDef&);
+    TlvDef(TlvDef&&) noexcept;
+    TlvDef& operator=(const TlvDef&);
+    TlvDef& operator=(TlvDef&&) noexcept;
+    ~TlvDef();
+
     TlvDef AltId(uint8_t id) &&;
     TlvDef PrintAs(const char* line) &&;
     TlvDef Hidden() &&;
@@ -153,6 +169,9 @@ struct TlvDef {
         return std::move(*this);
     }
 };
+
+extern template class std::vector<FieldDef>;
+extern template class std::vector<TlvDef>;
 
 // A parser of the TLV map: the TLV's description (generic reading), or a hand-written
 // reader with, optionally, the slot that a TLV too short for that reader leaves absent.
@@ -223,6 +242,7 @@ public:
                std::initializer_list<TlvDef> tlvs, MessageOptions options = {});
     MessageDef(const MessageDef&) = delete;
     MessageDef& operator=(const MessageDef&) = delete;
+    ~MessageDef();
 
     MsgUID Key() const { return MakeMsgUID(serviceType, controlType, messageType); }
 
