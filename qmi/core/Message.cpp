@@ -406,19 +406,10 @@ bool Message::ParseIPv4(const std::string& text, uint32_t& value) const
 {
     uint64_t parts[4] = {256, 256, 256, 256};
     ScanDottedQuad(text, parts);
-    value = 0;
-    for (uint64_t part : parts) {
-        if (part > 255) {
-            PublishWarning("Warning: unable to extract IPv4 address:\n"
-                           "Addresses should be formatted as 'w.x.y.z', "
-                           "where the values of w, x, y and z are 0 to 255 inclusive.\n"
-                           "The string recieved was '" +
-                           text + "'.\n\n");
-            return false;
-        }
-        value = value << 8 | static_cast<uint32_t>(part);
-    }
-    return true;
+    if (DottedQuadValue(parts, value))
+        return true;
+    PublishWarning(IPv4Warning(text, "values"));
+    return false;
 }
 
 std::ostream& Message::PrintIPv4(uint32_t value, std::ostream& os) const

@@ -121,12 +121,29 @@
 // - Print: the printed name, "{", per present TLV its label and one line per field, "}",
 //   an empty line; "{}" for a class without TLVs.
 //
+// - Secrets: a field whose name or attribute ends in "Password", "PinValue" or "PukValue"
+//   must be a Masked string (the table is refused otherwise). Its bytes show as "**" in
+//   PrintBuffer, and the factory's warnings show its value as "********": dump a request
+//   with Message::PrintBuffer, never with MsgBuf::Print.
+// - A table that cannot work (a list without its count, one attribute twice, a pack order
+//   that leaves out a TLV) throws std::logic_error when it is built: at static
+//   initialisation, through QMI_REGISTER_MESSAGE.
+//
+// Registration: QMI_REGISTER_MESSAGE(Class) in the class's source file makes its two
+// static creators (by Def().registeredName and by Def().Key()). Build the folder as a CMake
+// OBJECT library, so that no linker drops a class, and list its registered names and keys
+// in a test (MessageFactory::GetRegisteredNames / GetRegisteredUIDs).
+//
 // Quirks the table cannot express are handled by overriding the virtual operations
-// (GetTransactionId of the abort requests, say), or by the hooks above. Classes without a
-// table (the QOS messages, which hold TLV objects) override BuildFromString, Pack, Print
-// and GetTlvMap; their Pack starts with BeginPack, and their parsers are given in the TLV map
-// with TlvParser::Of. Every message is created by its creators (MessageCreator); tests do
-// the same through MessageFactory.
+// (GetTransactionId of the abort requests, say), or by the hooks above. Where a Part makes
+// GetResultCode/GetErrorCode virtual, ResponseMessage's accessors serve all the same.
+// Classes without a table (the QOS messages, which hold TLV objects) construct Message with
+// (service, message id, control type) and override BuildFromString (drawing the id with
+// GetNextTransactionId), Pack (starting with BeginPack), Print and GetTlvMap (a static
+// TlvMap filled with TlvParser::Of(&Class::ParseX, "XTlv")); Unpack stays the base's, and
+// hands each parser a view of its TLV, as BranchTlv::Unpack does for sub-TLVs: a parser
+// that finds MsgBuf::Overrun() set drops what it made. Every message object is made by its
+// creators (MessageCreator, MessageFactory); tests go through MessageFactory too.
 
 #include <cstdint>
 #include <iosfwd>

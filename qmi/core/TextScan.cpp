@@ -74,6 +74,23 @@ int ScanDottedQuad(std::string_view text, uint64_t parts[4])
     return read;
 }
 
+bool DottedQuadValue(const uint64_t parts[4], uint32_t& value)
+{
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (parts[i] > 255)
+            return false;
+        value = value << 8 | static_cast<uint32_t>(parts[i]);
+    }
+    return true;
+}
+
+std::string IPv4Warning(const std::string& text, const char* values)
+{
+    return std::string("Warning: unable to extract IPv4 address:\nAddresses should be formatted as 'w.x.y.z', where the ") +
+           values + " of w, x, y and z are 0 to 255 inclusive.\nThe string recieved was '" + text + "'.\n\n";
+}
+
 int ScanHexGroups(std::string_view text, uint16_t groups[8], bool& more)
 {
     more = false;

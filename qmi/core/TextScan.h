@@ -35,6 +35,14 @@ bool ScanUnsigned(std::string_view text, int base, uint64_t& value);
 // read (parts not read are left as they were).
 int ScanDottedQuad(std::string_view text, uint64_t parts[4]);
 
+// The address of four dotted parts, the first in the most significant byte; false when a
+// part is above 255.
+bool DottedQuadValue(const uint64_t parts[4], uint32_t& value);
+
+// The warning for a dotted address with a part above 255. `values` is the word the text uses
+// ("values" for the message's own parser, "value" for the TLV classes').
+std::string IPv4Warning(const std::string& text, const char* values);
+
 // Reads hexadecimal 16-bit groups separated by ":" as "%hx:%hx:...:%hx" does, the first
 // group into groups[7]; returns how many were read (at most 8), and sets `more` when a
 // ninth group follows. A group whose value does not fit 16 bits ends the scan.

@@ -109,19 +109,10 @@ bool Tlv::ParseIPv4(const std::string& text, uint32_t& value)
     uint64_t parts[4] = {};
     if (ScanDottedQuad(text, parts) < 4)
         return false;
-    value = 0;
-    for (uint64_t part : parts) {
-        if (part > 255) {
-            PublishWarning("Warning: unable to extract IPv4 address:\n"
-                           "Addresses should be formatted as 'w.x.y.z', "
-                           "where the value of w, x, y and z are 0 to 255 inclusive.\n"
-                           "The string recieved was '" +
-                           text + "'.\n\n");
-            return false;
-        }
-        value = value << 8 | static_cast<uint32_t>(part);
-    }
-    return true;
+    if (DottedQuadValue(parts, value))
+        return true;
+    PublishWarning(IPv4Warning(text, "value"));
+    return false;
 }
 
 void Tlv::PrintIPv4(uint32_t value, std::ostream& os)
