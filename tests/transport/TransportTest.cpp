@@ -308,6 +308,10 @@ TEST_F(TransportTest, ConnectTriesFollowTheErrorOfEachFailedOpen)
         ASSERT_FALSE(devices.empty());
         if (!c.name.empty() && c.failures > 0) {
             EXPECT_EQ(devices.front().text, failedTry);
+            EXPECT_EQ(recorder.Count(IsStatus("Error: Unable to open service:\n  Device Name: " + c.name +
+                                              "\n  Service Type: DMS\n\n"),
+                                     from),
+                      static_cast<size_t>(c.failures));
         }
         if (c.connected) {
             EXPECT_EQ(devices.back().code, DT_CONNECTED);
@@ -644,6 +648,50 @@ TEST_F(TransportTest, DriverQueriesNothingElseMakes)
     EXPECT_EQ(notifiedMask.load(), DEVICE_NOTIFICATION_DETACHED);
     CloseHandle(watcher);
     CloseDeviceHandle(file);
+}
+
+TEST_F(TransportTest, StartReportsThreadsThatCannotStart)
+{
+    struct Case {
+        const char* what;
+        platform::Fault fault;
+        std::string report;
+        bool result;
+    };
+    // Each row starts with the received-message thread running and the monitor stopped, so a
+    // second Start must start the monitor only: a failure it meets is the monitor's.
+    const std::vector<Case> cases = {
+        {"monitor thread", platform::Fault::CreateThread, "Error: Unable to start device monitor thread.\n\n", false},
+        {"registry watch", platform::Fault::RegNotifyChangeKeyValue,
+         "Error: MonitorThread:\nUnable to establish registry key notification.\n\n", true},
+        {"monitor event", platform::Fault::CreateEvent, "Error: MonitorThread:\nUnable to create event flag.\n\n",
+         true},
+    };
+    ASSERT_TRUE(Manager().Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Monitor().Stop();
+        const size_t from = recorder.Size();
+        platform::InjectFailure(c.fault, ERROR_NOT_ENOUGH_MEMORY);
+        EXPECT_EQ(Manager().Start(), c.result);
+        EXPECT_TRUE(recorder.WaitFor(IsStatus(c.report), from));
+    }
+    platform::ClearInjectedFailures();
+
+    // A monitor that gave up is started anew, and scans.
+    Monitor().Stop();
+    ASSERT_TRUE(driver->PlugIn());
+    const size_t from = recorder.Size();
+    ASSERT_TRUE(Manager().Start());
+    EXPECT_TRUE(recorder.WaitFor(IsDevice(DT_ADAPTER_LIST), from));
+
+    Manager().Stop();
+    const size_t beforeStart = recorder.Size();
+    platform::InjectFailure(platform::Fault::CreateThread, ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_FALSE(Manager().Start());
+    EXPECT_EQ(recorder.Since(beforeStart).size(), 1u);
+    EXPECT_TRUE(recorder.WaitFor(IsStatus("Error: Unable to start received message process thread.\n\n"), beforeStart));
+    platform::ClearInjectedFailures();
 }
 
 TEST_F(TransportTest, SendWithoutDeviceIsRefused)
