@@ -109,6 +109,18 @@ bool ControlRequest(HANDLE file, DWORD code, void* input, DWORD inputSize, void*
     }) == Outcome::Done;
 }
 
+// Prints the line of a failed transfer (a null format prints nothing); true when it was done.
+bool Reported(Outcome outcome, const char* noEvent, const char* failed, const char* waitFailed)
+{
+    const char* format = outcome == Outcome::NoEvent ? noEvent
+                         : outcome == Outcome::Failed ? failed
+                         : outcome == Outcome::WaitFailed ? waitFailed
+                                                           : nullptr;
+    if (format != nullptr)
+        PrintLine(format, GetLastError());
+    return outcome == Outcome::Done;
+}
+
 }  // namespace
 
 // ---- opening, writing, closing ------------------------------------------------------------
@@ -185,18 +197,8 @@ bool WriteServiceFile(HANDLE file, const void* data, DWORD size, DWORD* written)
     });
     if (written != nullptr)
         *written = sent;
-    switch (outcome) {
-    case Outcome::NoEvent:
+    if (!Reported(outcome, nullptr, "write error, error %u\n", "Write error, error %u\n"))
         return false;
-    case Outcome::Failed:
-        PrintLine("write error, error %u\n", GetLastError());
-        return false;
-    case Outcome::WaitFailed:
-        PrintLine("Write error, error %u\n", GetLastError());
-        return false;
-    case Outcome::Done:
-        break;
-    }
     if (sent != size) {
         SetLastError(kErrorWriteFault);
         PrintLine("Write error: %u of %u bytes written\n", sent, size);
@@ -215,20 +217,8 @@ bool ReadServiceFile(HANDLE file, void* buffer, DWORD size, DWORD* read)
     });
     if (read != nullptr)
         *read = received;
-    switch (outcome) {
-    case Outcome::NoEvent:
-        PrintLine("Read failure, event error %u\n", GetLastError());
-        return false;
-    case Outcome::Failed:
-        PrintLine("Read failure, error %u\n", GetLastError());
-        return false;
-    case Outcome::WaitFailed:
-        PrintLine("Read/GetOverlappedResult failure, error %u\n", GetLastError());
-        return false;
-    case Outcome::Done:
-        break;
-    }
-    return true;
+    return Reported(outcome, "Read failure, event error %u\n", "Read failure, error %u\n",
+                    "Read/GetOverlappedResult failure, error %u\n");
 }
 
 BOOL CloseDeviceHandle(HANDLE handle) { return CloseHandle(handle); }
@@ -320,22 +310,13 @@ DWORD RegisterNotificationThread(LPVOID parameter)
                                &returned, &overlapped) != FALSE;
     });
     DWORD result = 0;
-    switch (outcome) {
-    case Outcome::NoEvent:
-        PrintLine("RegisterDeviceNotification failure, evt error %u\n", GetLastError());
-        break;
-    case Outcome::Failed:
-        PrintLine("RegisterNotification failure, error %u\n", GetLastError());
-        break;
-    case Outcome::WaitFailed:
-        PrintLine("RegisterNotification/GetOverlappedResult failure, error %u\n", GetLastError());
-        break;
-    case Outcome::Done:
+    if (Reported(outcome, "RegisterDeviceNotification failure, evt error %u\n",
+                 "RegisterNotification failure, error %u\n",
+                 "RegisterNotification/GetOverlappedResult failure, error %u\n")) {
         if (returned == sizeof mask)
             result = LittleEndianDword(mask);
         else
             PrintLine("RegisterNotification failure, %u bytes of event mask\n", returned);
-        break;
     }
     context->callback(context->file, result);
     delete context;

@@ -181,10 +181,6 @@ void ServiceChannel::ReadThread()
     // itself closes it.
     HANDLE file = serviceFile.load();
 
-    // A read that completes without bytes fails: the driver has nothing more to give.
-    auto reportNoData = [&] {
-        Publish("Error: Service file read returned no data:\n" + ServiceTypeLine() + "\n", ST_ERROR);
-    };
     // Ends a pending read: cancels it (or, if that fails, closes the file, which aborts it)
     // and waits until it has finished, so the buffer and the OVERLAPPED are free.
     auto endPendingRead = [&](bool& fileClosed) {
@@ -200,56 +196,44 @@ void ServiceChannel::ReadThread()
 
     bool failed = false;
     bool fileClosed = false;
+    auto report = [&](const char* headline, DWORD error, uint8_t level) {
+        std::ostringstream text;
+        text << headline << "Last error code: " << error << "\n\n";
+        Publish(text.str(), level);
+        failed = true;
+    };
     for (;;) {
         if (WaitForSingleObject(exitEvent, 0) == WAIT_OBJECT_0)
             break;
         count = 0;
-        if (ReadFile(file, buffer.data(), kReadBufferSize, &count, &overlapped)) {
-            if (count == 0) {
-                reportNoData();
-                failed = true;
+        if (!ReadFile(file, buffer.data(), kReadBufferSize, &count, &overlapped)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_IO_PENDING) {
+                report("Service file read failure.\n", error, ST_ERROR);
                 break;
             }
-            DeliverBuffer(buffer.data(), count);
-            continue;
+            const HANDLE waits[2] = {exitEvent, overlapped.hEvent};
+            const DWORD signalled = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+            if (signalled != WAIT_OBJECT_0 + 1) {
+                // The exit event, or a wait that failed: stop reading.
+                const DWORD waitError = GetLastError();
+                endPendingRead(fileClosed);
+                if (signalled != WAIT_OBJECT_0)
+                    report("Service file read failure.\n", waitError, ST_ERROR);
+                break;
+            }
+            if (!GetOverlappedResult(file, &overlapped, &count, TRUE)) {
+                report("Error: Unexpected error in get overlapped of service read.\n", GetLastError(), ST_WARNING);
+                break;
+            }
         }
-        const DWORD error = GetLastError();
-        if (error != ERROR_IO_PENDING) {
-            std::ostringstream text;
-            text << "Service file read failure.\nLast error code: " << error << "\n\n";
-            Publish(text.str(), ST_ERROR);
+        if (count == 0) {
+            // The driver has nothing more to give: reading again would only spin.
+            Publish("Error: Service file read returned no data:\n" + ServiceTypeLine() + "\n", ST_ERROR);
             failed = true;
             break;
         }
-        const HANDLE waits[2] = {exitEvent, overlapped.hEvent};
-        const DWORD signalled = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-        if (signalled == WAIT_OBJECT_0 + 1) {
-            if (!GetOverlappedResult(file, &overlapped, &count, TRUE)) {
-                std::ostringstream text;
-                text << "Error: Unexpected error in get overlapped of service read.\nLast error code: "
-                     << GetLastError() << "\n\n";
-                Publish(text.str(), ST_WARNING);
-                failed = true;
-                break;
-            }
-            if (count == 0) {
-                reportNoData();
-                failed = true;
-                break;
-            }
-            DeliverBuffer(buffer.data(), count);
-            continue;
-        }
-        // The exit event, or a wait that failed: stop reading.
-        const DWORD waitError = GetLastError();
-        endPendingRead(fileClosed);
-        if (signalled != WAIT_OBJECT_0) {
-            std::ostringstream text;
-            text << "Service file read failure.\nLast error code: " << waitError << "\n\n";
-            Publish(text.str(), ST_ERROR);
-            failed = true;
-        }
-        break;
+        DeliverBuffer(buffer.data(), count);
     }
     CloseHandle(overlapped.hEvent);
     if (failed && !fileClosed)
