@@ -248,11 +248,16 @@ bool DeviceMonitor::Connect(const std::string& name, ServiceChannel& channel)
             return false;
     }
 
+    if (stopRequested.load()) {
+        // Stopped meanwhile: the channel was opened for nothing.
+        MessageManager::Instance().CloseAllChannels();
+        return false;
+    }
     const std::string threadFailed = "Unable to start the device detach notification thread.\n\n";
     HANDLE watch = OpenServiceFile(name.c_str(), channel.GetServiceType());
     {
         MonitorLock lock(monitorMutex);
-        if (watch != INVALID_HANDLE_VALUE && !stopRequested.load()) {
+        if (watch != INVALID_HANDLE_VALUE) {
             // Set before the thread runs; it reads them once this connect has published.
             deviceName = name;
             deviceHandle = watch;
@@ -272,8 +277,6 @@ bool DeviceMonitor::Connect(const std::string& name, ServiceChannel& channel)
     }
     if (watch != INVALID_HANDLE_VALUE)
         CloseDeviceHandle(watch);
-    if (stopRequested.load())
-        return false;
     PublishDevice(threadFailed, DT_CONNECT_FAIL);
     Logger::Instance().Log("3333 %s\n", threadFailed.c_str());
     return false;
