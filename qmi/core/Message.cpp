@@ -462,16 +462,20 @@ bool Message::BuildFromString(const std::string& body)
     const AttributeMap& attributes = GetAttributeMap();
     for (;;) {
         currentAttribute.assign(name);
+        // Where a secret is expected, a word out of place may well be the secret itself.
+        const std::string shown =
+            IsSecretAttributeName(expectedAttribute) && expectedAttribute != currentAttribute ? "********"
+                                                                                               : currentAttribute;
         std::string_view valueWord;
         if (!words.Next(valueWord)) {
-            Warn(BUILD_WARNING, "The message string attribute, " + currentAttribute + ", has no associated value.");
+            Warn(BUILD_WARNING, "The message string attribute, " + shown + ", has no associated value.");
             return false;
         }
         if (!expectedAttribute.empty() && expectedAttribute != currentAttribute) {
             std::string detail = "Expected attribute '" + expectedAttribute;
             if (!previousAttribute.empty())
                 detail += "' to follow attribute '" + previousAttribute;
-            Warn(BUILD_WARNING, detail + "'.\nAttribute found was '" + currentAttribute + "'.");
+            Warn(BUILD_WARNING, detail + "'.\nAttribute found was '" + shown + "'.");
             return false;
         }
         const auto setter = attributes.find(currentAttribute);
@@ -686,6 +690,8 @@ bool Message::Unpack(MsgBuf& buffer)
             const unsigned int tlvLength = data[start] | data[start + 1] << 8;
             const unsigned int end = start + 2 + tlvLength;
             const TlvParser* parser = map.Find(type);
+            if (parser != nullptr && parser->def == nullptr && parser->reader == nullptr)
+                parser = nullptr;  // an entry that names no reader: as if unmapped
             if (parser == nullptr) {
                 buffer.SetIndex(end);
                 PublishWarning("Warning: unknown tlv found:\nUnknown tlv type '" + FormatTlvType(type) +

@@ -159,7 +159,7 @@ bool BranchTlv::BuildFromStream(std::istream& is)
         std::string word;
         is >> word;
         const auto builder = builders.find(word);
-        if (builder == builders.end()) {
+        if (builder == builders.end() || builder->second == nullptr) {
             is.clear();
             is.seekg(position);
             return true;
@@ -196,7 +196,7 @@ bool BranchTlv::Unpack(MsgBuf& buffer)
             return true;
         }
         const auto parser = parsers.find(subType);
-        if (parser == parsers.end()) {
+        if (parser == parsers.end() || parser->second == nullptr) {
             PublishWarning("BranchTlv::Unpack Warning: unknown tlv found:\nUnknown tlv type '" +
                            FormatTlvType(subType) + "' found.\n\n");
         } else {

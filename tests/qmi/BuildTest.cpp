@@ -250,6 +250,16 @@ TEST(BuildTest, SecretsStayOutOfWarningsAndDumps)
     EXPECT_EQ(status.All().find("4321"), std::string::npos) << status.All();
     EXPECT_EQ(status.All().find("abc"), std::string::npos) << status.All();
 
+    status.Clear();
+    // The attribute name left out: the PIN stands where the name should.
+    EXPECT_TRUE(Build("TEST_VERIFY_PIN_REQ", "PinId 1 4321 x").IsNull());
+    EXPECT_TRUE(Build("TEST_VERIFY_PIN_REQ", "PinId 1 4321").IsNull());
+    ASSERT_EQ(status.Texts().size(), 4u);
+    EXPECT_EQ(status.Texts()[0], "Warning: unable to build message:\nExpected attribute 'PinValue' to follow "
+                                 "attribute 'PinId'.\nAttribute found was '********'.\n\n");
+    EXPECT_EQ(status.Texts()[2], "Warning: unable to build message:\nThe message string attribute, ********, has no "
+                                 "associated value.\n\n");
+
     TRCPointer<Message> message = Build("TEST_MODIFY_PROFILE_REQ", "ProfileType 0 ProfileIndex 1 Password pw");
     ASSERT_FALSE(message.IsNull());
     std::ostringstream dump;
