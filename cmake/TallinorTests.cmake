@@ -19,9 +19,13 @@ function(tallinor_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  set(properties TIMEOUT 300)
+  if(labels)
+    list(APPEND properties LABELS "${labels}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" TIMEOUT 300
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
   if(T_THREADED)
     add_dependencies(threaded_tests ${name})

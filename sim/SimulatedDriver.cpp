@@ -151,6 +151,22 @@ public:
         failTarget_ = target;
     }
 
+    void FailWrites(int count, DWORD error, DWORD bytesWritten) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failWrites_ = count;
+        failWriteError_ = error;
+        failWriteBytes_ = bytesWritten;
+    }
+
+    void CompleteNotifications(uint32_t mask) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const uint8_t bytes[4] = {static_cast<uint8_t>(mask), static_cast<uint8_t>(mask >> 8),
+                                  static_cast<uint8_t>(mask >> 16), static_cast<uint8_t>(mask >> 24)};
+        for (const platform::IoRequestPtr& r : notifications_) r->Complete(ERROR_SUCCESS, bytes);
+        notifications_.clear();
+        changed_.notify_all();
+    }
+
     // Runs f on the module under the lock and delivers the frames it returns.
     template <class F>
     void WithModule(F f) {
@@ -188,7 +204,7 @@ public:
         std::deque<Bytes> inbox;
         std::vector<platform::IoRequestPtr> reads;
     };
-    std::vector<ReceivedRequest> received_;
+    std::deque<ReceivedRequest> received_;
     std::map<uint64_t, Client> clients_;
     std::vector<platform::IoRequestPtr> notifications_;
 
@@ -256,10 +272,15 @@ private:
     void Write(const platform::IoRequestPtr& r) {
         auto it = clients_.find(r->File()->Id());
         if (it == clients_.end()) return Fail(r, ERROR_INVALID_FUNCTION);  // the control file
+        if (failWrites_ > 0) {
+            --failWrites_;
+            r->CompleteWrite(failWriteError_, failWriteBytes_);
+            return;
+        }
         const Client& c = it->second;
         const Bytes bytes(r->Input().begin(), r->Input().end());
         // A long run of the program must not grow the log without bound.
-        if (received_.size() >= kReceivedLogLimit) received_.erase(received_.begin());
+        if (received_.size() >= kReceivedLogLimit) received_.pop_front();
         received_.push_back(ReceivedRequest{c.service, c.id, bytes, Decode(bytes)});
         std::vector<Outgoing> out;
         if (!module_.Receive(c.service, c.id, bytes, out)) {
@@ -323,6 +344,9 @@ private:
     int failOpens_ = 0;
     DWORD failError_ = ERROR_GEN_FAILURE;
     OpenTarget failTarget_ = OpenTarget::AnyFile;
+    int failWrites_ = 0;
+    DWORD failWriteError_ = ERROR_GEN_FAILURE;
+    DWORD failWriteBytes_ = 0;
 };
 
 namespace {
@@ -519,14 +543,22 @@ void SimulatedDriver::PullOut() {
     if (!core_->SetPlugged(false)) return;
     platform::UnregisterDevice(names_.controlFile, ERROR_DEVICE_NOT_CONNECTED);
     for (uint8_t s : kDriverServices) platform::UnregisterDevice(ServiceFileName(s), ERROR_DEVICE_NOT_CONNECTED);
-    platform::RegistryDeleteValue(kSerialCommKey, "\\Device\\" + names_.controlFile + "Serial");
     for (DEVINST d : entries_->moduleDevices) platform::RemoveDevice(d);
     entries_->moduleDevices.clear();
+    // Last, as when plugging in: the serial-port value the device monitor watches, so that a
+    // rescan it triggers finds the devices gone.
+    platform::RegistryDeleteValue(kSerialCommKey, "\\Device\\" + names_.controlFile + "Serial");
 }
 
 bool SimulatedDriver::IsPluggedIn() const { return core_->IsPlugged(); }
 
 void SimulatedDriver::FailOpens(int count, DWORD error, OpenTarget target) { core_->FailOpens(count, error, target); }
+
+void SimulatedDriver::FailWrites(int count, DWORD error, DWORD bytesWritten) {
+    core_->FailWrites(count, error, bytesWritten);
+}
+
+void SimulatedDriver::CompleteNotifications(uint32_t mask) { core_->CompleteNotifications(mask); }
 
 void SimulatedDriver::AddAnswerRule(const AnswerRule& rule) {
     core_->WithModule([&](SimulatedModule& m) {
@@ -605,7 +637,9 @@ ModuleState SimulatedDriver::StateSnapshot() const {
 }
 
 std::vector<ReceivedRequest> SimulatedDriver::Received() const {
-    return core_->Inspect([](const SimulatedModule&, const std::vector<ReceivedRequest>& r, auto&, size_t) { return r; });
+    return core_->Inspect([](const SimulatedModule&, const std::deque<ReceivedRequest>& r, auto&, size_t) {
+        return std::vector<ReceivedRequest>(r.begin(), r.end());
+    });
 }
 
 void SimulatedDriver::ClearReceived() { core_->ClearReceived(); }

@@ -85,6 +85,12 @@ public:
 
     // The next `count` opens of the target fail with `error`.
     void FailOpens(int count, DWORD error = ERROR_GEN_FAILURE, OpenTarget target = OpenTarget::AnyFile);
+    // The next `count` writes on service files do not reach the module: they complete with
+    // `error`, reporting `bytesWritten` bytes (ERROR_SUCCESS with fewer bytes than given is a
+    // short write).
+    void FailWrites(int count, DWORD error = ERROR_GEN_FAILURE, DWORD bytesWritten = 0);
+    // Completes the pending device-notification requests with `mask` (the module stays).
+    void CompleteNotifications(uint32_t mask);
 
     // Answers.
     void AddAnswerRule(const AnswerRule& rule);
