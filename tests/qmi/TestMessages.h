@@ -12,18 +12,13 @@
 
 inline constexpr uint8_t TEST_SERVICE = 0x20;
 
-// Modelled on the WDS modify-profile request: a required first attribute, a two-field and a
-// three-field TLV, strings, IPv4, IPv6, masked secrets, a hidden TLV, an attribute named
-// unlike its printed field, and a pack order unlike the print order.
-class TestProfileReq : public Message {
-public:
-    TestProfileReq() : Message(Def()) {}
-    static const MessageDef& Def();
+// The profile records shared by the two profile messages below, as the profile catalogue
+// of the real ones does.
+template <class Base>
+class TestProfileRecords : public Base {
+protected:
+    using Base::Base;
 
-private:
-    TlvSlot profileIdentifierTlv;
-    uint8_t profileType = 0xFF;
-    uint8_t profileIndex = 0xFF;
     TlvSlot profileNameTlv;
     std::string profileName;
     TlvSlot apnNameTlv;
@@ -40,6 +35,20 @@ private:
     std::string password;
     TlvSlot ipv6AddrPrefTlv;
     std::vector<uint16_t> ipv6AddrPref;
+};
+
+// Modelled on the WDS modify-profile request: a required first attribute, a two-field and a
+// three-field TLV, strings, IPv4, IPv6, masked secrets, a hidden TLV, an attribute named
+// unlike its printed field, and a pack order unlike the print order.
+class TestProfileReq : public TestProfileRecords<Message> {
+public:
+    TestProfileReq() : TestProfileRecords(Def()) {}
+    static const MessageDef& Def();
+
+private:
+    TlvSlot profileIdentifierTlv;
+    uint8_t profileType = 0xFF;
+    uint8_t profileIndex = 0xFF;
     TlvSlot authPasswordTlv;
     std::string authPassword;
     TlvSlot profileId3gppTlv;
@@ -208,9 +217,9 @@ private:
 
 // Modelled on the WDS get-profile-settings response, a large message: strings, addresses,
 // a several-field TLV, a password kept but never printed.
-class TestProfileSettingsRsp : public ResponseMessage {
+class TestProfileSettingsRsp : public TestProfileRecords<ResponseMessage> {
 public:
-    TestProfileSettingsRsp() : ResponseMessage(Def()) {}
+    TestProfileSettingsRsp() : TestProfileRecords(Def()) {}
     static const MessageDef& Def();
 
     bool IsApnNamePresent() const { return apnNameTlv.Present(); }
@@ -222,30 +231,14 @@ public:
     std::vector<uint16_t> GetIpv6AddrPref() const { return ipv6AddrPref; }
 
 private:
-    TlvSlot profileNameTlv;
-    std::string profileName;
     TlvSlot pdpTypeTlv;
     uint8_t pdpType = 0xFF;
-    TlvSlot apnNameTlv;
-    std::string apnName;
-    TlvSlot primaryDnsTlv;
-    uint32_t primaryDns = 0;
     TlvSlot secondaryDnsTlv;
     uint32_t secondaryDns = 0;
-    TlvSlot umtsRequestedQosTlv;
-    uint8_t reqTrafficClass = 0xFF;
-    uint32_t reqMaxUplinkBitrate = 0xFFFFFFFF;
-    uint32_t reqMaxDownlinkBitrate = 0xFFFFFFFF;
-    TlvSlot usernameTlv;
-    std::string username;
-    TlvSlot passwordTlv;
-    std::string password;
     TlvSlot authPrefTlv;
     uint8_t authPref = 0xFF;
     TlvSlot ipv4AddrPrefTlv;
     uint32_t ipv4AddrPref = 0;
-    TlvSlot ipv6AddrPrefTlv;
-    std::vector<uint16_t> ipv6AddrPref;
 };
 
 // Modelled on the VOICE indications and the profile list: a TLV read under two numbers, a
