@@ -198,7 +198,7 @@ bool MessageManager::SendMessageWithTxId(const std::string& messageString, uint1
         if (!channel.IsOpen() && !channel.OpenService(deviceName))
             return false;
         const MsgBuf* packed = request.Get()->GetMsgBuf();
-        if (packed == nullptr || !channel.Send(*packed)) {
+        if (packed == nullptr || !channel.Send(*packed, request.Get()->GetSecretBytes())) {
             channel.Close();
             return false;
         }

@@ -118,14 +118,14 @@ void ServiceChannel::ForgetEndedReadThread()
     readThread = INVALID_HANDLE_VALUE;
 }
 
-bool ServiceChannel::Send(const MsgBuf& buffer)
+bool ServiceChannel::Send(const MsgBuf& buffer, const ByteRanges& hidden)
 {
     DWORD written = 0;
     if (WriteServiceFile(serviceFile.load(), buffer.GetData(), buffer.GetSize(), &written))
         return true;
     std::ostringstream text;
     text << "Error: Message buffer was not sent successfully:\n" << ServiceTypeLine();
-    buffer.Print(text);
+    buffer.Print(text, hidden);
     Publish(text.str(), ST_ERROR);
     return false;
 }

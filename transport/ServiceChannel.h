@@ -6,7 +6,7 @@
 
 #include "platform/Types.h"
 
-class MsgBuf;
+#include "qmi/core/MsgBuf.h"
 
 // How long ServiceChannel::Close waits for the read thread, in milliseconds, before it
 // reports an abnormal exit (and then waits on until the thread has ended).
@@ -35,7 +35,8 @@ public:
     // was not open.
     bool Close();
     // Writes the buffer's bytes and waits for the write to finish.
-    bool Send(const MsgBuf& buffer);
+    // A failed write publishes the buffer's dump with the `hidden` bytes (secrets) masked.
+    bool Send(const MsgBuf& buffer, const ByteRanges& hidden = {});
     bool IsOpen() const { return isOpen.load() != 0; }
     HANDLE GetFileHandle() const { return serviceFile.load(); }
     uint8_t GetServiceType() const { return serviceType; }

@@ -201,6 +201,8 @@ public:
 
     // The class's table; null for classes without one.
     const MessageDef* GetDef() const { return def; }
+    // Where the secrets (passwords, PINs, PUKs) lie in the buffer, for dumps that hide them.
+    const ByteRanges& GetSecretBytes() const { return secretBytes; }
 
 protected:
     Message(uint8_t serviceType, uint16_t messageType, uint8_t controlType);

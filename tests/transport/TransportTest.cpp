@@ -541,6 +541,23 @@ TEST_F(TransportTest, FailedWriteClosesTheChannelAndTheNextSendReopensIt)
     }
 }
 
+TEST_F(TransportTest, AFailedWriteNeverShowsAPassword)
+{
+    PlugStartConnect();
+    driver->FailWrites(1);
+    const size_t from = recorder.Size();
+    // "ABCD" is 41 42 43 44 on the wire.
+    EXPECT_FALSE(Manager().SendMessage("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ { ProfileType 0 ProfileIndex 1 "
+                                       "Password ABCD }"));
+    const std::vector<Seen> seen = recorder.Since(from);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text.find("41 42 43 44"), std::string::npos) << seen[0].text;
+    size_t masked = 0;
+    for (size_t at = seen[0].text.find("**"); at != std::string::npos; at = seen[0].text.find("**", at + 2))
+        ++masked;
+    EXPECT_EQ(masked, 4u) << seen[0].text;
+}
+
 TEST_F(TransportTest, BadFramesAreReportedAndTheChannelGoesOn)
 {
     PlugStartConnect();
