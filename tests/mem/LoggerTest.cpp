@@ -8,7 +8,7 @@
 
 #include "Src/Mem/Logger.h"
 #include "platform/Runtime.h"
-#include "TempWorkDir.h"
+#include "tests/support/TempWorkDir.h"
 
 namespace {
 

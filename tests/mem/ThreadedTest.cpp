@@ -18,7 +18,7 @@
 #include "Src/Mem/Notice.h"
 #include "Src/Mem/Publisher.h"
 #include "Src/Mem/SyncQueue.h"
-#include "TempWorkDir.h"
+#include "tests/support/TempWorkDir.h"
 #include "TestMessage.h"
 
 namespace {

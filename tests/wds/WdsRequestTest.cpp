@@ -11,6 +11,7 @@
 
 #include "Src/Mem/Logger.h"
 #include "qmi/wds/WDSMessages.h"
+#include "tests/support/TempWorkDir.h"
 #include "tests/wds/WdsTestSupport.h"
 
 namespace {
@@ -325,32 +326,12 @@ TEST(WdsRequests, RefusedTextsAndTheirWarnings)
 namespace {
 
 // Runs in a fresh current directory, where the log file is written.
-class WdsStopRequestLog : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        previous = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "wds_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    std::filesystem::path previous;
-    std::filesystem::path dir;
-};
+using WdsStopRequestLog = TempWorkDir;
 
 TEST_F(WdsStopRequestLog, PackingWritesTheHeaderAndHandleToTheLog)
 {
     ASSERT_FALSE(Build("QMI_WDS_STOP_NETWORK_INTERFACE_REQ { PktDataHandle 258 }").IsNull());
-    std::ifstream in(dir / Logger::FILE_NAME, std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string log = ReadFile(m_dir / Logger::FILE_NAME);
     EXPECT_NE(log.find(" :m_msgType = 21, m_length = 7, m_packetDataHandlerType = 1, m_packDataHandleLen = 4, "
                        "m_pktDataHanle = 102"),
               std::string::npos)

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         m_previous = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "mem_test_XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tallinor_test_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         std::filesystem::current_path(m_dir);
