@@ -164,16 +164,14 @@ bool MeasureFields(const std::vector<FieldDef>& fields, void* host, const char* 
             bytes += 16;
             break;
         case FieldKind::String:
-            bytes += Ref<std::string>(host, f).size();
-            break;
         case FieldKind::String8: {
             const std::size_t n = Ref<std::string>(host, f).size();
-            if (n > 0xFF) {
+            if (f.MaxChars() != 0 && n > f.MaxChars()) {
                 error = std::string("Field '") + f.name + "' holds " + std::to_string(n) +
-                        " characters; its length field holds at most 255.";
+                        " characters; its length field holds at most " + std::to_string(f.MaxChars()) + ".";
                 return false;
             }
-            bytes += 1 + n;
+            bytes += (f.kind == FieldKind::String8 ? 1 : 0) + n;
             break;
         }
         case FieldKind::Count8:
@@ -570,10 +568,11 @@ bool Message::ApplyAttribute(const AttributeSetter& setter, std::string& value)
         case FieldKind::String8: {
             if (value == "NULL" && !f.noNullWord)
                 value.clear();
-            if (f.kind == FieldKind::String8 && value.size() > 0xFF) {
+            if (f.MaxChars() != 0 && value.size() > f.MaxChars()) {
                 Warn(BUILD_WARNING, "The value of attribute '" + currentAttribute + "' is " +
                                         std::to_string(value.size()) +
-                                        " characters long; its length field holds at most 255.");
+                                        " characters long; its length field holds at most " +
+                                        std::to_string(f.MaxChars()) + ".");
                 return false;
             }
             Ref<std::string>(target, f) = value;

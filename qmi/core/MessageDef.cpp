@@ -65,6 +65,19 @@ FieldDef FieldDef::LengthName(const char* name) &&
     return std::move(*this);
 }
 
+FieldDef FieldDef::MaxLength(uint16_t count) &&
+{
+    maxLength = count;
+    return std::move(*this);
+}
+
+std::size_t FieldDef::MaxChars() const
+{
+    if (kind == FieldKind::String8)
+        return maxLength != 0 && maxLength < 0xFF ? maxLength : 0xFF;
+    return kind == FieldKind::String ? maxLength : 0;
+}
+
 TlvDef TlvDef::AltId(uint8_t second) &&
 {
     altId = second;

@@ -99,6 +99,7 @@ struct FieldDef {
     const char* mask = nullptr;  // strings: printed as this text instead of the value
     bool maskShowsNull = false;  // masked strings: an empty value still prints "NULL"
     const char* lengthName = nullptr;  // String8: its length is also printed, under this name
+    uint16_t maxLength = 0;      // strings: the most characters the module takes (0: what fits)
     AttributeSetterFn setter = nullptr;
     const ListOps* list = nullptr;
     std::vector<FieldDef> entry;  // List: the fields of one entry
@@ -123,6 +124,11 @@ struct FieldDef {
     // `showNull` an empty value prints "NULL" instead of the mask.
     FieldDef Masked(const char* text = "********", bool showNull = false) &&;
     FieldDef LengthName(const char* name) &&;
+    // A string of at most `count` characters: a longer value is refused, never cut.
+    FieldDef MaxLength(uint16_t count) &&;
+    // The most characters the string field takes (String8: at most 255); 0 for no bound
+    // of its own.
+    std::size_t MaxChars() const;
     template <class C>
     FieldDef Setter(bool (C::*fn)(std::string&)) &&
     {

@@ -1,27 +1,6 @@
 #include "qmi/wds/WDSStartNetworkInterface.h"
 
 #include "qmi/core/MessageFactory.h"
-#include "qmi/core/QmiStatus.h"
-
-namespace {
-
-// The module keeps at most 255 characters of a user name or password given here; a longer
-// value is refused rather than cut.
-bool TakeCredential(const char* attribute, std::string& value, std::string& field)
-{
-    if (value == "NULL")
-        value.clear();
-    if (value.size() > 0xFF) {
-        PublishWarning(std::string("Warning: unable to build message:\nThe value of attribute '") + attribute +
-                       "' is " + std::to_string(value.size()) +
-                       " characters long; its length field holds at most 255.\n\n");
-        return false;
-    }
-    field = value;
-    return true;
-}
-
-}  // namespace
 
 const MessageDef& WDSStartNetworkInterfaceReq::Def()
 {
@@ -46,23 +25,13 @@ const MessageDef& WDSStartNetworkInterfaceReq::Def()
          F::Tlv(0x15, "Ipv4AddrPrefTlv", &Self::ipv4AddrPrefTlv, {F::IPv4(&Self::ipv4AddrPref, "Ipv4AddrPref")}),
          F::Tlv(0x16, "AuthPrefTlv", &Self::authPrefTlv, {F::U8(&Self::authPref, "AuthPref")}),
          F::Tlv(0x17, "UsernameTlv", &Self::usernameTlv,
-                {F::String(&Self::username, "Username").Setter(&Self::SetUsername)}),
+                {F::String(&Self::username, "Username").MaxLength(0xFF)}),
          F::Tlv(0x18, "PasswordTlv", &Self::passwordTlv,
-                {F::String(&Self::password, "Password").Masked().Setter(&Self::SetPassword)}),
+                {F::String(&Self::password, "Password").Masked().MaxLength(0xFF)}),
          F::Tlv(0x19, "IpFamilyPrefTlv", &Self::ipFamilyPrefTlv, {F::U8(&Self::ipFamilyPref, "IpFamilyPref")}),
          F::Tlv(0x33, "EnableAutoConnectTlv", &Self::enableAutoConnectTlv,
                 {F::U8(&Self::enableAutoConnect, "EnableAutoConnect")})});
     return def;
-}
-
-bool WDSStartNetworkInterfaceReq::SetUsername(std::string& value)
-{
-    return TakeCredential("Username", value, username);
-}
-
-bool WDSStartNetworkInterfaceReq::SetPassword(std::string& value)
-{
-    return TakeCredential("Password", value, password);
 }
 
 const MessageDef& WDSStartNetworkInterfaceRsp::Def()

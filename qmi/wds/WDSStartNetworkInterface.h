@@ -14,10 +14,6 @@ public:
     static const MessageDef& Def();
 
 private:
-    // The user name and password travel with at most 255 characters: a longer one is refused.
-    bool SetUsername(std::string& value);
-    bool SetPassword(std::string& value);
-
     TlvSlot techPrefTlv;
     uint8_t techPref = 0;
     TlvSlot profileId3gppTlv;
@@ -38,6 +34,7 @@ private:
     uint32_t ipv4AddrPref = 0;
     TlvSlot authPrefTlv;
     uint8_t authPref = 0;
+    // The user name and password travel with at most 255 characters: a longer one is refused.
     TlvSlot usernameTlv;
     std::string username;
     TlvSlot passwordTlv;
