@@ -95,6 +95,7 @@
 //                        (.Masked("****", true): an empty value prints NULL)
 //   .NoNullWord()        "NULL" is literal text; an empty value prints nothing
 //   .LengthName("XLen")  a String8 whose length byte is printed too
+//   .MaxLength(n)        a string of at most n characters: longer is refused, never cut
 //   .Setter(&C::SetX)    a hand-written value setter: bool SetX(std::string& value)
 // and TLV by TLV:
 //   .PrintAs("  Label ") the whole printed label line (odd indentation, trailing blank)
