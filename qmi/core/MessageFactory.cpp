@@ -1,5 +1,6 @@
 #include "qmi/core/MessageFactory.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "Src/Mem/Trim.h"
@@ -12,26 +13,66 @@ MessageFactory& MessageFactory::Instance()
     return factory;
 }
 
+template <class Key>
+auto MessageFactory::CreatorTable<Key>::LowerBound(const Key& key) const -> typename std::vector<Entry>::const_iterator
+{
+    return std::lower_bound(entries.begin(), entries.end(), key,
+                            [](const Entry& entry, const Key& k) { return entry.first < k; });
+}
+
+template <class Key>
+void MessageFactory::CreatorTable<Key>::Insert(Key key, IMessageCreator* creator)
+{
+    const auto at = LowerBound(key);
+    if (at == entries.end() || at->first != key)
+        entries.emplace(at, std::move(key), creator);
+}
+
+template <class Key>
+void MessageFactory::CreatorTable<Key>::Erase(const Key& key)
+{
+    const auto at = LowerBound(key);
+    if (at != entries.end() && at->first == key)
+        entries.erase(at);
+}
+
+template <class Key>
+IMessageCreator* MessageFactory::CreatorTable<Key>::Find(const Key& key) const
+{
+    const auto at = LowerBound(key);
+    return at != entries.end() && at->first == key ? at->second : nullptr;
+}
+
+template <class Key>
+std::vector<Key> MessageFactory::CreatorTable<Key>::Keys() const
+{
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (const Entry& entry : entries)
+        keys.push_back(entry.first);
+    return keys;
+}
+
 void MessageFactory::RegisterByName(std::string name, IMessageCreator* creator)
 {
     if (creator != nullptr)
-        byName.emplace(std::move(name), creator);
+        byName.Insert(std::move(name), creator);
 }
 
 void MessageFactory::RegisterByUID(MsgUID key, IMessageCreator* creator)
 {
     if (creator != nullptr)
-        byUID.emplace(key, creator);
+        byUID.Insert(key, creator);
 }
 
 void MessageFactory::UnregisterByName(std::string name, IMessageCreator*)
 {
-    byName.erase(name);
+    byName.Erase(name);
 }
 
 void MessageFactory::UnregisterByUID(MsgUID key, IMessageCreator*)
 {
-    byUID.erase(key);
+    byUID.Erase(key);
 }
 
 Message* MessageFactory::CreateFromString(const std::string& messageString)
@@ -48,14 +89,14 @@ Message* MessageFactory::CreateFromString(const std::string& messageString)
     Trim(name);
     Trim(body);
 
-    const auto found = byName.find(name);
-    if (found == byName.end()) {
+    IMessageCreator* const creator = byName.Find(name);
+    if (creator == nullptr) {
         PublishWarning("Warning: unable to create message from string:\n\n" + MaskSecretValues(messageString) +
                        "\n\nThe message type, " + name + ", cannot be matched to a known message.\n"
                        "Message string disregarded.\n\n");
         return nullptr;
     }
-    Message* message = found->second->CreateFromString(body);
+    Message* message = creator->CreateFromString(body);
     if (message == nullptr)
         PublishWarning("Unable to create message from string:\n\n" + MaskSecretValues(messageString) +
                        "\nMessage string disregarded.\n\n");
@@ -71,8 +112,8 @@ Message* MessageFactory::CreateFromMsgBuf(MsgBuf& buffer)
     const uint16_t messageType = buffer.ReadWord();
     const MsgUID key = MakeMsgUID(serviceType, controlType, messageType);
 
-    const auto found = byUID.find(key);
-    if (found == byUID.end()) {
+    IMessageCreator* const creator = byUID.Find(key);
+    if (creator == nullptr) {
         std::ostringstream text;
         text << "Warning: unable to create message from MsgBuf:\n";
         buffer.Print(text);
@@ -85,7 +126,7 @@ Message* MessageFactory::CreateFromMsgBuf(MsgBuf& buffer)
         PublishWarning(text.str());
         return nullptr;
     }
-    Message* message = found->second->CreateFromMsgBuf(buffer);
+    Message* message = creator->CreateFromMsgBuf(buffer);
     if (message == nullptr) {
         std::ostringstream text;
         text << "Unable to create message from MsgBuf:\n";
@@ -98,16 +139,10 @@ Message* MessageFactory::CreateFromMsgBuf(MsgBuf& buffer)
 
 std::vector<std::string> MessageFactory::GetRegisteredNames() const
 {
-    std::vector<std::string> names;
-    for (const auto& entry : byName)
-        names.push_back(entry.first);
-    return names;
+    return byName.Keys();
 }
 
 std::vector<MsgUID> MessageFactory::GetRegisteredUIDs() const
 {
-    std::vector<MsgUID> keys;
-    for (const auto& entry : byUID)
-        keys.push_back(entry.first);
-    return keys;
+    return byUID.Keys();
 }

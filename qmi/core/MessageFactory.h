@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,8 +51,25 @@ public:
 private:
     MessageFactory() = default;
 
-    std::map<std::string, IMessageCreator*> byName;
-    std::map<MsgUID, IMessageCreator*> byUID;
+    // Creators sorted by key: filled once, then searched by bisection without a node to
+    // chase per step.
+    template <class Key>
+    class CreatorTable {
+    public:
+        void Insert(Key key, IMessageCreator* creator);
+        void Erase(const Key& key);
+        IMessageCreator* Find(const Key& key) const;
+        std::vector<Key> Keys() const;
+
+    private:
+        using Entry = std::pair<Key, IMessageCreator*>;
+        typename std::vector<Entry>::const_iterator LowerBound(const Key& key) const;
+
+        std::vector<Entry> entries;
+    };
+
+    CreatorTable<std::string> byName;
+    CreatorTable<MsgUID> byUID;
 };
 
 // The creator of message class T. Two static instances per class register it, one by
