@@ -9,7 +9,7 @@
 // The heap form of a counted class T (T derives from IRCObject and stays abstract):
 //     TRCPointer<Notice> p(new THeapObject<StatusNotice>(text, level));
 // The count starts at 0; wrapping the object in a TRCPointer makes it 1. Counts change
-// atomically, and only the release whose own decrement yields 0 deletes the object.
+// atomically, and only the release that drops the last reference deletes the object.
 //
 // The virtual destructor declared here is the deleting destructor of every counted object:
 // for classes that have none (the notices) it is introduced here, for classes that declare
@@ -30,7 +30,11 @@ public:
 
     int32_t Release() override
     {
-        const int32_t left = m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        // A count of 1 is the caller's own reference: no other thread holds one, so none can
+        // change the count any more, and the object goes without the locked decrement. The
+        // acquire load still orders the other threads' earlier releases before the delete.
+        const int32_t left =
+            m_refCount.load(std::memory_order_acquire) == 1 ? 0 : m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
         if (left == 0)
             delete this;
         return left;
