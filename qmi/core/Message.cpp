@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 #include "Src/Mem/Exception.h"
 #include "qmi/core/QmiStatus.h"
@@ -53,92 +54,86 @@ uint32_t ReadLittleEndian(const uint8_t* p, int bytes)
     return value;
 }
 
-// Bounded reading of received fields.
-struct Cursor {
-    const uint8_t* p;
-    const uint8_t* end;
-    std::size_t Left() const { return static_cast<std::size_t>(end - p); }
-};
-
-// Reads the fields from `c` into `host`; with a null host only checks that the bytes hold
-// them. False when they do not. `origin` is the start of the whole buffer: the offsets of
-// masked values are noted in `secrets`.
-bool ReadFields(const std::vector<FieldDef>& fields, Cursor& c, void* host, const uint8_t* origin,
-                ByteRanges* secrets)
+// Reads the fields from the bytes [p, end) into `host`; with a null host only checks that
+// the bytes hold them. Returns the position after the fields, or null when the bytes do not
+// hold them. `origin` is the start of the whole buffer: the offsets of masked values are
+// noted in `secrets`.
+const uint8_t* ReadFields(const std::vector<FieldDef>& fields, const uint8_t* p, const uint8_t* end, void* host,
+                          const uint8_t* origin, ByteRanges* secrets)
 {
     uint32_t count = 0;
     for (const FieldDef& f : fields) {
+        const std::size_t left = static_cast<std::size_t>(end - p);
         switch (f.kind) {
         case FieldKind::U8:
         case FieldKind::I8:
         case FieldKind::Count8:
-            if (c.Left() < 1)
-                return false;
-            count = *c.p;
+            if (left < 1)
+                return nullptr;
+            count = *p;
             if (host != nullptr && f.kind == FieldKind::I8)
-                Ref<int8_t>(host, f) = static_cast<int8_t>(*c.p);
+                Ref<int8_t>(host, f) = static_cast<int8_t>(*p);
             else if (host != nullptr)
-                Ref<uint8_t>(host, f) = *c.p;
-            c.p += 1;
+                Ref<uint8_t>(host, f) = *p;
+            p += 1;
             break;
         case FieldKind::U16:
         case FieldKind::Count16:
-            if (c.Left() < 2)
-                return false;
-            count = ReadLittleEndian(c.p, 2);
+            if (left < 2)
+                return nullptr;
+            count = ReadLittleEndian(p, 2);
             if (host != nullptr)
                 Ref<uint16_t>(host, f) = static_cast<uint16_t>(count);
-            c.p += 2;
+            p += 2;
             break;
         case FieldKind::U32:
         case FieldKind::IPv4:
-            if (c.Left() < 4)
-                return false;
+            if (left < 4)
+                return nullptr;
             if (host != nullptr)
-                Ref<uint32_t>(host, f) = ReadLittleEndian(c.p, 4);
-            c.p += 4;
+                Ref<uint32_t>(host, f) = ReadLittleEndian(p, 4);
+            p += 4;
             break;
         case FieldKind::IPv6:
-            if (c.Left() < 16)
-                return false;
+            if (left < 16)
+                return nullptr;
             if (host != nullptr) {
                 std::vector<uint16_t>& groups = Ref<std::vector<uint16_t>>(host, f);
                 groups.resize(8);
                 for (int i = 0; i < 8; ++i)
-                    groups[i] = static_cast<uint16_t>(ReadLittleEndian(c.p + 2 * i, 2));
+                    groups[i] = static_cast<uint16_t>(ReadLittleEndian(p + 2 * i, 2));
             }
-            c.p += 16;
+            p += 16;
             break;
         case FieldKind::String:
         case FieldKind::String8: {
-            std::size_t n = c.Left();
+            std::size_t n = left;
             if (f.kind == FieldKind::String8) {
-                if (c.Left() < 1 || c.Left() - 1 < *c.p)
-                    return false;
-                n = *c.p++;
+                if (left < 1 || left - 1 < *p)
+                    return nullptr;
+                n = *p++;
             }
             if (host != nullptr) {
-                Ref<std::string>(host, f).assign(reinterpret_cast<const char*>(c.p), n);
+                Ref<std::string>(host, f).assign(reinterpret_cast<const char*>(p), n);
                 if (f.mask != nullptr && n != 0 && secrets != nullptr)
-                    secrets->push_back({static_cast<uint32_t>(c.p - origin), static_cast<uint32_t>(n)});
+                    secrets->push_back({static_cast<uint32_t>(p - origin), static_cast<uint32_t>(n)});
             }
-            c.p += n;
+            p += n;
             break;
         }
         case FieldKind::List: {
             void* vector = host != nullptr ? ListVector(host, f) : nullptr;
             if (vector != nullptr)
                 f.list->resize(vector, count);
-            for (uint32_t i = 0; i < count; ++i) {
-                void* entry = vector != nullptr ? f.list->at(vector, i) : nullptr;
-                if (!ReadFields(f.entry, c, entry, origin, secrets))
-                    return false;
-            }
+            for (uint32_t i = 0; i < count && p != nullptr; ++i)
+                p = ReadFields(f.entry, p, end, vector != nullptr ? f.list->at(vector, i) : nullptr, origin, secrets);
+            if (p == nullptr)
+                return nullptr;
             break;
         }
         }
     }
-    return true;
+    return p;
 }
 
 // The number of bytes the fields take when packed. Brings a count without an attribute up
@@ -256,22 +251,52 @@ void WriteFields(const std::vector<FieldDef>& fields, const void* host, MsgBuf& 
     }
 }
 
-// Printed text is gathered in `out` and written to the stream in one piece; only the
-// address printers of Message, which write to the stream themselves, flush it first.
-void Append(std::string& out, long long number)
-{
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
+// Printed text, gathered in a buffer on the stack and written to the stream in few pieces.
+// Only the address printers of Message, which write to the stream themselves, make it
+// flush early.
+class PrintedText {
+public:
+    explicit PrintedText(std::ostream& os) : os(os) {}
+    PrintedText(const PrintedText&) = delete;
+    PrintedText& operator=(const PrintedText&) = delete;
 
-void Flush(std::string& out, std::ostream& os)
-{
-    os.write(out.data(), static_cast<std::streamsize>(out.size()));
-    out.clear();
-}
+    PrintedText& operator<<(std::string_view piece)
+    {
+        if (piece.size() > sizeof text - used) {
+            Flush();
+            if (piece.size() > sizeof text) {
+                os.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                return *this;
+            }
+        }
+        std::memcpy(text + used, piece.data(), piece.size());
+        used += piece.size();
+        return *this;
+    }
+    PrintedText& operator<<(long long number)
+    {
+        constexpr std::size_t MOST_DIGITS = 20;  // the longest number: 19 digits and a sign
+        if (sizeof text - used <= MOST_DIGITS)
+            Flush();
+        used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, number).ptr - text);
+        return *this;
+    }
+    // Writes what is gathered to the stream.
+    std::ostream& Flush()
+    {
+        if (used != 0)
+            os.write(text, static_cast<std::streamsize>(used));
+        used = 0;
+        return os;
+    }
 
-void PrintFields(const Message& message, const std::vector<FieldDef>& fields, const void* host, std::string& out,
-                 std::ostream& os)
+private:
+    std::ostream& os;
+    std::size_t used = 0;
+    char text[512];
+};
+
+void PrintFields(const Message& message, const std::vector<FieldDef>& fields, const void* host, PrintedText& out)
 {
     for (const FieldDef& f : fields) {
         if (f.hidden)
@@ -280,56 +305,51 @@ void PrintFields(const Message& message, const std::vector<FieldDef>& fields, co
             void* vector = ListVector(host, f);
             const std::size_t entries = f.list->size(vector);
             for (std::size_t e = 0; e < entries; ++e)
-                PrintFields(message, f.entry, f.list->at(vector, e), out, os);
+                PrintFields(message, f.entry, f.list->at(vector, e), out);
             continue;
         }
-        if (f.kind == FieldKind::String8 && f.lengthName != nullptr) {
-            out.append("    ").append(f.lengthName).append(" ");
-            Append(out, static_cast<long long>(Ref<std::string>(host, f).size()));
-            out += '\n';
-        }
-        out.append("    ").append(f.name).append(" ");
+        if (f.kind == FieldKind::String8 && f.lengthName != nullptr)
+            out << "    " << f.lengthName << " " << static_cast<long long>(Ref<std::string>(host, f).size()) << "\n";
+        out << "    " << f.name << " ";
         switch (f.kind) {
         case FieldKind::U8:
         case FieldKind::Count8:
-            Append(out, Ref<uint8_t>(host, f));
+            out << static_cast<long long>(Ref<uint8_t>(host, f));
             break;
         case FieldKind::I8:
-            Append(out, Ref<int8_t>(host, f));
+            out << static_cast<long long>(Ref<int8_t>(host, f));
             break;
         case FieldKind::U16:
         case FieldKind::Count16:
-            Append(out, Ref<uint16_t>(host, f));
+            out << static_cast<long long>(Ref<uint16_t>(host, f));
             break;
         case FieldKind::U32:
             if (f.printSigned)
-                Append(out, static_cast<int32_t>(Ref<uint32_t>(host, f)));
+                out << static_cast<long long>(static_cast<int32_t>(Ref<uint32_t>(host, f)));
             else
-                Append(out, Ref<uint32_t>(host, f));
+                out << static_cast<long long>(Ref<uint32_t>(host, f));
             break;
         case FieldKind::IPv4:
-            Flush(out, os);
-            message.PrintIPv4(Ref<uint32_t>(host, f), os);
+            message.PrintIPv4(Ref<uint32_t>(host, f), out.Flush());
             break;
         case FieldKind::IPv6:
-            Flush(out, os);
-            message.PrintIPv6(Ref<std::vector<uint16_t>>(host, f), os);
+            message.PrintIPv6(Ref<std::vector<uint16_t>>(host, f), out.Flush());
             break;
         case FieldKind::String:
         case FieldKind::String8: {
             const std::string& text = Ref<std::string>(host, f);
             if (f.mask != nullptr && !(text.empty() && f.maskShowsNull))
-                out += f.mask;
+                out << f.mask;
             else if (!text.empty())
-                out += text;
+                out << text;
             else if (!f.noNullWord)
-                out += "NULL";
+                out << "NULL";
             break;
         }
         case FieldKind::List:
             break;
         }
-        out += '\n';
+        out << "\n";
     }
 }
 
@@ -369,28 +389,25 @@ std::ostream& Message::Print(std::ostream& os) const
 {
     if (def == nullptr)
         return os;
-    std::string out;
-    out.reserve(256);
-    out.append(def->printedName).append(def->tlvs.empty() ? "\n{}\n\n" : "\n{\n");
+    PrintedText out(os);
+    out << def->printedName << (def->tlvs.empty() ? "\n{}\n\n" : "\n{\n");
     const FieldHost* host = this;
     for (const TlvDef& tlv : def->tlvs) {
         if (tlv.hidden || !(host->*tlv.slot).Present())
             continue;
         if (tlv.printer != nullptr) {
-            Flush(out, os);
-            (this->*tlv.printer)(os);
+            (this->*tlv.printer)(out.Flush());
             continue;
         }
         if (tlv.printAs != nullptr)
-            out.append(tlv.printAs).append("\n");
+            out << tlv.printAs << "\n";
         else
-            out.append("  ").append(tlv.label).append("\n");
-        PrintFields(*this, tlv.fields, host, out, os);
+            out << "  " << tlv.label << "\n";
+        PrintFields(*this, tlv.fields, host, out);
     }
     if (!def->tlvs.empty())
-        out += "}\n\n";
-    Flush(out, os);
-    return os;
+        out << "}\n\n";
+    return out.Flush();
 }
 
 std::ostream& Message::PrintBuffer(std::ostream& os) const
@@ -744,14 +761,15 @@ bool Message::ReadTlvByHand(const TlvParser& parser, uint8_t type, const uint8_t
 
 void Message::ReadTlv(const TlvDef& tlv, uint8_t type, const uint8_t* value, unsigned int size, unsigned int offset)
 {
-    Cursor probe{value, value + size};
-    if (tlv.fixedSize ? size < tlv.size : !ReadFields(tlv.fields, probe, nullptr, nullptr, nullptr)) {
+    const uint8_t* end = value + size;
+    const bool fits = size >= tlv.minSize &&
+                      (tlv.sizeDecidesFit || ReadFields(tlv.fields, value, end, nullptr, nullptr, nullptr) != nullptr);
+    if (!fits) {
         WarnTlvShort(tlv.label, type, size);
         return;
     }
     FieldHost* host = this;
-    Cursor cursor{value, value + size};
-    ReadFields(tlv.fields, cursor, host, value - offset, &secretBytes);
+    ReadFields(tlv.fields, value, end, host, value - offset, &secretBytes);
     TlvSlot& slot = host->*tlv.slot;
     slot.type = type;
     slot.length = static_cast<uint16_t>(size);

@@ -187,17 +187,21 @@ void CheckFields(const std::string& owner, const std::vector<FieldDef>& fields, 
         Refuse(owner, "a count without a list after it");
 }
 
-// Whether the fields have a fixed size, and that size.
-bool FixedSize(const std::vector<FieldDef>& fields, std::size_t& size)
+// The bytes of the fields of fixed size; whether that bound alone decides if a TLV holds
+// them all (no String8 or List, and a String, which takes the rest, only last).
+bool MinimumSize(const std::vector<FieldDef>& fields, std::size_t& size)
 {
     static const std::size_t widths[] = {1, 1, 2, 4, 4, 16, 0, 0, 1, 2, 0};
     size = 0;
-    for (const FieldDef& f : fields) {
-        if (f.kind == FieldKind::String || f.kind == FieldKind::String8 || f.kind == FieldKind::List)
-            return false;
-        size += widths[static_cast<int>(f.kind)];
+    bool decides = true;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldKind kind = fields[i].kind;
+        if (kind == FieldKind::String8 || kind == FieldKind::List ||
+            (kind == FieldKind::String && i + 1 != fields.size()))
+            decides = false;
+        size += widths[static_cast<int>(kind)];
     }
-    return true;
+    return decides;
 }
 
 // The attribute that must follow field i: the next field that has one (the first field of a
@@ -242,7 +246,7 @@ MessageDef::MessageDef(uint8_t serviceType, uint16_t messageType, uint8_t contro
         if (tlv.label == nullptr || tlv.slot == nullptr)
             Refuse(this->registeredName, "a TLV without a label or slot");
         CheckFields(this->registeredName, tlv.fields, false);
-        tlv.fixedSize = FixedSize(tlv.fields, tlv.size);
+        tlv.sizeDecidesFit = MinimumSize(tlv.fields, tlv.minSize);
         TlvParser parser;
         parser.def = &tlv;
         parser.reader = tlv.reader;

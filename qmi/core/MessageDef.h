@@ -148,9 +148,11 @@ struct TlvDef {
     bool hidden = false;  // never printed
     TlvReaderFn reader = nullptr;
     TlvPrinterFn printer = nullptr;
-    // Filled by MessageDef: the bytes of the fields when none has a variable size.
-    bool fixedSize = false;
-    std::size_t size = 0;
+    // Filled by MessageDef: the bytes of the fields of fixed size. When the others are at
+    // most one String, last (it takes the rest), a TLV fits the fields exactly when it
+    // holds at least minSize bytes; otherwise only reading them tells.
+    std::size_t minSize = 0;
+    bool sizeDecidesFit = false;
 
     TlvDef();
     TlvDef(const TlvDef&);
