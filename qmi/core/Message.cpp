@@ -54,6 +54,39 @@ uint32_t ReadLittleEndian(const uint8_t* p, int bytes)
     return value;
 }
 
+// Reads the number field `f` (U8, I8, U16, U32, IPv4 or a count) at `p`, which its bytes
+// are known to follow, and moves `p` past them. Stores the number in `host` unless that is
+// null, and returns it.
+uint32_t ReadNumber(const FieldDef& f, const uint8_t*& p, void* host)
+{
+    uint32_t number = 0;
+    switch (f.kind) {
+    case FieldKind::I8:
+    case FieldKind::U8:
+    case FieldKind::Count8:
+        number = *p++;
+        if (host != nullptr && f.kind == FieldKind::I8)
+            Ref<int8_t>(host, f) = static_cast<int8_t>(number);
+        else if (host != nullptr)
+            Ref<uint8_t>(host, f) = static_cast<uint8_t>(number);
+        break;
+    case FieldKind::U16:
+    case FieldKind::Count16:
+        number = ReadLittleEndian(p, 2);
+        p += 2;
+        if (host != nullptr)
+            Ref<uint16_t>(host, f) = static_cast<uint16_t>(number);
+        break;
+    default:
+        number = ReadLittleEndian(p, 4);
+        p += 4;
+        if (host != nullptr)
+            Ref<uint32_t>(host, f) = number;
+        break;
+    }
+    return number;
+}
+
 // Reads the fields from the bytes [p, end) into `host`; with a null host only checks that
 // the bytes hold them. Returns the position after the fields, or null when the bytes do not
 // hold them. `origin` is the start of the whole buffer: the offsets of masked values are
@@ -68,32 +101,17 @@ const uint8_t* ReadFields(const std::vector<FieldDef>& fields, const uint8_t* p,
         case FieldKind::U8:
         case FieldKind::I8:
         case FieldKind::Count8:
-            if (left < 1)
-                return nullptr;
-            count = *p;
-            if (host != nullptr && f.kind == FieldKind::I8)
-                Ref<int8_t>(host, f) = static_cast<int8_t>(*p);
-            else if (host != nullptr)
-                Ref<uint8_t>(host, f) = *p;
-            p += 1;
-            break;
         case FieldKind::U16:
         case FieldKind::Count16:
-            if (left < 2)
-                return nullptr;
-            count = ReadLittleEndian(p, 2);
-            if (host != nullptr)
-                Ref<uint16_t>(host, f) = static_cast<uint16_t>(count);
-            p += 2;
-            break;
         case FieldKind::U32:
-        case FieldKind::IPv4:
-            if (left < 4)
+        case FieldKind::IPv4: {
+            if (left < FixedWidth(f.kind))
                 return nullptr;
-            if (host != nullptr)
-                Ref<uint32_t>(host, f) = ReadLittleEndian(p, 4);
-            p += 4;
+            const uint32_t number = ReadNumber(f, p, host);
+            if (f.kind == FieldKind::Count8 || f.kind == FieldKind::Count16)
+                count = number;
             break;
+        }
         case FieldKind::IPv6:
             if (left < 16)
                 return nullptr;
@@ -769,7 +787,12 @@ void Message::ReadTlv(const TlvDef& tlv, uint8_t type, const uint8_t* value, uns
         return;
     }
     FieldHost* host = this;
-    ReadFields(tlv.fields, value, end, host, value - offset, &secretBytes);
+    if (tlv.numbersOnly) {  // the size checked above covers them
+        for (const FieldDef& f : tlv.fields)
+            ReadNumber(f, value, host);
+    } else {
+        ReadFields(tlv.fields, value, end, host, value - offset, &secretBytes);
+    }
     TlvSlot& slot = host->*tlv.slot;
     slot.type = type;
     slot.length = static_cast<uint16_t>(size);

@@ -191,7 +191,6 @@ void CheckFields(const std::string& owner, const std::vector<FieldDef>& fields, 
 // them all (no String8 or List, and a String, which takes the rest, only last).
 bool MinimumSize(const std::vector<FieldDef>& fields, std::size_t& size)
 {
-    static const std::size_t widths[] = {1, 1, 2, 4, 4, 16, 0, 0, 1, 2, 0};
     size = 0;
     bool decides = true;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -199,9 +198,18 @@ bool MinimumSize(const std::vector<FieldDef>& fields, std::size_t& size)
         if (kind == FieldKind::String8 || kind == FieldKind::List ||
             (kind == FieldKind::String && i + 1 != fields.size()))
             decides = false;
-        size += widths[static_cast<int>(kind)];
+        size += FixedWidth(kind);
     }
     return decides;
+}
+
+bool NumbersOnly(const std::vector<FieldDef>& fields)
+{
+    for (const FieldDef& f : fields)
+        if (f.kind != FieldKind::U8 && f.kind != FieldKind::I8 && f.kind != FieldKind::U16 &&
+            f.kind != FieldKind::U32 && f.kind != FieldKind::IPv4)
+            return false;
+    return true;
 }
 
 // The attribute that must follow field i: the next field that has one (the first field of a
@@ -247,6 +255,7 @@ MessageDef::MessageDef(uint8_t serviceType, uint16_t messageType, uint8_t contro
             Refuse(this->registeredName, "a TLV without a label or slot");
         CheckFields(this->registeredName, tlv.fields, false);
         tlv.sizeDecidesFit = MinimumSize(tlv.fields, tlv.minSize);
+        tlv.numbersOnly = NumbersOnly(tlv.fields);
         TlvParser parser;
         parser.def = &tlv;
         parser.reader = tlv.reader;

@@ -84,6 +84,28 @@ struct ListOpsFor {
     static constexpr ListOps ops{&Vector, &Size, &Resize, &At};
 };
 
+// The bytes a field of `kind` takes when that is fixed (numbers, counts, addresses); 0 for
+// strings and lists.
+constexpr std::size_t FixedWidth(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::U8:
+    case FieldKind::I8:
+    case FieldKind::Count8:
+        return 1;
+    case FieldKind::U16:
+    case FieldKind::Count16:
+        return 2;
+    case FieldKind::U32:
+    case FieldKind::IPv4:
+        return 4;
+    case FieldKind::IPv6:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
 // One field of a TLV (or of a list entry). Made by Fields<C> or Item, adjusted by the
 // modifiers below:
 //     F::U8(&Self::profileId3gpp, "Profile3gppIndex").Attr("ProfileId3gpp")
@@ -150,9 +172,11 @@ struct TlvDef {
     TlvPrinterFn printer = nullptr;
     // Filled by MessageDef: the bytes of the fields of fixed size. When the others are at
     // most one String, last (it takes the rest), a TLV fits the fields exactly when it
-    // holds at least minSize bytes; otherwise only reading them tells.
+    // holds at least minSize bytes; otherwise only reading them tells. When all fields are
+    // numbers (U8, I8, U16, U32, IPv4), they are read straight from those bytes.
     std::size_t minSize = 0;
     bool sizeDecidesFit = false;
+    bool numbersOnly = false;
 
     TlvDef();
     TlvDef(const TlvDef&);
