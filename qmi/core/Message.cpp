@@ -161,20 +161,14 @@ bool MeasureFields(const std::vector<FieldDef>& fields, void* host, const char* 
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldDef& f = fields[i];
+        bytes += FixedWidth(f.kind);
         switch (f.kind) {
         case FieldKind::U8:
         case FieldKind::I8:
-            bytes += 1;
-            break;
         case FieldKind::U16:
-            bytes += 2;
-            break;
         case FieldKind::U32:
         case FieldKind::IPv4:
-            bytes += 4;
-            break;
         case FieldKind::IPv6:
-            bytes += 16;
             break;
         case FieldKind::String:
         case FieldKind::String8: {
@@ -207,7 +201,6 @@ bool MeasureFields(const std::vector<FieldDef>& fields, void* host, const char* 
                 Ref<uint16_t>(host, f) = static_cast<uint16_t>(entries);
             else
                 Ref<uint8_t>(host, f) = static_cast<uint8_t>(entries);
-            bytes += wide ? 2 : 1;
             break;
         }
         case FieldKind::List: {
