@@ -32,6 +32,9 @@ inline constexpr int CLOSE = 250;             // face of the close button
 inline constexpr int MINIMISE = 251;          // face of the minimise button
 inline constexpr int CONNECT_DISABLED = 252;  // dimmed face of the Connect button, for its disabled state
 
+// The caption colour (0xRRGGBB) that suits the dimmed Connect face; white suits the others.
+inline constexpr unsigned DISABLED_CAPTION_RGB = 0x9AA6B8;
+
 // Other kinds.
 inline constexpr int BACKGROUND = 184;        // bitmap: the main window's whole client area
 inline constexpr int APP_ICON = 128;          // icon: window and about box
@@ -74,8 +77,8 @@ inline constexpr Picture PICTURES[] = {
     {ui::ResourceKind::Bitmap, BACKGROUND, "background", MainLayout::Width, MainLayout::Height, {}},
     {ui::ResourceKind::Icon, APP_ICON, "tallinor", 64, 64, {}},
     {ui::ResourceKind::Cursor, CURSOR_MAIN, "arrow", 32, 32, {3, 2}},
-    {ui::ResourceKind::Cursor, CURSOR_BUTTON, "hand", 32, 32, {11, 3}},
-    {ui::ResourceKind::Cursor, CURSOR_SKIN_BUTTON, "hand", 32, 32, {11, 3}},
+    {ui::ResourceKind::Cursor, CURSOR_BUTTON, "hand", 32, 32, {11, 2}},
+    {ui::ResourceKind::Cursor, CURSOR_SKIN_BUTTON, "hand", 32, 32, {11, 2}},
 };
 
 }  // namespace Art
