@@ -29,7 +29,7 @@ inline int Channels(int colourType) {
     throw std::invalid_argument("colour type");
 }
 
-struct Spec {
+struct Fixture {
     std::uint32_t width = 1;
     std::uint32_t height = 1;
     int colourType = RGBA;
@@ -54,22 +54,22 @@ inline void AddChunk(std::vector<std::uint8_t>& out, const char* type, const std
 }
 
 // One scan line of the given pixels, with filter type 0 in front.
-inline void AddRow(std::vector<std::uint8_t>& raw, const Spec& spec, const std::vector<std::pair<int, int>>& pixels) {
+inline void AddRow(std::vector<std::uint8_t>& raw, const Fixture& fixture, const std::vector<std::pair<int, int>>& pixels) {
     raw.push_back(0);
     unsigned bits = 0, used = 0;
     for (const auto& [x, y] : pixels) {
-        const std::vector<std::uint16_t> samples = spec.samples(x, y);
-        if (samples.size() != static_cast<std::size_t>(Channels(spec.colourType)))
+        const std::vector<std::uint16_t> samples = fixture.samples(x, y);
+        if (samples.size() != static_cast<std::size_t>(Channels(fixture.colourType)))
             throw std::invalid_argument("sample count");
         for (std::uint16_t s : samples) {
-            if (spec.bitDepth == 16) {
+            if (fixture.bitDepth == 16) {
                 raw.push_back(static_cast<std::uint8_t>(s >> 8));
                 raw.push_back(static_cast<std::uint8_t>(s));
-            } else if (spec.bitDepth == 8) {
+            } else if (fixture.bitDepth == 8) {
                 raw.push_back(static_cast<std::uint8_t>(s));
             } else {
-                bits = (bits << spec.bitDepth) | s;
-                used += static_cast<unsigned>(spec.bitDepth);
+                bits = (bits << fixture.bitDepth) | s;
+                used += static_cast<unsigned>(fixture.bitDepth);
                 if (used == 8) {
                     raw.push_back(static_cast<std::uint8_t>(bits));
                     bits = used = 0;
@@ -94,14 +94,14 @@ inline std::vector<std::uint8_t> Ihdr(std::uint32_t width, std::uint32_t height,
 
 inline const std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-inline std::vector<std::uint8_t> Build(const Spec& spec) {
+inline std::vector<std::uint8_t> Build(const Fixture& fixture) {
     std::vector<std::uint8_t> raw;
-    const int w = static_cast<int>(spec.width), h = static_cast<int>(spec.height);
-    if (!spec.interlaced) {
+    const int w = static_cast<int>(fixture.width), h = static_cast<int>(fixture.height);
+    if (!fixture.interlaced) {
         for (int y = 0; y < h; ++y) {
             std::vector<std::pair<int, int>> row;
             for (int x = 0; x < w; ++x) row.emplace_back(x, y);
-            AddRow(raw, spec, row);
+            AddRow(raw, fixture, row);
         }
     } else {
         // Adam7: start column, start row, column step, row step of each pass.
@@ -112,7 +112,7 @@ inline std::vector<std::uint8_t> Build(const Spec& spec) {
             for (int y = pass[1]; y < h; y += pass[3]) {
                 std::vector<std::pair<int, int>> row;
                 for (int x = pass[0]; x < w; x += pass[2]) row.emplace_back(x, y);
-                AddRow(raw, spec, row);
+                AddRow(raw, fixture, row);
             }
         }
     }
@@ -123,9 +123,9 @@ inline std::vector<std::uint8_t> Build(const Spec& spec) {
     packed.resize(packedSize);
 
     std::vector<std::uint8_t> out(SIGNATURE, SIGNATURE + 8);
-    AddChunk(out, "IHDR", Ihdr(spec.width, spec.height, spec.bitDepth, spec.colourType, spec.interlaced));
-    if (!spec.palette.empty()) AddChunk(out, "PLTE", spec.palette);
-    if (!spec.trns.empty()) AddChunk(out, "tRNS", spec.trns);
+    AddChunk(out, "IHDR", Ihdr(fixture.width, fixture.height, fixture.bitDepth, fixture.colourType, fixture.interlaced));
+    if (!fixture.palette.empty()) AddChunk(out, "PLTE", fixture.palette);
+    if (!fixture.trns.empty()) AddChunk(out, "tRNS", fixture.trns);
     AddChunk(out, "IDAT", packed);
     AddChunk(out, "IEND", {});
     return out;

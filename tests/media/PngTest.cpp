@@ -15,7 +15,7 @@
 
 namespace {
 
-using pngtest::Spec;
+using pngtest::Fixture;
 using Samples = std::vector<std::uint16_t>;
 
 // A fixed list of pixels, row by row.
@@ -28,22 +28,22 @@ std::function<std::uint32_t(int, int)> Expected(int width, std::vector<std::uint
 
 struct GoodCase {
     const char* name;
-    Spec spec;
+    Fixture fixture;
     std::function<std::uint32_t(int, int)> expected;  // premultiplied 0xAARRGGBB
 };
 
-Spec Make(std::uint32_t w, std::uint32_t h, int colourType, int depth, std::function<Samples(int, int)> samples,
+Fixture Make(std::uint32_t w, std::uint32_t h, int colourType, int depth, std::function<Samples(int, int)> samples,
           bool interlaced = false, std::vector<std::uint8_t> palette = {}, std::vector<std::uint8_t> trns = {}) {
-    Spec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.colourType = colourType;
-    spec.bitDepth = depth;
-    spec.interlaced = interlaced;
-    spec.palette = std::move(palette);
-    spec.trns = std::move(trns);
-    spec.samples = std::move(samples);
-    return spec;
+    Fixture fixture;
+    fixture.width = w;
+    fixture.height = h;
+    fixture.colourType = colourType;
+    fixture.bitDepth = depth;
+    fixture.interlaced = interlaced;
+    fixture.palette = std::move(palette);
+    fixture.trns = std::move(trns);
+    fixture.samples = std::move(samples);
+    return fixture;
 }
 
 // Red, green, blue, white; entry 0 fully transparent, entry 1 half.
@@ -126,12 +126,12 @@ TEST(PngDecodeTest, EveryColourTypeDepthAndInterlacingGivesPremultipliedArgb) {
     for (const GoodCase& c : GoodCases()) {
         SCOPED_TRACE(c.name);
         std::string error = "stale";
-        const QImage image = Decode(pngtest::Build(c.spec), &error);
+        const QImage image = Decode(pngtest::Build(c.fixture), &error);
         ASSERT_FALSE(image.isNull()) << error;
         EXPECT_EQ(error, "");
         EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
-        ASSERT_EQ(image.width(), static_cast<int>(c.spec.width));
-        ASSERT_EQ(image.height(), static_cast<int>(c.spec.height));
+        ASSERT_EQ(image.width(), static_cast<int>(c.fixture.width));
+        ASSERT_EQ(image.height(), static_cast<int>(c.fixture.height));
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 EXPECT_EQ(image.pixel(x, y), c.expected(x, y)) << "pixel " << x << "," << y;
