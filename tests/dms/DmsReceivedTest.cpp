@@ -152,7 +152,7 @@ TEST(DmsReceived, IdentityQueries)
          }),
          "QMI_DMS_GET_MSISDN_RESP\n{\n" + RESULT_OK + "  VoiceNumberTlv\n    VoiceNumber +49\n}\n\n", {}},
         {"serial numbers: the IMEI alone, after a TLV the class does not know",
-         "02 08 00 25 00 15 00  02 04 00 00 00 00 00  01 01 00 07  11 04 00 33 35 34 31",
+         "02 08 00 25 00 12 00  02 04 00 00 00 00 00  01 01 00 07  11 04 00 33 35 34 31",
          Check<DMSGetDeviceSerialNumbersRsp>([](const DMSGetDeviceSerialNumbersRsp& m) {
              EXPECT_FALSE(m.IsEsnPresent());
              EXPECT_EQ(m.GetEsn(), "");
@@ -183,7 +183,7 @@ TEST(DmsReceived, PinStatusAndPinOperations)
              EXPECT_EQ(m.GetPin1VerifyRetriesLeft(), 0xFF);
          }),
          "QMI_DMS_UIM_GET_PIN_STATUS_RESP\n{\n" + RESULT_OK + "}\n\n", {}},
-        {"PIN status: both PINs", "02 09 00 2B 00 0D 00  02 04 00 00 00 00 00  11 03 00 02 03 0A  12 03 00 01 02 0A",
+        {"PIN status: both PINs", "02 09 00 2B 00 13 00  02 04 00 00 00 00 00  11 03 00 02 03 0A  12 03 00 01 02 0A",
          Check<DMSUimGetPinStatusRsp>([](const DMSUimGetPinStatusRsp& m) {
              EXPECT_EQ(m.GetPin1Status(), 2);
              EXPECT_EQ(m.GetPin1VerifyRetriesLeft(), 3);
