@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "qmi/core/Message.h"
@@ -29,77 +30,82 @@ T ListField(const std::vector<E>& list, std::size_t index, T E::* field)
     return index < list.size() ? list[index].*field : T{};
 }
 
-template <class Base>
-class NasPreferredNetworks : public Base {
+// A list of networks of entry type E, with the getters both lists have.
+template <class Base, class E>
+class NasNetworkList : public Base {
 public:
-    bool IsPreferredNetworksPresent() const { return preferredNetworksTlv.Present(); }
     uint16_t GetListMobileCountryCode(uint16_t index) const
     {
-        return ListField(networks, index, &NasPreferredNetwork3gpp::mobileCountryCode);
+        return ListField(networks, index, &E::mobileCountryCode);
     }
     uint16_t GetListMobileNetworkCode(uint16_t index) const
     {
-        return ListField(networks, index, &NasPreferredNetwork3gpp::mobileNetworkCode);
-    }
-    uint16_t GetListRadioAccessTech(uint16_t index) const
-    {
-        return ListField(networks, index, &NasPreferredNetwork3gpp::radioAccessTech);
+        return ListField(networks, index, &E::mobileNetworkCode);
     }
 
 protected:
     using Base::Base;
+
+    bool IsListPresent() const { return listTlv.Present(); }
+    const std::vector<E>& List() const { return networks; }
+
+    // The list's TLV, printed under a label line that ends in a blank.
+    template <class C>
+    static TlvDef ListTlv(const char* label, const char* line, const char* countName,
+                          std::initializer_list<FieldDef> entry)
+    {
+        using F = Fields<C>;
+        return F::Tlv(0x10, label, &NasNetworkList::listTlv,
+                      {F::Count16(&NasNetworkList::count, countName),
+                       F::template List<E>(&NasNetworkList::networks, entry)})
+            .PrintAs(line);
+    }
+
+private:
+    TlvSlot listTlv;
+    uint16_t count = 0;
+    std::vector<E> networks;
+};
+
+template <class Base>
+class NasPreferredNetworks : public NasNetworkList<Base, NasPreferredNetwork3gpp> {
+public:
+    bool IsPreferredNetworksPresent() const { return this->IsListPresent(); }
+    uint16_t GetListRadioAccessTech(uint16_t index) const
+    {
+        return ListField(this->List(), index, &NasPreferredNetwork3gpp::radioAccessTech);
+    }
+
+protected:
+    using NasNetworkList<Base, NasPreferredNetwork3gpp>::NasNetworkList;
 
     template <class C>
     static TlvDef PreferredNetworks3gppTlv()
     {
-        using F = Fields<C>;
         using E = Fields<NasPreferredNetwork3gpp>;
-        return F::Tlv(0x10, "PreferredNetworks3gppTlv", &NasPreferredNetworks::preferredNetworksTlv,
-                      {F::Count16(&NasPreferredNetworks::numPreferredNetworks, "NumPreferredNetworks"),
-                       F::template List<NasPreferredNetwork3gpp>(&NasPreferredNetworks::networks,
-                               {E::U16(&NasPreferredNetwork3gpp::mobileCountryCode, "MobileCountryCode"),
-                                E::U16(&NasPreferredNetwork3gpp::mobileNetworkCode, "MobileNetworkCode"),
-                                E::U16(&NasPreferredNetwork3gpp::radioAccessTech, "RadioAccessTech")})})
-            .PrintAs("  PreferredNetworks3gppTlv ");
+        return NasPreferredNetworks::template ListTlv<C>(
+            "PreferredNetworks3gppTlv", "  PreferredNetworks3gppTlv ", "NumPreferredNetworks",
+            {E::U16(&NasPreferredNetwork3gpp::mobileCountryCode, "MobileCountryCode"),
+             E::U16(&NasPreferredNetwork3gpp::mobileNetworkCode, "MobileNetworkCode"),
+             E::U16(&NasPreferredNetwork3gpp::radioAccessTech, "RadioAccessTech")});
     }
-
-private:
-    TlvSlot preferredNetworksTlv;
-    uint16_t numPreferredNetworks = 0;
-    std::vector<NasPreferredNetwork3gpp> networks;
 };
 
 template <class Base>
-class NasForbiddenNetworks : public Base {
+class NasForbiddenNetworks : public NasNetworkList<Base, NasForbiddenNetwork3gpp> {
 public:
-    bool IsForbiddenNetworksPresent() const { return forbiddenNetworksTlv.Present(); }
-    uint16_t GetListMobileCountryCode(uint16_t index) const
-    {
-        return ListField(networks, index, &NasForbiddenNetwork3gpp::mobileCountryCode);
-    }
-    uint16_t GetListMobileNetworkCode(uint16_t index) const
-    {
-        return ListField(networks, index, &NasForbiddenNetwork3gpp::mobileNetworkCode);
-    }
+    bool IsForbiddenNetworksPresent() const { return this->IsListPresent(); }
 
 protected:
-    using Base::Base;
+    using NasNetworkList<Base, NasForbiddenNetwork3gpp>::NasNetworkList;
 
     template <class C>
     static TlvDef ForbiddenNetworks3gppTlv()
     {
-        using F = Fields<C>;
         using E = Fields<NasForbiddenNetwork3gpp>;
-        return F::Tlv(0x10, "ForbiddenNetworks3gppTlv", &NasForbiddenNetworks::forbiddenNetworksTlv,
-                      {F::Count16(&NasForbiddenNetworks::numForbiddenNetworks, "NumForbiddenNetworks"),
-                       F::template List<NasForbiddenNetwork3gpp>(&NasForbiddenNetworks::networks,
-                               {E::U16(&NasForbiddenNetwork3gpp::mobileCountryCode, "MobileCountryCode"),
-                                E::U16(&NasForbiddenNetwork3gpp::mobileNetworkCode, "MobileNetworkCode")})})
-            .PrintAs("  ForbiddenNetworks3gppTlv ");
+        return NasForbiddenNetworks::template ListTlv<C>(
+            "ForbiddenNetworks3gppTlv", "  ForbiddenNetworks3gppTlv ", "NumForbiddenNetworks",
+            {E::U16(&NasForbiddenNetwork3gpp::mobileCountryCode, "MobileCountryCode"),
+             E::U16(&NasForbiddenNetwork3gpp::mobileNetworkCode, "MobileNetworkCode")});
     }
-
-private:
-    TlvSlot forbiddenNetworksTlv;
-    uint16_t numForbiddenNetworks = 0;
-    std::vector<NasForbiddenNetwork3gpp> networks;
 };

@@ -1,8 +1,6 @@
 // Every DMS, NAS and VOICE class is registered by its name and by its MsgUID, and no two
 // classes share a name or a key.
 
-#include <algorithm>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,22 +10,9 @@
 #include "qmi/dms/DMSMessages.h"
 #include "qmi/nas/NASMessages.h"
 #include "qmi/voice/VOICEMessages.h"
-#include "tests/support/MessageTestSupport.h"
+#include "tests/support/RegistryCheck.h"
 
 namespace {
-
-struct Registration {
-    std::string name;
-    MsgUID key;
-    std::string body;  // requests: a body the class accepts
-    std::function<bool(Message*)> isClass;
-};
-
-template <class T>
-Registration Of(const char* name, MsgUID key, const char* body = "")
-{
-    return {name, key, body, [](Message* m) { return dynamic_cast<T*>(m) != nullptr; }};
-}
 
 const std::vector<Registration>& Registrations()
 {
@@ -112,25 +97,7 @@ TEST(ServiceRegistry, ResolvesEveryClassByNameAndByKey)
     const std::vector<Registration>& all = Registrations();
     ASSERT_EQ(all.size(), 66u);  // 27 DMS, 28 NAS, 11 VOICE
 
-    for (const Registration& r : all) {
-        SCOPED_TRACE(r.name);
-        const uint8_t control = r.key >> 16 & 0xFF;
-        const bool request = control == QMI_CTL_FLAG_REQUEST;
-        // By key: the header alone of a message of this kind.
-        const sim::Bytes header{control, 0x01, 0x00, static_cast<uint8_t>(r.key & 0xFF),
-                                static_cast<uint8_t>(r.key >> 8 & 0xFF), 0x00, 0x00};
-        TRCPointer<Message> received = ReceiveOn(static_cast<uint8_t>(r.key >> 24), header);
-        EXPECT_EQ(received.IsNull(), request) << "requests are never made from received bytes";
-        // By name: only requests are made from the text form.
-        TRCPointer<Message> built = Build(r.name + " { " + r.body + " }");
-        EXPECT_EQ(built.IsNull(), !request) << "responses and indications are never built from text";
-
-        Message* made = request ? built.Get() : received.Get();
-        ASSERT_NE(made, nullptr);
-        EXPECT_TRUE(r.isClass(made));
-        EXPECT_EQ(MakeMsgUID(made->GetServiceType(), made->GetControlType(), made->GetMessageType()), r.key);
-        EXPECT_EQ(made->GetDef()->registeredName, r.name);
-    }
+    ExpectRegistered(all);
 }
 
 // No two classes claim one name or one key: the table's names and keys are all distinct,
