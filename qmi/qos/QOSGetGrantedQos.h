@@ -28,8 +28,5 @@ public:
 
 private:
     static const QosTable& Tlvs();
-    const QosFlowTlv* Flow(uint8_t direction) const
-    {
-        return direction <= 1 ? tlvs.Branch<QosFlowTlv>(static_cast<uint8_t>(0x10 + direction)) : nullptr;
-    }
+    const QosFlowTlv* Flow(uint8_t direction) const { return tlvs.ByDirection<QosFlowTlv>(0x10, direction); }
 };

@@ -28,13 +28,10 @@ private:
     friend class QosFilterRequests<QOSModifyQosReq>;
 
     static const QosTable& Tlvs();
-    const QosFlowTlv* FlowRequest(uint8_t direction) const
-    {
-        return direction <= 1 ? tlvs.Branch<QosFlowTlv>(static_cast<uint8_t>(0x10 + direction)) : nullptr;
-    }
+    const QosFlowTlv* FlowRequest(uint8_t direction) const { return tlvs.ByDirection<QosFlowTlv>(0x10, direction); }
     const QosFilterTlv* FilterRequest(uint8_t direction) const
     {
-        return direction <= 1 ? tlvs.Branch<QosFilterTlv>(static_cast<uint8_t>(0x12 + direction)) : nullptr;
+        return tlvs.ByDirection<QosFilterTlv>(0x12, direction);
     }
 };
 
@@ -52,10 +49,10 @@ private:
     static const QosTable& Tlvs();
     const QosFlowErrorTlv* FlowError(uint8_t direction) const
     {
-        return direction <= 1 ? tlvs.Branch<QosFlowErrorTlv>(static_cast<uint8_t>(0x10 + direction)) : nullptr;
+        return tlvs.ByDirection<QosFlowErrorTlv>(0x10, direction);
     }
     const QosFilterErrorTlv* FilterError(uint8_t direction) const
     {
-        return direction <= 1 ? tlvs.Branch<QosFilterErrorTlv>(static_cast<uint8_t>(0x12 + direction)) : nullptr;
+        return tlvs.ByDirection<QosFilterErrorTlv>(0x12, direction);
     }
 };

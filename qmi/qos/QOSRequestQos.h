@@ -16,8 +16,8 @@
                 (direction))                                                                                     \
     QOS_FORWARD(bool, Is##Kind##SpecIndexPresent, Is##Kind##SpecIndexPresent,                                    \
                 (uint32_t spec, uint8_t direction, uint32_t index), Spec(spec), (direction, index))              \
-    QOS_FORWARD(uint8_t, Get##Kind##SpecIndex, Get##Kind##SpecIndex, (uint32_t spec, uint8_t direction, uint32_t index), \
-                Spec(spec), (direction, index))
+    QOS_FORWARD(uint8_t, Get##Kind##SpecIndex, Get##Kind##SpecIndex,                                            \
+                (uint32_t spec, uint8_t direction, uint32_t index), Spec(spec), (direction, index))
 
 // The error accessors of the flow (Kind Flow) or filter (Kind Filter) request errors of
 // error `position`.

@@ -106,10 +106,10 @@ private:
     static const QosTable& Tlvs();
     const QosFlowErrorTlv* FlowError(uint8_t direction) const
     {
-        return direction <= 1 ? tlvs.Branch<QosFlowErrorTlv>(static_cast<uint8_t>(0x11 + direction)) : nullptr;
+        return tlvs.ByDirection<QosFlowErrorTlv>(0x11, direction);
     }
     const QosFilterErrorTlv* FilterError(uint8_t direction) const
     {
-        return direction <= 1 ? tlvs.Branch<QosFilterErrorTlv>(static_cast<uint8_t>(0x13 + direction)) : nullptr;
+        return tlvs.ByDirection<QosFilterErrorTlv>(0x13, direction);
     }
 };

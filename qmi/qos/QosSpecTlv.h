@@ -134,12 +134,9 @@ private:
     friend class QosIpv6FilterRequests<QosSpecTlv>;
 
     static const QosTable& Tlvs();
-    const QosFlowTlv* FlowRequest(uint8_t direction) const
-    {
-        return direction <= 1 ? tlvs.Branch<QosFlowTlv>(static_cast<uint8_t>(0x11 + direction)) : nullptr;
-    }
+    const QosFlowTlv* FlowRequest(uint8_t direction) const { return tlvs.ByDirection<QosFlowTlv>(0x11, direction); }
     const QosFilterTlv* FilterRequest(uint8_t direction) const
     {
-        return direction <= 1 ? tlvs.Branch<QosFilterTlv>(static_cast<uint8_t>(0x13 + direction)) : nullptr;
+        return tlvs.ByDirection<QosFilterTlv>(0x13, direction);
     }
 };

@@ -100,7 +100,8 @@
 // M(Cx, Nm, index, Kind, Field) for each field (Kind, Field) of a row, separated by S().
 #define QOS_EACH_FIELD(M, S, Cx, Nm, ...) QOS_JOIN_(QOS_EACH_FIELD_, QOS_COUNT_(__VA_ARGS__))(M, S, Cx, Nm, __VA_ARGS__)
 #define QOS_EACH_FIELD_1(M, S, Cx, Nm, a) QOS_APPLY_(M, Cx, Nm, 0, QOS_UNWRAP_ a)
-#define QOS_EACH_FIELD_2(M, S, Cx, Nm, a, b) QOS_EACH_FIELD_1(M, S, Cx, Nm, a) S() QOS_APPLY_(M, Cx, Nm, 1, QOS_UNWRAP_ b)
+#define QOS_EACH_FIELD_2(M, S, Cx, Nm, a, b) \
+    QOS_EACH_FIELD_1(M, S, Cx, Nm, a) S() QOS_APPLY_(M, Cx, Nm, 1, QOS_UNWRAP_ b)
 #define QOS_EACH_FIELD_3(M, S, Cx, Nm, a, b, c) \
     QOS_EACH_FIELD_2(M, S, Cx, Nm, a, b) S() QOS_APPLY_(M, Cx, Nm, 2, QOS_UNWRAP_ c)
 #define QOS_COUNT_(...) QOS_COUNT_PICK_(__VA_ARGS__, 3, 2, 1, 0)

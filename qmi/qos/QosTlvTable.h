@@ -56,38 +56,19 @@ enum class QosValue : uint8_t {
 };
 
 // The field kinds, as types: the leaf's value type and its QosValue.
-struct QosU8 {
-    using type = uint8_t;
-    static constexpr QosValue value = QosValue::U8;
+template <class T, QosValue V>
+struct QosKind {
+    using type = T;
+    static constexpr QosValue value = V;
 };
-struct QosU16 {
-    using type = uint16_t;
-    static constexpr QosValue value = QosValue::U16;
-};
-struct QosU32 {
-    using type = uint32_t;
-    static constexpr QosValue value = QosValue::U32;
-};
-struct QosIPv4 {
-    using type = uint32_t;
-    static constexpr QosValue value = QosValue::IPv4;
-};
-struct QosIPv6 {
-    using type = IPV6ADDR;
-    static constexpr QosValue value = QosValue::IPv6;
-};
-struct QosCount8 {
-    using type = uint8_t;
-    static constexpr QosValue value = QosValue::Count8;
-};
-struct QosIdList {
-    using type = std::vector<uint32_t>;
-    static constexpr QosValue value = QosValue::IdList;
-};
-struct QosBytes {
-    using type = std::vector<uint8_t>;
-    static constexpr QosValue value = QosValue::Bytes;
-};
+using QosU8 = QosKind<uint8_t, QosValue::U8>;
+using QosU16 = QosKind<uint16_t, QosValue::U16>;
+using QosU32 = QosKind<uint32_t, QosValue::U32>;
+using QosIPv4 = QosKind<uint32_t, QosValue::IPv4>;
+using QosIPv6 = QosKind<IPV6ADDR, QosValue::IPv6>;
+using QosCount8 = QosKind<uint8_t, QosValue::Count8>;
+using QosIdList = QosKind<std::vector<uint32_t>, QosValue::IdList>;
+using QosBytes = QosKind<std::vector<uint8_t>, QosValue::Bytes>;
 
 // The leaf class of the field kinds K...: OneFieldTlv, TwoFieldTlv or ThreeFieldTlv.
 template <class... K>
@@ -290,6 +271,13 @@ public:
     const B* Entry(uint8_t type, std::size_t i) const
     {
         return static_cast<const B*>(At(type, i));
+    }
+    // Of the branches of types `first` (transmit, direction 0) and first + 1 (receive,
+    // direction 1), the one of `direction`; null when it is absent or for another direction.
+    template <class B>
+    const B* ByDirection(uint8_t first, uint8_t direction) const
+    {
+        return direction <= 1 ? Branch<B>(static_cast<uint8_t>(first + direction)) : nullptr;
     }
 
 private:

@@ -88,7 +88,8 @@ TEST(QosRequests, TextPacksPrintsAndPrintsBackToTheSameBytes)
         {"QMI_QOS_SUSPEND_QOS_REQ { QosIdentifierListTlv NumQosIdentifiers 0 }", "22 00 04 00 01 01 00 00",
          "QMI_QOS_SUSPEND_QOS_REQ\n{\n  QosIdentifierListTlv\n    NumQosIdentifiers 0\n}\n\n"},
         {"QMI_QOS_REQUEST_QOS_REQ {}", "20 00 00 00", "QMI_QOS_REQUEST_QOS_REQ\n{\n}\n\n"},
-        {"QMI_QOS_REQUEST_QOS_REQ { QosSpecTlv }", "20 00 03 00 10 00 00", "QMI_QOS_REQUEST_QOS_REQ\n{\n  QosSpecTlv\n}\n\n"},
+        {"QMI_QOS_REQUEST_QOS_REQ { QosSpecTlv }", "20 00 03 00 10 00 00",
+         "QMI_QOS_REQUEST_QOS_REQ\n{\n  QosSpecTlv\n}\n\n"},
         {"QMI_QOS_REQUEST_QOS_REQ { QosSpecTlv IndexTlv Index 1 TxQosFlowRequestTlv QosFlowSpecTlv IndexTlv Index 1 "
          "IpFlowLatencyTlv IpFlowLatency 100 }",
          "20 00 18 00 10 15 00 10 01 00 01 11 0E 00 10 0B 00 10 01 00 01 14 04 00 64 00 00 00", ""},
@@ -354,7 +355,8 @@ TEST(QosResponses, ReceivedBytesReadIntoAccessorsAndPrint)
          }},
         // The indication prints under the response's name.
         {"network status indication", "04 00 00 27 00 04 00 01 01 00 00",
-         "QMI_QOS_GET_QOS_NETWORK_STATUS_RESP\n{\n  NetworkQosSupportStatusTlv\n    NetworkQosSupportStatus 0\n}\n\n", "",
+         "QMI_QOS_GET_QOS_NETWORK_STATUS_RESP\n{\n  NetworkQosSupportStatusTlv\n    NetworkQosSupportStatus 0\n}\n\n",
+         "",
          [](const TRCPointer<Message>& m) {
              EXPECT_TRUE(As<QOSNetworkStatusInd>(m).IsNetworkQosSupportStatusPresent());
          }},

@@ -2,30 +2,14 @@
 // not registered.
 
 #include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "qmi/qos/QOSMessages.h"
-#include "tests/qos/QosTestSupport.h"
+#include "tests/support/RegistryCheck.h"
 
 namespace {
-
-struct Registration {
-    std::string name;
-    MsgUID key;
-    std::string body;  // requests: a body the class accepts
-    std::function<bool(Message*)> isClass;
-};
-
-template <class T>
-Registration Of(const char* name, MsgUID key, const char* body = "")
-{
-    return {name, key, body, [](Message* m) { return dynamic_cast<T*>(m) != nullptr; }};
-}
 
 TEST(QosRegistry, ResolvesEveryClassByNameAndByKey)
 {
@@ -52,34 +36,12 @@ TEST(QosRegistry, ResolvesEveryClassByNameAndByKey)
         Of<QOSGetQosNetworkStatusRsp>("QMI_QOS_GET_QOS_NETWORK_STATUS_RSP", 0x04020027),
         Of<QOSNetworkStatusInd>("QMI_QOS_NETWORK_STATUS_IND", 0x04040027),
     };
+    ASSERT_EQ(all.size(), 18u);
 
-    MessageFactory& factory = MessageFactory::Instance();
-    const std::vector<std::string> names = factory.GetRegisteredNames();
-    const std::vector<MsgUID> keys = factory.GetRegisteredUIDs();
-    for (const Registration& r : all) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(std::count(names.begin(), names.end(), r.name), 1);
-        EXPECT_EQ(std::count(keys.begin(), keys.end(), r.key), 1);
+    ExpectRegistered(all);
 
-        // By key: the header alone of a message of this kind.
-        const uint8_t control = r.key >> 16 & 0xFF;
-        char header[32];
-        std::snprintf(header, sizeof header, "%02X 01 00 %02X %02X 00 00", control, r.key & 0xFF, r.key >> 8 & 0xFF);
-        TRCPointer<Message> received = Receive(header);
-        const bool request = control == QMI_CTL_FLAG_REQUEST;
-        EXPECT_EQ(received.IsNull(), request) << "requests are never made from received bytes";
-
-        // By name: only requests are made from the text form.
-        TRCPointer<Message> built = Build(r.name + " { " + r.body + " }");
-        EXPECT_EQ(built.IsNull(), !request) << "responses and indications are never built from text";
-
-        Message* made = request ? built.Get() : received.Get();
-        ASSERT_NE(made, nullptr);
-        EXPECT_TRUE(r.isClass(made));
-        EXPECT_EQ(MakeMsgUID(made->GetServiceType(), made->GetControlType(), made->GetMessageType()), r.key);
-        EXPECT_EQ(made->GetDef()->registeredName, r.name);
-    }
-
+    const std::vector<std::string> names = MessageFactory::Instance().GetRegisteredNames();
+    const std::vector<MsgUID> keys = MessageFactory::Instance().GetRegisteredUIDs();
     // The modify classes exist but are not registered.
     for (const char* name : {"QMI_QOS_MODIFY_QOS_REQ", "QMI_QOS_MODIFY_QOS_RSP"})
         EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;

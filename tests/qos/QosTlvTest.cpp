@@ -107,7 +107,8 @@ TEST(QosFlowSpec, TextPacksInTableOrderAndPrintsBackToTheSameText)
          FieldNameWarning("IpFlowGuaranteedRate", "IpFlowLatency")},
         {"IpFlowJitterTlv IpFlowJitter", "", "",
          BUILD + "The message string field, IpFlowJitter, has no associated value.\n\n"},
-        {"IpFlowJitterTlv IpFlowJitter fast", "", "", BUILD + "Error extracting the value for field, IpFlowJitter.\n\n"},
+        {"IpFlowJitterTlv IpFlowJitter fast", "", "",
+         BUILD + "Error extracting the value for field, IpFlowJitter.\n\n"},
     };
     CheckSpecCases<QosFlowSpecTlv>(cases);
 
@@ -237,6 +238,8 @@ TEST(QosSpec, EntriesNestUntilAWordTheOpenBranchDoesNotKnow)
         // A request word alone: an empty request.
         {"TxQosFlowRequestTlv", "10 03 00 11 00 00", ""},
         {"RxQosFilterRequestTlv QosSpecTlv IndexTlv Index 2", "10 03 00 14 00 00", "QosSpecTlv"},
+        // A request given again replaces the first, and the length counts only the second.
+        {"TxQosFlowRequestTlv QosFlowSpecTlv TxQosFlowRequestTlv", "10 03 00 11 00 00", ""},
         // A request word closes the open specification and request.
         {"TxQosFilterRequestTlv QosFilterSpecTlv IpFilterVersionTlv IpFilterVersion 6 RxQosFlowRequestTlv "
          "QosFlowSpecTlv QosFlowSpecTlv IpFlowJitterTlv IpFlowJitter 1",
@@ -323,7 +326,8 @@ TEST(QosFlowSpec, ReceivedSubTlvsAreReadWithinTheirLengths)
         // The surplus bytes of a longer sub-TLV are skipped, not read as the next type.
         {"a profile id of 4 bytes", "0B 00 1B 04 00 34 12 99 99 10 01 00 05", 0, 0x1234, true, ""},
         {"a latency of 2 bytes", "09 00 14 02 00 64 00 10 01 00 05", 0, 0, true,
-         "Warning: unable to unpack tlv:\nTlv type '0x14' holds 2 bytes, too few for its fields.\nTlv disregarded.\n\n"},
+         "Warning: unable to unpack tlv:\nTlv type '0x14' holds 2 bytes, too few for its fields.\n"
+         "Tlv disregarded.\n\n"},
         {"a sub-TLV past the specification", "09 00 10 01 00 05 14 04 00 64 00", 0, 0, true,
          "Warning: unable to unpack tlv:\nTlv type '0x14' declares 4 bytes, but only 2 remain in the buffer.\n"
          "Tlv disregarded.\n\n"},
