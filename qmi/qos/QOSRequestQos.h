@@ -8,31 +8,31 @@
 #include "qmi/qos/QosSpecTlv.h"
 
 // The request accessors of the flow (Kind Flow) or filter (Kind Filter) requests of
-// specification `spec`.
-#define QOS_SPEC_REQUEST_FORWARDERS(Kind)                                                                        \
-    QOS_FORWARD(bool, Is##Kind##RequestPresent, Is##Kind##RequestPresent, (uint32_t spec, uint8_t direction),    \
-                Spec(spec), (direction))                                                                         \
-    QOS_FORWARD(uint32_t, GetNum##Kind##Specs, GetNum##Kind##Specs, (uint32_t spec, uint8_t direction), Spec(spec), \
-                (direction))                                                                                     \
-    QOS_FORWARD(bool, Is##Kind##SpecIndexPresent, Is##Kind##SpecIndexPresent,                                    \
-                (uint32_t spec, uint8_t direction, uint32_t index), Spec(spec), (direction, index))              \
-    QOS_FORWARD(uint8_t, Get##Kind##SpecIndex, Get##Kind##SpecIndex,                                            \
-                (uint32_t spec, uint8_t direction, uint32_t index), Spec(spec), (direction, index))
+// specification `position`.
+#define QOS_SPEC_REQUEST_FORWARDERS(Kind)                                                                         \
+    QOS_FORWARD(bool, Is##Kind##RequestPresent, Is##Kind##RequestPresent, (uint32_t position, uint8_t direction), \
+                QosSpec(position), (direction))                                                                   \
+    QOS_FORWARD(uint32_t, GetNum##Kind##Specs, GetNum##Kind##Specs, (uint32_t position, uint8_t direction),       \
+                QosSpec(position), (direction))                                                                   \
+    QOS_FORWARD(bool, Is##Kind##SpecIndexPresent, Is##Kind##SpecIndexPresent,                                     \
+                (uint32_t position, uint8_t direction, uint32_t index), QosSpec(position), (direction, index))    \
+    QOS_FORWARD(uint8_t, Get##Kind##SpecIndex, Get##Kind##SpecIndex,                                              \
+                (uint32_t position, uint8_t direction, uint32_t index), QosSpec(position), (direction, index))
 
 // The error accessors of the flow (Kind Flow) or filter (Kind Filter) request errors of
 // error `position`.
-#define QOS_SPEC_ERROR_FORWARDERS(Kind)                                                                          \
-    QOS_FORWARD(bool, Is##Kind##ErrorPresent, Is##Kind##ErrorPresent, (uint32_t position, uint8_t direction),    \
-                Error(position), (direction))                                                                    \
+#define QOS_SPEC_ERROR_FORWARDERS(Kind)                                                                               \
+    QOS_FORWARD(bool, Is##Kind##ErrorPresent, Is##Kind##ErrorPresent, (uint32_t position, uint8_t direction),         \
+                Error(position), (direction))                                                                         \
     QOS_FORWARD(uint32_t, GetNum##Kind##SpecErrors, GetNum##Kind##SpecErrors, (uint32_t position, uint8_t direction), \
-                Error(position), (direction))                                                                    \
-    QOS_FORWARD(bool, Is##Kind##SpecErrorIndexPresent, Is##Kind##SpecErrorIndexPresent,                          \
-                (uint32_t position, uint8_t direction, uint32_t index), Error(position), (direction, index))     \
-    QOS_FORWARD(uint8_t, Get##Kind##SpecErrorIndex, Get##Kind##SpecErrorIndex,                                   \
-                (uint32_t position, uint8_t direction, uint32_t index), Error(position), (direction, index))     \
-    QOS_FORWARD(bool, Is##Kind##SpecFailedTlvListPresent, Is##Kind##SpecFailedTlvListPresent,                    \
-                (uint32_t position, uint8_t direction, uint32_t index), Error(position), (direction, index))     \
-    QOS_FORWARD(std::vector<uint8_t>, Get##Kind##SpecFailedTlvList, Get##Kind##SpecFailedTlvList,                \
+                Error(position), (direction))                                                                         \
+    QOS_FORWARD(bool, Is##Kind##SpecErrorIndexPresent, Is##Kind##SpecErrorIndexPresent,                               \
+                (uint32_t position, uint8_t direction, uint32_t index), Error(position), (direction, index))          \
+    QOS_FORWARD(uint8_t, Get##Kind##SpecErrorIndex, Get##Kind##SpecErrorIndex,                                        \
+                (uint32_t position, uint8_t direction, uint32_t index), Error(position), (direction, index))          \
+    QOS_FORWARD(bool, Is##Kind##SpecFailedTlvListPresent, Is##Kind##SpecFailedTlvListPresent,                         \
+                (uint32_t position, uint8_t direction, uint32_t index), Error(position), (direction, index))          \
+    QOS_FORWARD(std::vector<uint8_t>, Get##Kind##SpecFailedTlvList, Get##Kind##SpecFailedTlvList,                     \
                 (uint32_t position, uint8_t direction, uint32_t index), Error(position), (direction, index))
 
 // Asks for QoS: any number of QoS specifications, "QosSpecTlv" (0x10) each, in text order.
@@ -45,22 +45,22 @@ public:
     static const MessageDef& Def();
 
     uint32_t GetNumQosSpecs() const { return static_cast<uint32_t>(tlvs.Count(0x10)); }
-    bool IsQosSpecPresent(uint32_t spec) const { return Spec(spec) != nullptr; }
+    bool IsQosSpecPresent(uint32_t position) const { return QosSpec(position) != nullptr; }
 
-    QOS_FORWARD(bool, IsIndexPresent, IsIndexPresent, (uint32_t spec), Spec(spec), ())
-    QOS_FORWARD(uint8_t, GetIndex, GetIndex, (uint32_t spec), Spec(spec), ())
+    QOS_FORWARD(bool, IsIndexPresent, IsIndexPresent, (uint32_t position), QosSpec(position), ())
+    QOS_FORWARD(uint8_t, GetIndex, GetIndex, (uint32_t position), QosSpec(position), ())
     QOS_SPEC_REQUEST_FORWARDERS(Flow)
-    QOS_FLOW_SPEC_TLVS(QOS_FORWARD_TLV, ((uint32_t spec, uint8_t direction, uint32_t index), Spec(spec),
-                                         (direction, index)))
+    QOS_FLOW_SPEC_TLVS(QOS_FORWARD_TLV,
+                       ((uint32_t position, uint8_t direction, uint32_t index), QosSpec(position), (direction, index)))
     QOS_SPEC_REQUEST_FORWARDERS(Filter)
-    QOS_FILTER_SPEC_TLVS(QOS_FORWARD_TLV, ((uint32_t spec, uint8_t direction, uint32_t index), Spec(spec),
-                                           (direction, index)))
-    QOS_FILTER_SPEC_IPV6_TLVS(QOS_FORWARD_TLV, ((uint32_t spec, uint8_t direction, uint32_t index), Spec(spec),
-                                                (direction, index)))
+    QOS_FILTER_SPEC_TLVS(QOS_FORWARD_TLV, ((uint32_t position, uint8_t direction, uint32_t index),
+                                           QosSpec(position), (direction, index)))
+    QOS_FILTER_SPEC_IPV6_TLVS(QOS_FORWARD_TLV, ((uint32_t position, uint8_t direction, uint32_t index),
+                                                QosSpec(position), (direction, index)))
 
 private:
     static const QosTable& Tlvs();
-    const QosSpecTlv* Spec(uint32_t spec) const { return tlvs.Entry<QosSpecTlv>(0x10, spec); }
+    const QosSpecTlv* QosSpec(uint32_t position) const { return tlvs.Entry<QosSpecTlv>(0x10, position); }
 };
 
 // The answer: the result, the identifiers of the granted QoS ("QosIdentifierListTlv",

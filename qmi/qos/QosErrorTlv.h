@@ -65,17 +65,17 @@ private:
 
 // The accessors of the flow (Kind Flow) or filter (Kind Filter) request errors of a holder,
 // by direction and entry index, through Self().<Kind>Error(direction).
-#define QOS_REQUEST_ERROR_ACCESSORS(Kind)                                                                        \
-    bool Is##Kind##ErrorPresent(uint8_t direction) const { return Self().Kind##Error(direction) != nullptr; }    \
-    QOS_FORWARD(uint32_t, GetNum##Kind##SpecErrors, GetNumSpecErrors, (uint8_t direction),                       \
-                Self().Kind##Error(direction), ())                                                               \
+#define QOS_REQUEST_ERROR_ACCESSORS(Kind)                                                                            \
+    bool Is##Kind##ErrorPresent(uint8_t direction) const { return Self().Kind##Error(direction) != nullptr; }        \
+    QOS_FORWARD(uint32_t, GetNum##Kind##SpecErrors, GetNumSpecErrors, (uint8_t direction),                           \
+                Self().Kind##Error(direction), ())                                                                   \
     QOS_FORWARD(bool, Is##Kind##SpecErrorIndexPresent, IsSpecErrorIndexPresent, (uint8_t direction, uint32_t index), \
-                Self().Kind##Error(direction), (index))                                                          \
-    QOS_FORWARD(uint8_t, Get##Kind##SpecErrorIndex, GetSpecErrorIndex, (uint8_t direction, uint32_t index),      \
-                Self().Kind##Error(direction), (index))                                                          \
-    QOS_FORWARD(bool, Is##Kind##SpecFailedTlvListPresent, IsSpecErrorFailedTlvListPresent,                       \
-                (uint8_t direction, uint32_t index), Self().Kind##Error(direction), (index))                     \
-    QOS_FORWARD(std::vector<uint8_t>, Get##Kind##SpecFailedTlvList, GetSpecErrorFailedTlvList,                   \
+                Self().Kind##Error(direction), (index))                                                              \
+    QOS_FORWARD(uint8_t, Get##Kind##SpecErrorIndex, GetSpecErrorIndex, (uint8_t direction, uint32_t index),          \
+                Self().Kind##Error(direction), (index))                                                              \
+    QOS_FORWARD(bool, Is##Kind##SpecFailedTlvListPresent, IsSpecErrorFailedTlvListPresent,                           \
+                (uint8_t direction, uint32_t index), Self().Kind##Error(direction), (index))                         \
+    QOS_FORWARD(std::vector<uint8_t>, Get##Kind##SpecFailedTlvList, GetSpecErrorFailedTlvList,                       \
                 (uint8_t direction, uint32_t index), Self().Kind##Error(direction), (index))
 
 // The request errors of a holder that keeps a transmit and a receive flow error and filter

@@ -45,12 +45,12 @@ public:
     explicit QosFlowTlv(uint8_t type) : QosBranchTlv(type, Tlvs()) {}
 
     uint32_t GetNumFlowSpecs() const { return static_cast<uint32_t>(tlvs.Count(0x10)); }
-    QOS_INDEX_TLV(QOS_FORWARD_TLV, ((uint32_t index), Spec(index), ()))
-    QOS_FLOW_SPEC_TLVS(QOS_FORWARD_TLV, ((uint32_t index), Spec(index), ()))
+    QOS_INDEX_TLV(QOS_FORWARD_TLV, ((uint32_t index), Entry(index), ()))
+    QOS_FLOW_SPEC_TLVS(QOS_FORWARD_TLV, ((uint32_t index), Entry(index), ()))
 
 private:
     static const QosTable& Tlvs();
-    const QosFlowSpecTlv* Spec(uint32_t index) const { return tlvs.Entry<QosFlowSpecTlv>(0x10, index); }
+    const QosFlowSpecTlv* Entry(uint32_t index) const { return tlvs.Entry<QosFlowSpecTlv>(0x10, index); }
 };
 
 // A filter request: a list of filter specifications ("QosFilterSpecTlv" each). Never
@@ -60,13 +60,13 @@ public:
     explicit QosFilterTlv(uint8_t type) : QosBranchTlv(type, Tlvs()) {}
 
     uint32_t GetNumFilterSpecs() const { return static_cast<uint32_t>(tlvs.Count(0x10)); }
-    QOS_INDEX_TLV(QOS_FORWARD_TLV, ((uint32_t index), Spec(index), ()))
-    QOS_FILTER_SPEC_TLVS(QOS_FORWARD_TLV, ((uint32_t index), Spec(index), ()))
-    QOS_FILTER_SPEC_IPV6_TLVS(QOS_FORWARD_TLV, ((uint32_t index), Spec(index), ()))
+    QOS_INDEX_TLV(QOS_FORWARD_TLV, ((uint32_t index), Entry(index), ()))
+    QOS_FILTER_SPEC_TLVS(QOS_FORWARD_TLV, ((uint32_t index), Entry(index), ()))
+    QOS_FILTER_SPEC_IPV6_TLVS(QOS_FORWARD_TLV, ((uint32_t index), Entry(index), ()))
 
 private:
     static const QosTable& Tlvs();
-    const QosFilterSpecTlv* Spec(uint32_t index) const { return tlvs.Entry<QosFilterSpecTlv>(0x10, index); }
+    const QosFilterSpecTlv* Entry(uint32_t index) const { return tlvs.Entry<QosFilterSpecTlv>(0x10, index); }
 };
 
 // The flow specifications of a holder's transmit and receive flow requests, by direction

@@ -141,31 +141,31 @@ TEST(QosRequests, TextPacksPrintsAndPrintsBackToTheSameBytes)
         EXPECT_EQ(status.All(), "");
     }
 
-    TRCPointer<Message> request = Build(std::string("QMI_QOS_REQUEST_QOS_REQ {") + WHOLE_SPEC + WHOLE_SPEC + "}");
-    ASSERT_FALSE(request.IsNull());
-    const auto& spec = As<QOSRequestQosReq>(request);
-    EXPECT_EQ(spec.GetNumQosSpecs(), 2u);
-    EXPECT_TRUE(spec.IsQosSpecPresent(1));
-    EXPECT_FALSE(spec.IsQosSpecPresent(2));
-    EXPECT_EQ(spec.GetIndex(1), 1);
-    EXPECT_EQ(spec.GetNumFlowSpecs(0, 0), 2u);
-    EXPECT_EQ(spec.GetFlowSpecIndex(0, 0, 1), 2);
-    EXPECT_EQ(spec.GetIpFlowLatency(1, 0, 1), 100u);
-    EXPECT_EQ(spec.GetIpFlowGuaranteedRate(0, 0, 0), 32000u);
-    EXPECT_EQ(spec.GetIpFlowJitter(0, 1, 0), 20u);
-    EXPECT_EQ(spec.GetIpv4FilterSourceAddrSubnetMask(0, 0, 0), 0xFFFFFF00u);
-    EXPECT_EQ(spec.GetTcpFilterSourcePort(0, 0, 0), 80);
-    EXPECT_TRUE(spec.IsIpv6FilterSrcAddrPresent(1, 1, 0));
-    EXPECT_EQ(spec.GetIpv6FilterSourceAddr(1, 1, 0).groups[7], 0x2001);
-    EXPECT_EQ(spec.GetIpv6FilterSourceAddrPrefixLen(0, 1, 0), 64);
-    EXPECT_EQ(spec.GetFilterSpecIndex(0, 1, 0), 2);
+    TRCPointer<Message> message = Build(std::string("QMI_QOS_REQUEST_QOS_REQ {") + WHOLE_SPEC + WHOLE_SPEC + "}");
+    ASSERT_FALSE(message.IsNull());
+    const auto& request = As<QOSRequestQosReq>(message);
+    EXPECT_EQ(request.GetNumQosSpecs(), 2u);
+    EXPECT_TRUE(request.IsQosSpecPresent(1));
+    EXPECT_FALSE(request.IsQosSpecPresent(2));
+    EXPECT_EQ(request.GetIndex(1), 1);
+    EXPECT_EQ(request.GetNumFlowSpecs(0, 0), 2u);
+    EXPECT_EQ(request.GetFlowSpecIndex(0, 0, 1), 2);
+    EXPECT_EQ(request.GetIpFlowLatency(1, 0, 1), 100u);
+    EXPECT_EQ(request.GetIpFlowGuaranteedRate(0, 0, 0), 32000u);
+    EXPECT_EQ(request.GetIpFlowJitter(0, 1, 0), 20u);
+    EXPECT_EQ(request.GetIpv4FilterSourceAddrSubnetMask(0, 0, 0), 0xFFFFFF00u);
+    EXPECT_EQ(request.GetTcpFilterSourcePort(0, 0, 0), 80);
+    EXPECT_TRUE(request.IsIpv6FilterSrcAddrPresent(1, 1, 0));
+    EXPECT_EQ(request.GetIpv6FilterSourceAddr(1, 1, 0).groups[7], 0x2001);
+    EXPECT_EQ(request.GetIpv6FilterSourceAddrPrefixLen(0, 1, 0), 64);
+    EXPECT_EQ(request.GetFilterSpecIndex(0, 1, 0), 2);
     // Out of range: a specification, a direction, a list entry.
-    EXPECT_FALSE(spec.IsIndexPresent(2));
-    EXPECT_EQ(spec.GetIpFlowLatency(2, 0, 1), 0u);
-    EXPECT_EQ(spec.GetIpFlowLatency(0, 2, 1), 0u);
-    EXPECT_EQ(spec.GetIpFlowLatency(0, 0, 2), 0u);
-    EXPECT_EQ(spec.GetIpv6FilterSourceAddr(2, 1, 0), IPV6ADDR());
-    EXPECT_FALSE(spec.IsFilterRequestPresent(0, 3));
+    EXPECT_FALSE(request.IsIndexPresent(2));
+    EXPECT_EQ(request.GetIpFlowLatency(2, 0, 1), 0u);
+    EXPECT_EQ(request.GetIpFlowLatency(0, 2, 1), 0u);
+    EXPECT_EQ(request.GetIpFlowLatency(0, 0, 2), 0u);
+    EXPECT_EQ(request.GetIpv6FilterSourceAddr(2, 1, 0), IPV6ADDR());
+    EXPECT_FALSE(request.IsFilterRequestPresent(0, 3));
 }
 
 TEST(QosRequests, RefusedTextsSayWhy)
@@ -229,12 +229,12 @@ TEST(QosRequests, RefusedTextsSayWhy)
 TEST(QosRequests, AMessageLongerThanItsLengthFieldIsRefused)
 {
     // Seven specifications, each with a flow request of 1000 specifications of 10 bytes.
-    std::string spec = " QosSpecTlv TxQosFlowRequestTlv";
+    std::string oneSpec = " QosSpecTlv TxQosFlowRequestTlv";
     for (int i = 0; i < 1000; ++i)
-        spec += " QosFlowSpecTlv IpFlowJitterTlv IpFlowJitter 1";
+        oneSpec += " QosFlowSpecTlv IpFlowJitterTlv IpFlowJitter 1";
     std::string text = "QMI_QOS_REQUEST_QOS_REQ {";
     for (int i = 0; i < 7; ++i)
-        text += spec;
+        text += oneSpec;
     StatusCollector status;
     EXPECT_TRUE(Build(text + " }").IsNull());
     ASSERT_FALSE(status.Texts().empty());

@@ -40,17 +40,17 @@ void CheckSpecCases(const std::vector<SpecCase>& cases)
         SCOPED_TRACE(c.text);
         StatusCollector status;
         std::string rest;
-        std::unique_ptr<B> spec = BuildTlv<B>(c.text, &rest);
+        std::unique_ptr<B> made = BuildTlv<B>(c.text, &rest);
         EXPECT_EQ(status.All(), c.warnings);
         if (c.bytes.empty()) {
-            EXPECT_EQ(spec, nullptr);
+            EXPECT_EQ(made, nullptr);
             continue;
         }
-        ASSERT_NE(spec, nullptr);
+        ASSERT_NE(made, nullptr);
         EXPECT_EQ(rest, "");
-        EXPECT_EQ(PackedTlv(*spec), Spaced(c.bytes));
-        EXPECT_EQ(spec->GetLength() + 3u, Bytes(c.bytes).size()) << "the length kept while building";
-        const std::string printed = PrintedTlv(*spec);
+        EXPECT_EQ(PackedTlv(*made), Spaced(c.bytes));
+        EXPECT_EQ(made->GetLength() + 3u, Bytes(c.bytes).size()) << "the length kept while building";
+        const std::string printed = PrintedTlv(*made);
         if (!c.printed.empty()) {
             EXPECT_EQ(printed, c.printed);
         }
@@ -112,16 +112,16 @@ TEST(QosFlowSpec, TextPacksInTableOrderAndPrintsBackToTheSameText)
     };
     CheckSpecCases<QosFlowSpecTlv>(cases);
 
-    std::unique_ptr<QosFlowSpecTlv> spec = BuildTlv<QosFlowSpecTlv>(allTwelve);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_TRUE(spec->IsIndexPresent());
-    EXPECT_EQ(spec->GetIndex(), 7);
-    EXPECT_EQ(spec->GetIpFlowDataRateMax(), 64000u);
-    EXPECT_EQ(spec->GetIpFlowGuaranteedRate(), 32000u);
-    EXPECT_EQ(spec->GetIpFlowBucketSize(), 1u);
-    EXPECT_EQ(spec->GetIpFlowPacketErrorRateExponent(), 6);
-    EXPECT_EQ(spec->GetIpFlow3gpp2ProfileId(), 0x1234);
-    EXPECT_TRUE(spec->IsIpFlow3gppProfileIdPresent());
+    std::unique_ptr<QosFlowSpecTlv> made = BuildTlv<QosFlowSpecTlv>(allTwelve);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsIndexPresent());
+    EXPECT_EQ(made->GetIndex(), 7);
+    EXPECT_EQ(made->GetIpFlowDataRateMax(), 64000u);
+    EXPECT_EQ(made->GetIpFlowGuaranteedRate(), 32000u);
+    EXPECT_EQ(made->GetIpFlowBucketSize(), 1u);
+    EXPECT_EQ(made->GetIpFlowPacketErrorRateExponent(), 6);
+    EXPECT_EQ(made->GetIpFlow3gpp2ProfileId(), 0x1234);
+    EXPECT_TRUE(made->IsIpFlow3gppProfileIdPresent());
 }
 
 TEST(QosFilterSpec, TextPacksInTableOrderAndPrintsAddressesInTheirTextForms)
@@ -203,16 +203,16 @@ TEST(QosFilterSpec, TextPacksInTableOrderAndPrintsAddressesInTheirTextForms)
     };
     CheckSpecCases<QosFilterSpecTlv>(cases);
 
-    std::unique_ptr<QosFilterSpecTlv> spec = BuildTlv<QosFilterSpecTlv>(allFourteen);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->GetIpv4FilterSourceAddr(), 0xC0A80102u);
-    EXPECT_EQ(spec->GetIpv4FilterDestinationAddrSubnetMask(), 0xFF000000u);
-    EXPECT_EQ(spec->GetUdpFilterSourcePortRange(), 10);
+    std::unique_ptr<QosFilterSpecTlv> made = BuildTlv<QosFilterSpecTlv>(allFourteen);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetIpv4FilterSourceAddr(), 0xC0A80102u);
+    EXPECT_EQ(made->GetIpv4FilterDestinationAddrSubnetMask(), 0xFF000000u);
+    EXPECT_EQ(made->GetUdpFilterSourcePortRange(), 10);
     IPV6ADDR source;
     const uint16_t groups[8] = {1, 0, 0, 0, 0, 0, 0x0DB8, 0x2001};
     std::copy(groups, groups + 8, source.groups);
-    EXPECT_EQ(spec->GetIpv6FilterSourceAddr(), source);
-    EXPECT_EQ(spec->GetIpv6FilterFlowLabel(), 0x12345u);
+    EXPECT_EQ(made->GetIpv6FilterSourceAddr(), source);
+    EXPECT_EQ(made->GetIpv6FilterFlowLabel(), 0x12345u);
 
     std::unique_ptr<QosFilterSpecTlv> ipv4Only = BuildTlv<QosFilterSpecTlv>("IpFilterVersionTlv IpFilterVersion 4");
     ASSERT_NE(ipv4Only, nullptr);
@@ -251,37 +251,37 @@ TEST(QosSpec, EntriesNestUntilAWordTheOpenBranchDoesNotKnow)
         SCOPED_TRACE(c.text);
         StatusCollector status;
         std::string rest;
-        std::unique_ptr<QosSpecTlv> spec = BuildTlv<QosSpecTlv>(c.text, &rest);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(PackedTlv(*spec), c.bytes);
+        std::unique_ptr<QosSpecTlv> made = BuildTlv<QosSpecTlv>(c.text, &rest);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(PackedTlv(*made), c.bytes);
         EXPECT_EQ(rest, c.rest);
         EXPECT_EQ(status.All(), "");
     }
 
-    std::unique_ptr<QosSpecTlv> spec = BuildTlv<QosSpecTlv>(
+    std::unique_ptr<QosSpecTlv> made = BuildTlv<QosSpecTlv>(
         "IndexTlv Index 3 TxQosFlowRequestTlv QosFlowSpecTlv IndexTlv Index 1 QosFlowSpecTlv IndexTlv Index 2 "
         "IpFlowLatencyTlv IpFlowLatency 80 RxQosFlowRequestTlv RxQosFilterRequestTlv QosFilterSpecTlv "
         "Ipv6FilterFlowLabelTlv Ipv6FilterFlowLabel 9");
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->GetIndex(), 3);
-    EXPECT_TRUE(spec->IsFlowRequestPresent(0));
-    EXPECT_TRUE(spec->IsFlowRequestPresent(1));
-    EXPECT_FALSE(spec->IsFlowRequestPresent(2));
-    EXPECT_EQ(spec->GetNumFlowSpecs(0), 2u);
-    EXPECT_EQ(spec->GetNumFlowSpecs(1), 0u);
-    EXPECT_EQ(spec->GetFlowSpecIndex(0, 1), 2);
-    EXPECT_EQ(spec->GetIpFlowLatency(0, 1), 80u);
-    EXPECT_FALSE(spec->IsIpFlowLatencyPresent(0, 0));
-    EXPECT_EQ(spec->GetIpFlowLatency(0, 2), 0u);  // past the list
-    EXPECT_EQ(spec->GetIpFlowLatency(1, 0), 0u);  // the empty receive request
-    EXPECT_EQ(spec->GetIpFlowLatency(2, 1), 0u);  // no such direction
-    EXPECT_FALSE(spec->IsFilterRequestPresent(0));
-    EXPECT_EQ(spec->GetNumFilterSpecs(1), 1u);
-    EXPECT_EQ(spec->GetNumFilterSpecs(7), 0u);
-    EXPECT_EQ(spec->GetIpv6FilterFlowLabel(1, 0), 9u);
-    EXPECT_FALSE(spec->IsFilterSpecIndexPresent(1, 0));
-    EXPECT_EQ(spec->GetIpv6FilterSourceAddr(1, 0), IPV6ADDR());
-    EXPECT_EQ(PrintedTlv(*spec),
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetIndex(), 3);
+    EXPECT_TRUE(made->IsFlowRequestPresent(0));
+    EXPECT_TRUE(made->IsFlowRequestPresent(1));
+    EXPECT_FALSE(made->IsFlowRequestPresent(2));
+    EXPECT_EQ(made->GetNumFlowSpecs(0), 2u);
+    EXPECT_EQ(made->GetNumFlowSpecs(1), 0u);
+    EXPECT_EQ(made->GetFlowSpecIndex(0, 1), 2);
+    EXPECT_EQ(made->GetIpFlowLatency(0, 1), 80u);
+    EXPECT_FALSE(made->IsIpFlowLatencyPresent(0, 0));
+    EXPECT_EQ(made->GetIpFlowLatency(0, 2), 0u);  // past the list
+    EXPECT_EQ(made->GetIpFlowLatency(1, 0), 0u);  // the empty receive request
+    EXPECT_EQ(made->GetIpFlowLatency(2, 1), 0u);  // no such direction
+    EXPECT_FALSE(made->IsFilterRequestPresent(0));
+    EXPECT_EQ(made->GetNumFilterSpecs(1), 1u);
+    EXPECT_EQ(made->GetNumFilterSpecs(7), 0u);
+    EXPECT_EQ(made->GetIpv6FilterFlowLabel(1, 0), 9u);
+    EXPECT_FALSE(made->IsFilterSpecIndexPresent(1, 0));
+    EXPECT_EQ(made->GetIpv6FilterSourceAddr(1, 0), IPV6ADDR());
+    EXPECT_EQ(PrintedTlv(*made),
               "  IndexTlv\n    Index  3\n  TxQosFlowRequestTlv\n  QosFlowSpecTlv\n  IndexTlv\n    Index  1\n"
               "  QosFlowSpecTlv\n  IndexTlv\n    Index  2\n  IpFlowLatencyTlv\n    IpFlowLatency  80\n"
               "  RxQosFlowRequestTlv\n  RxQosFilterRequestTlv\n  QosFilterSpecTlv\n  Ipv6FilterFlowLabelTlv\n"
@@ -302,10 +302,10 @@ TEST(QosSpec, ABranchLongerThanItsLengthFieldIsRefused)
     // One specification fewer fits.
     text.resize(text.size() - std::string(" QosFlowSpecTlv IpFlowJitterTlv IpFlowJitter 1").size());
     status.Clear();
-    std::unique_ptr<QosSpecTlv> spec = BuildTlv<QosSpecTlv>(text);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->GetLength(), 65533);
-    EXPECT_EQ(spec->GetNumFlowSpecs(0), 6553u);
+    std::unique_ptr<QosSpecTlv> made = BuildTlv<QosSpecTlv>(text);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetLength(), 65533);
+    EXPECT_EQ(made->GetNumFlowSpecs(0), 6553u);
     EXPECT_EQ(status.All(), "");
 }
 
@@ -335,13 +335,13 @@ TEST(QosFlowSpec, ReceivedSubTlvsAreReadWithinTheirLengths)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StatusCollector status;
-        std::unique_ptr<QosFlowSpecTlv> spec = ReadTlv<QosFlowSpecTlv>(c.hex);
-        EXPECT_EQ(spec->GetIpFlowLatency(), c.latency);
-        EXPECT_EQ(spec->IsIpFlowLatencyPresent(), c.latency != 0);
-        EXPECT_EQ(spec->GetIpFlow3gpp2ProfileId(), c.profileId);
-        EXPECT_EQ(spec->IsIndexPresent(), c.indexPresent);
-        EXPECT_EQ(spec->GetIndex(), c.indexPresent ? 5 : 0);
-        EXPECT_EQ(spec->GetIpFlowJitter(), 0u);
+        std::unique_ptr<QosFlowSpecTlv> made = ReadTlv<QosFlowSpecTlv>(c.hex);
+        EXPECT_EQ(made->GetIpFlowLatency(), c.latency);
+        EXPECT_EQ(made->IsIpFlowLatencyPresent(), c.latency != 0);
+        EXPECT_EQ(made->GetIpFlow3gpp2ProfileId(), c.profileId);
+        EXPECT_EQ(made->IsIndexPresent(), c.indexPresent);
+        EXPECT_EQ(made->GetIndex(), c.indexPresent ? 5 : 0);
+        EXPECT_EQ(made->GetIpFlowJitter(), 0u);
         EXPECT_EQ(status.All(), c.warnings);
     }
 }
