@@ -1,5 +1,6 @@
 // Writes the fuzz target's seed corpus: one file per line of the seed list (see
-// fuzz_seeds.txt), named after the line's MsgUID and holding the line's bytes.
+// fuzz_seeds.txt), named after the line's MsgUID and holding the line's bytes; a line
+// "text <name> <body>" becomes a file holding the body as text.
 //     fuzz_seeds <seed list> <corpus folder>
 
 #include <cstdio>
@@ -31,8 +32,15 @@ int main(int argc, char** argv)
         if (!(words >> key) || key[0] == '#')
             continue;
         std::vector<char> bytes;
+        const bool text = key == "text";
+        if (text) {
+            std::string body;
+            words >> key >> std::ws;
+            std::getline(words, body);
+            bytes.assign(body.begin(), body.end());
+        }
         unsigned int byte = 0;
-        while (words >> std::hex >> byte) {
+        while (!text && words >> std::hex >> byte) {
             if (byte > 0xFF) {
                 std::cerr << "fuzz_seeds: not a byte in the line of " << key << "\n";
                 return 1;

@@ -19,7 +19,7 @@ TEST(FuzzSeeds, EachDecodesCleanlyAndEveryClassHasOne)
     std::set<MsgUID> seeded;
     std::string line;
     while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
+        if (line.empty() || line[0] == '#' || line.rfind("text ", 0) == 0)
             continue;
         SCOPED_TRACE(line);
         std::istringstream words(line);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Checks that message classes are registered by their names and by their MsgUIDs: a request
-// is made from its text form only, a response or indication from received bytes only, and
-// either way the object made is of the class named.
+// Checks that message classes are registered by their names and keys, and that the registry
+// makes each of them: requests only from their text form, responses and indications only
+// from received bytes.
 
 #include <algorithm>
 #include <functional>
@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/MessageTestSupport.h"
+#include "Src/Mem/TRCPointer.h"
+#include "qmi/core/MessageFactory.h"
 
 struct Registration {
     std::string name;
@@ -33,19 +34,21 @@ inline void ExpectRegistered(const std::vector<Registration>& all)
     const std::vector<MsgUID> keys = factory.GetRegisteredUIDs();
     for (const Registration& r : all) {
         SCOPED_TRACE(r.name);
-        EXPECT_NE(std::find(names.begin(), names.end(), r.name), names.end());
-        EXPECT_NE(std::find(keys.begin(), keys.end(), r.key), keys.end());
+        EXPECT_EQ(std::count(names.begin(), names.end(), r.name), 1);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), r.key), 1);
 
         // By key: the header alone of a message of this kind.
         const uint8_t control = r.key >> 16 & 0xFF;
-        const sim::Bytes header{control, 0x01, 0x00, static_cast<uint8_t>(r.key & 0xFF),
-                                static_cast<uint8_t>(r.key >> 8 & 0xFF), 0x00, 0x00};
-        TRCPointer<Message> received = ReceiveOn(static_cast<uint8_t>(r.key >> 24), header);
+        const uint8_t header[] = {control, 0x01, 0x00, static_cast<uint8_t>(r.key & 0xFF),
+                                  static_cast<uint8_t>(r.key >> 8 & 0xFF), 0x00, 0x00};
+        MsgBuf buffer(header, sizeof header);
+        buffer.SetServiceType(static_cast<uint8_t>(r.key >> 24));
+        TRCPointer<Message> received(factory.CreateFromMsgBuf(buffer));
         const bool request = control == QMI_CTL_FLAG_REQUEST;
         EXPECT_EQ(received.IsNull(), request) << "requests are never made from received bytes";
 
         // By name: only requests are made from the text form.
-        TRCPointer<Message> built = Build(r.name + " { " + r.body + " }");
+        TRCPointer<Message> built(factory.CreateFromString(r.name + " { " + r.body + " }"));
         EXPECT_EQ(built.IsNull(), !request) << "responses and indications are never built from text";
 
         Message* made = request ? built.Get() : received.Get();
