@@ -65,7 +65,9 @@ std::string TooltipText(std::string_view text)
 
 int ScrollInfo::MaxPosition() const
 {
-    const long long top = static_cast<long long>(max) - std::max<long long>(static_cast<long long>(page) - 1, 0);
+    const long long span = static_cast<long long>(max) - min + 1;
+    const long long shown = std::min<long long>(page, span);
+    const long long top = static_cast<long long>(max) - std::max<long long>(shown - 1, 0);
     return ClampToInt(std::max<long long>(top, min));
 }
 
@@ -84,9 +86,6 @@ void SetScrollInfo(ScrollInfo& bar, const ScrollInfo& given, unsigned fields)
 
     if (bar.max < bar.min)
         bar.max = bar.min;
-    const unsigned long long span = static_cast<unsigned long long>(static_cast<long long>(bar.max) - bar.min) + 1;
-    if (bar.page > span)
-        bar.page = static_cast<unsigned>(span);
     bar.pos = std::clamp(bar.pos, bar.min, bar.MaxPosition());
     bar.trackPos = (fields & SCROLL_POS) ? bar.pos : std::clamp(bar.trackPos, bar.min, bar.MaxPosition());
 }

@@ -35,8 +35,10 @@ std::string TooltipText(std::string_view text);
 // ---- Scroll state ----
 
 // A scroll bar's state the Windows way: the range min..max is inclusive, the page is the part
-// shown, and the position runs from min to max - max(page - 1, 0). The track position is
-// where the thumb is being dragged (it follows the position otherwise).
+// shown, and the position runs from min to max - max(page - 1, 0). A page larger than the
+// range shows all of it; it is kept as set, so that a page set while the range was small
+// still holds once the range grows. The track position is where the thumb is being dragged
+// (it follows the position otherwise).
 struct ScrollInfo {
     int min = 0;
     int max = 0;
@@ -53,8 +55,8 @@ struct ScrollInfo {
 enum ScrollField : unsigned { SCROLL_RANGE = 0x1, SCROLL_PAGE = 0x2, SCROLL_POS = 0x4, SCROLL_TRACKPOS = 0x10, SCROLL_ALL = 0x17 };
 
 // Stores the chosen fields of `given` into the bar, then keeps it within the rules: an
-// inverted range becomes min..min, the page is cut to 0..max-min+1, the position brought
-// into min..MaxPosition(); the track position follows a stored position.
+// inverted range becomes min..min and the position is brought into min..MaxPosition(); the
+// track position follows a stored position.
 void SetScrollInfo(ScrollInfo& bar, const ScrollInfo& given, unsigned fields);
 
 // A Qt scroll bar showing the state: setRange(minimum, maximum), setPageStep(pageStep),
