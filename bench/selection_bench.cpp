@@ -52,65 +52,60 @@ void Finish(benchmark::State& state)
                                                                   benchmark::Counter::kInvert);
 }
 
-void IntervalSetUnion(benchmark::State& state, bool ascending)
+void Apply(Ctrl::IntervalSet& set, const Block& block, bool add)
+{
+    if (add)
+        set.Insert(block.rows);
+    else
+        set.Erase(block.rows);
+}
+
+void Apply(Ctrl::SelectionMap& map, const Block& b, bool add)
+{
+    if (add)
+        map.AddBlock(b.rows.first, b.rows.last, b.columns.first, b.columns.last);
+    else
+        map.RemoveBlock(b.rows.first, b.rows.last, b.columns.first, b.columns.last);
+}
+
+// Timed: n blocks added to an empty model.
+template <class Model>
+void Add(benchmark::State& state, bool ascending)
 {
     const auto blocks = RandomBlocks(static_cast<std::size_t>(state.range(0)), 1, ascending);
     for (auto _ : state) {
-        Ctrl::IntervalSet set;
+        Model model;
         for (const Block& block : blocks)
-            set.Insert(block.rows);
-        benchmark::DoNotOptimize(set.GetCount());
+            Apply(model, block, true);
+        benchmark::DoNotOptimize(model.GetCount());
     }
     Finish(state);
 }
 
-void IntervalSetDifference(benchmark::State& state, bool ascending)
+// Timed: n other blocks removed from a model holding n blocks.
+template <class Model>
+void Remove(benchmark::State& state, bool ascending)
 {
     const auto n = static_cast<std::size_t>(state.range(0));
     const auto added = RandomBlocks(n, 1, ascending);
     const auto removed = RandomBlocks(n, 2, ascending);
     for (auto _ : state) {
         state.PauseTiming();
-        Ctrl::IntervalSet set;
+        Model model;
         for (const Block& block : added)
-            set.Insert(block.rows);
+            Apply(model, block, true);
         state.ResumeTiming();
         for (const Block& block : removed)
-            set.Erase(block.rows);
-        benchmark::DoNotOptimize(set.GetCount());
+            Apply(model, block, false);
+        benchmark::DoNotOptimize(model.GetCount());
     }
     Finish(state);
 }
 
-void SelectionMapAdd(benchmark::State& state, bool ascending)
-{
-    const auto blocks = RandomBlocks(static_cast<std::size_t>(state.range(0)), 3, ascending);
-    for (auto _ : state) {
-        Ctrl::SelectionMap map;
-        for (const Block& b : blocks)
-            map.AddBlock(b.rows.first, b.rows.last, b.columns.first, b.columns.last);
-        benchmark::DoNotOptimize(map.GetCount());
-    }
-    Finish(state);
-}
-
-void SelectionMapRemove(benchmark::State& state, bool ascending)
-{
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const auto added = RandomBlocks(n, 3, ascending);
-    const auto removed = RandomBlocks(n, 4, ascending);
-    for (auto _ : state) {
-        state.PauseTiming();
-        Ctrl::SelectionMap map;
-        for (const Block& b : added)
-            map.AddBlock(b.rows.first, b.rows.last, b.columns.first, b.columns.last);
-        state.ResumeTiming();
-        for (const Block& b : removed)
-            map.RemoveBlock(b.rows.first, b.rows.last, b.columns.first, b.columns.last);
-        benchmark::DoNotOptimize(map.GetCount());
-    }
-    Finish(state);
-}
+void IntervalSetUnion(benchmark::State& state, bool ascending) { Add<Ctrl::IntervalSet>(state, ascending); }
+void IntervalSetDifference(benchmark::State& state, bool ascending) { Remove<Ctrl::IntervalSet>(state, ascending); }
+void SelectionMapAdd(benchmark::State& state, bool ascending) { Add<Ctrl::SelectionMap>(state, ascending); }
+void SelectionMapRemove(benchmark::State& state, bool ascending) { Remove<Ctrl::SelectionMap>(state, ascending); }
 
 void Sizes(benchmark::internal::Benchmark* b)
 {

@@ -58,10 +58,10 @@ private:
     Handler m_handler;
 };
 
-// Asks the publisher to register a handler for an event type.
-class SubscribeEvent : public Event {
+// An event type and a handler: what a subscription or its removal names.
+class HandlerEvent : public Event {
 public:
-    SubscribeEvent(const std::type_info& type, const Delegate& delegate) : m_type(&type), m_delegate(delegate) {}
+    HandlerEvent(const std::type_info& type, const Delegate& delegate) : m_type(&type), m_delegate(delegate) {}
     const std::type_info& GetEventType() const { return *m_type; }
     const Delegate& GetDelegate() const { return m_delegate; }
 
@@ -70,16 +70,16 @@ private:
     Delegate m_delegate;
 };
 
-// Asks the publisher to remove every registration of a handler for an event type.
-class UnsubscribeEvent : public Event {
+// Asks the publisher to register the handler for the event type.
+class SubscribeEvent : public HandlerEvent {
 public:
-    UnsubscribeEvent(const std::type_info& type, const Delegate& delegate) : m_type(&type), m_delegate(delegate) {}
-    const std::type_info& GetEventType() const { return *m_type; }
-    const Delegate& GetDelegate() const { return m_delegate; }
+    using HandlerEvent::HandlerEvent;
+};
 
-private:
-    const std::type_info* m_type;
-    Delegate m_delegate;
+// Asks the publisher to remove every registration of the handler for the event type.
+class UnsubscribeEvent : public HandlerEvent {
+public:
+    using HandlerEvent::HandlerEvent;
 };
 
 class EventPublisher {

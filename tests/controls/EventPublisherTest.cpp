@@ -84,10 +84,8 @@ TEST(RcPointer, DereferencingNullRaisesASystemExceptionNamingTheType)
     try {
         (void)*null;
         FAIL() << "nothing was thrown";
-    } catch (System::NullPointerException&) {
-        FAIL() << "the raise throws the System::Exception copy";
-    } catch (System::Exception& e) {
-        EXPECT_EQ(typeid(e), typeid(System::Exception));
+    } catch (const System::Exception& e) {
+        EXPECT_EQ(typeid(e), typeid(System::Exception)) << "the raise throws the System::Exception copy";
         EXPECT_STREQ(e.what(), "NULL class Event pointer");
         const std::regex location(R"(.*Src/Mem/RefCount\.h\(\d+\) : Rc::Pointer<class Event>::operator \*)");
         EXPECT_TRUE(std::regex_match(e.GetLocation(), location)) << e.GetLocation();
@@ -95,11 +93,18 @@ TEST(RcPointer, DereferencingNullRaisesASystemExceptionNamingTheType)
     EXPECT_THROW(null->GetRefCount(), System::Exception);
 }
 
-TEST(EventPublisher, DeliversEachEventToItsTypesHandlersInRegistrationOrder)
-{
+// A publisher allowing several handlers, and two recorders writing to one log.
+class Publishing : public ::testing::Test {
+protected:
     Log log;
-    Recorder a("a", log), b("b", log), c("c", log);
-    EventPublisher publisher(true);
+    Recorder a{"a", log};
+    Recorder b{"b", log};
+    EventPublisher publisher{true};
+};
+
+TEST_F(Publishing, DeliversEachEventToItsTypesHandlersInRegistrationOrder)
+{
+    Recorder c("c", log);
     EXPECT_TRUE(publisher.Subscribe(NAMED, a.Handler()));
     EXPECT_TRUE(publisher.Subscribe(NAMED, b.Handler()));
     EXPECT_TRUE(publisher.Subscribe(typeid(Rc::Heap<Other>), Delegate::Make<&Recorder::OnOther>(&c)));
@@ -112,11 +117,8 @@ TEST(EventPublisher, DeliversEachEventToItsTypesHandlersInRegistrationOrder)
     EXPECT_EQ(log, (Log{"a:1", "b:1", "c:other", "a:2", "b:2"}));
 }
 
-TEST(EventPublisher, EventsPostedByAHandlerFollowTheCurrentOne)
+TEST_F(Publishing, EventsPostedByAHandlerFollowTheCurrentOne)
 {
-    Log log;
-    Recorder a("a", log), b("b", log);
-    EventPublisher publisher(true);
     publisher.Subscribe(NAMED, a.Handler());
     publisher.Subscribe(NAMED, b.Handler());
     a.action = [&](const std::string& name) {
@@ -130,11 +132,9 @@ TEST(EventPublisher, EventsPostedByAHandlerFollowTheCurrentOne)
     EXPECT_EQ(log, (Log{"a:1", "posted", "b:1", "a:2", "b:2", "a:3", "b:3"}));
 }
 
-TEST(EventPublisher, AHandlerAddedDuringDeliveryGetsOnlyLaterEvents)
+TEST_F(Publishing, AHandlerAddedDuringDeliveryGetsOnlyLaterEvents)
 {
-    Log log;
-    Recorder a("a", log), late("late", log);
-    EventPublisher publisher(true);
+    Recorder late("late", log);
     publisher.Subscribe(NAMED, a.Handler());
     a.action = [&](const std::string& name) {
         if (name == "1") {
@@ -147,11 +147,8 @@ TEST(EventPublisher, AHandlerAddedDuringDeliveryGetsOnlyLaterEvents)
     EXPECT_EQ(log, (Log{"a:1", "a:queued before", "a:queued after", "late:queued after"}));
 }
 
-TEST(EventPublisher, AHandlerRemovedDuringDeliveryGetsNothingMore)
+TEST_F(Publishing, AHandlerRemovedDuringDeliveryGetsNothingMore)
 {
-    Log log;
-    Recorder a("a", log), b("b", log);
-    EventPublisher publisher(true);
     publisher.Subscribe(NAMED, a.Handler());
     publisher.Subscribe(NAMED, b.Handler());
     a.action = [&](const std::string& name) {
@@ -165,11 +162,8 @@ TEST(EventPublisher, AHandlerRemovedDuringDeliveryGetsNothingMore)
     EXPECT_EQ(log, (Log{"a:1", "b:1", "a:queued before"}));
 }
 
-TEST(EventPublisher, UnsubscribingRemovesEveryRegistrationOfTheDelegateForThatType)
+TEST_F(Publishing, UnsubscribingRemovesEveryRegistrationOfTheDelegateForThatType)
 {
-    Log log;
-    Recorder a("a", log), b("b", log);
-    EventPublisher publisher(true);
     publisher.Subscribe(NAMED, a.Handler());
     publisher.Subscribe(NAMED, b.Handler());
     publisher.Subscribe(NAMED, a.Handler());
@@ -202,12 +196,9 @@ TEST(EventPublisher, WithoutSeveralHandlersASecondSubscriptionIsRefused)
     EXPECT_EQ(log, (Log{"a:1"}));
 }
 
-TEST(EventPublisher, EventsAreReleasedOnceDeliveredOrWhenNobodyHandlesThem)
+TEST_F(Publishing, EventsAreReleasedOnceDeliveredOrWhenNobodyHandlesThem)
 {
     int destroyed = 0;
-    Log log;
-    Recorder a("a", log);
-    EventPublisher publisher(true);
     publisher.Post(New("unhandled", &destroyed));
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(log.empty());
@@ -220,11 +211,8 @@ TEST(EventPublisher, EventsAreReleasedOnceDeliveredOrWhenNobodyHandlesThem)
     EXPECT_EQ(kept->GetRefCount(), 1);  // the publisher holds no reference any more
 }
 
-TEST(EventPublisher, ANullEventOrAThrowingHandlerLeavesThePublisherWorking)
+TEST_F(Publishing, ANullEventOrAThrowingHandlerLeavesThePublisherWorking)
 {
-    Log log;
-    Recorder a("a", log);
-    EventPublisher publisher(true);
     publisher.Subscribe(NAMED, a.Handler());
 
     EXPECT_THROW(publisher.Post(Rc::Pointer<Event>()), System::Exception);
