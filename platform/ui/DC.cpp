@@ -728,18 +728,24 @@ int CDC::DrawText(const std::string& text, LPRECT rect, UINT format) {
     QRect r = ui::ToQRect(*rect);
     if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE))
         s = metrics.elidedText(s, Qt::ElideRight, std::max(r.width(), 0), flags & Qt::TextShowMnemonic);
+    // Lines are a line height apart (the font's height, as Windows spaces them).
+    auto linesOf = [&](const QRect& bound) {
+        if (format & DT_SINGLELINE) return 1;
+        if (format & DT_WORDBREAK) return std::max(1, (bound.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
+        return static_cast<int>(s.count(QLatin1Char('\n'))) + 1;
+    };
     if (format & DT_CALCRECT) {
         const int wide = 0x3FFFFFF;
         QRect measure(r.left(), r.top(), (format & DT_WORDBREAK) ? std::max(r.width(), 1) : wide, wide);
         QRect bound = metrics.boundingRect(measure, flags & ~(Qt::AlignVCenter | Qt::AlignBottom | Qt::AlignHCenter | Qt::AlignRight), s);
-        int height = s.isEmpty() ? metrics.height() : bound.height();
+        int height = linesOf(bound) * metrics.height();
         rect->right = rect->left + (s.isEmpty() ? 0 : bound.width());
         rect->bottom = rect->top + height;
         return height;
     }
     QRect bound = metrics.boundingRect(r, flags, s);
     int result = (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE) ? bound.bottom() + 1 - r.top()
-                                                                                 : bound.height();
+                                                                                 : linesOf(bound) * metrics.height();
     DcPainter p(*this);
     if (!p) return result;
     if (d->state.bkMode == OPAQUE && !s.isEmpty())

@@ -98,7 +98,8 @@ void DoubleClick(CWnd& wnd, CPoint at) {
     QPoint p = Where(wnd, at);
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, p);
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
-    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, p);  // the second press, as a double click
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
 }
 
 void Press(CWnd& wnd, CPoint at) {
