@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
@@ -89,6 +91,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             detail::g_lastPressGlobal = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            ++detail::g_pressCount;
             [[fallthrough]];
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -149,6 +152,15 @@ std::string ApplicationName() {
 }
 
 }  // namespace ui
+
+int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int size) {
+    std::string text;
+    if (!buffer || size <= 0 || !ui::LoadStringResource(static_cast<int>(id), text)) return 0;
+    int n = std::min<int>(static_cast<int>(text.size()), size - 1);
+    std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
+    buffer[n] = '\0';
+    return n;
+}
 
 int AfxWinMain(int argc, char** argv) {
     std::unique_ptr<ui::Application> app(ui::OpenDisplay(argc, argv));

@@ -46,6 +46,10 @@ CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 
+// A string-table entry into `buffer` (cut to size - 1 characters); the characters
+// copied, 0 when the table has no such id.
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+
 // Runs the program: the display, then the application object's InitInstance.
 int AfxWinMain(int argc, char** argv);
 

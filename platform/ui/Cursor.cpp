@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 
 namespace {
 
@@ -27,7 +26,7 @@ struct CursorRecord {
 };
 
 std::mutex g_lock;
-std::set<CursorRecord*> g_live;
+std::map<CursorRecord*, std::unique_ptr<CursorRecord>> g_live;  // owns every record
 std::map<std::uintptr_t, CursorRecord*> g_byName;  // standard names and resource ids
 HCURSOR g_current = nullptr;
 int g_waitCount = 0;
@@ -38,10 +37,11 @@ CursorRecord* Find(HCURSOR handle) {
     return g_live.count(r) ? r : nullptr;
 }
 
-HCURSOR Register(CursorRecord* r) {
+HCURSOR Register(std::unique_ptr<CursorRecord> r) {
     std::lock_guard<std::mutex> lock(g_lock);
-    g_live.insert(r);
-    return reinterpret_cast<HCURSOR>(r);
+    CursorRecord* raw = r.get();
+    g_live[raw] = std::move(r);
+    return reinterpret_cast<HCURSOR>(raw);
 }
 
 Qt::CursorShape StandardShape(std::uintptr_t id, bool* known) {
@@ -78,8 +78,8 @@ HCURSOR LoadShared(std::uintptr_t key, bool icon) {
         }
         if (r->image.isNull()) return nullptr;
     }
-    CursorRecord* raw = r.release();
-    Register(raw);
+    CursorRecord* raw = r.get();
+    Register(std::move(r));
     std::lock_guard<std::mutex> lock(g_lock);
     g_byName[key | (icon ? (std::uintptr_t{1} << 20) : 0)] = raw;
     return reinterpret_cast<HCURSOR>(raw);
@@ -112,11 +112,8 @@ BOOL DestroyIcon(HICON icon) {
     CursorRecord* r = Find(icon);
     if (!r) return FALSE;
     if (r->shared) return TRUE;
-    {
-        std::lock_guard<std::mutex> lock(g_lock);
-        g_live.erase(r);
-    }
-    delete r;
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_live.erase(r);
     return TRUE;
 }
 
@@ -199,11 +196,11 @@ QImage IconImage(HICON icon) {
 
 HCURSOR CreateCursorFromImage(const QImage& image, int hotX, int hotY) {
     if (image.isNull()) return nullptr;
-    auto* r = new CursorRecord;
+    auto r = std::make_unique<CursorRecord>();
     r->image = image;
     r->hotX = hotX;
     r->hotY = hotY;
-    return Register(r);
+    return Register(std::move(r));
 }
 
 }  // namespace ui

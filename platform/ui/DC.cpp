@@ -653,6 +653,17 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int s
     return TRUE;
 }
 
+BOOL CDC::DrawImage(const RECT& rect, const QImage& image, bool smooth, const RECT* clip) {
+    QRect to = ui::ToQRect(rect).normalized();
+    if (image.isNull() || to.isEmpty()) return FALSE;
+    DcPainter p(*this);
+    if (!p) return FALSE;
+    if (clip) p->setClipRect(ui::ToQRect(*clip), Qt::IntersectClip);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    p->drawImage(to, image);
+    return TRUE;
+}
+
 BOOL CDC::DrawIcon(int x, int y, HICON icon) {
     QImage image = ui::IconImage(icon);
     if (image.isNull()) return FALSE;

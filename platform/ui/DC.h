@@ -162,6 +162,10 @@ public:
     CSize GetTextExtent(const std::string& text) const;
     BOOL GetTextMetrics(LPTEXTMETRIC metrics) const;
 
+    // Draws an image stretched into `rect`, blended over the surface by its alpha channel
+    // (the imaging kit's drawing), within `clip` (logical coordinates) when given.
+    BOOL DrawImage(const RECT& rect, const QImage& image, bool smooth, const RECT* clip = nullptr);
+
     // ---- layer use --------------------------------------------------------------------
     // A context on a window (client area), inside the window's paint when one runs.
     void AttachWindow(CWnd* wnd);

@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GdiQt.h"
 #include "platform/ui/GdiRecords.h"
+#include "platform/ui/ResourceImages.h"
 
 #include <QBitmap>
 #include <QFontInfo>
@@ -426,6 +427,11 @@ BOOL CFont::CreatePointFont(int pointSize, LPCSTR face, CDC*) {
     LOGFONTA lf = ui::DialogLogFont(face ? face : "", 0);
     lf.lfHeight = -MulDiv(pointSize, ui::kLogPixels, 720);
     return CreateFontIndirect(&lf);
+}
+
+BOOL CBitmap::LoadBitmap(UINT resourceId) {
+    QImage image = ui::detail::ResourceImage(ui::ResourceKind::Bitmap, static_cast<int>(resourceId));
+    return !image.isNull() && Attach(ui::CreateBitmapFromImage(image));
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {

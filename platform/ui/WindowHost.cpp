@@ -759,6 +759,7 @@ DragFollower* DragFollower::active = nullptr;
 }  // namespace
 
 QPoint g_lastPressGlobal;
+int g_pressCount = 0;
 
 void ApplyFrameFlags(QWidget* window, DWORD style) {
     bool visible = window->isVisible();
@@ -796,7 +797,10 @@ QWidget* CursorTarget::Current() {
 }
 
 void StartWindowDrag(WindowHost* host) {
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || DragFollower::active) return;
+    // One drag per press (several handlers may ask for it), and only while the button is down.
+    static int startedFor = -1;
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || DragFollower::active || startedFor == g_pressCount) return;
+    startedFor = g_pressCount;
     QWidget* window = host->Widget()->window();
     if (QWindow* handle = window->windowHandle(); handle && handle->startSystemMove()) return;
     DragFollower::active = new DragFollower(window, g_lastPressGlobal);

@@ -201,8 +201,10 @@ private:
     QWidget* previous_;
 };
 
-// Where the last mouse press happened (screen coordinates); the application notes it.
+// Where the last mouse press happened (screen coordinates) and how many presses there
+// were; the application notes them.
 extern QPoint g_lastPressGlobal;
+extern int g_pressCount;
 
 // Key and mouse translation.
 UINT VirtualKeyOf(const QKeyEvent* event);
