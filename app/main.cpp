@@ -1,13 +1,13 @@
-#include <cstdio>
-
+// The program: the simulated module (unless TALLINOR_SIMULATOR=0), the display and the
+// application object, which runs the main window until it closes.
+#include "app/Tallinor.h"
 #include "sim/DefaultModule.h"
 
-int main()
+// The one application object.
+Tallinor theApp;
+
+int main(int argc, char** argv)
 {
-    // The program runs on the simulated module unless TALLINOR_SIMULATOR=0.
     sim::DefaultModule module;
-    if (module.Driver() != nullptr)
-        std::printf("Simulated module plugged in: %s\n", module.Driver()->Names().adapterName.c_str());
-    std::puts("Tallinor: the main window is not built yet.");
-    return 0;
+    return AfxWinMain(argc, argv);
 }

@@ -189,7 +189,7 @@ thread_local DWORD tThreadId = 0;
 struct Settings {
     std::mutex mutex;
     platform::SleepHook sleepHook;
-    std::array<std::pair<int, DWORD>, 6> faults{};
+    std::array<std::pair<int, DWORD>, static_cast<std::size_t>(platform::Fault::Count)> faults{};
     DWORD major = 6, minor = 1, build = 7601;
     WORD servicePack = 1;
     int adminOverride = -1;
@@ -408,6 +408,7 @@ DWORD GetTickCount() {
 // ---- version and security ------------------------------------------------------------
 
 BOOL GetVersionExA(OSVERSIONINFOA* info) {
+    if (platform::TakeInjectedFailure(platform::Fault::GetVersionEx)) return FALSE;
     if (info == nullptr ||
         (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) && info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXA))) {
         Fail(ERROR_INVALID_PARAMETER);
@@ -432,6 +433,24 @@ BOOL GetVersionExA(OSVERSIONINFOA* info) {
         ex->wReserved = 0;
     }
     return TRUE;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+    if (module != nullptr || fileName == nullptr || size == 0) {
+        Fail(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) {
+        Fail(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    const DWORD stored = std::min(static_cast<DWORD>(n), size - 1);
+    std::copy(path, path + stored, fileName);
+    fileName[stored] = '\0';
+    if (stored < static_cast<DWORD>(n)) SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return stored;
 }
 
 BOOL AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY authority, BYTE subAuthorityCount, DWORD sub0, DWORD sub1,
@@ -482,6 +501,7 @@ SleepHook SetSleepHook(SleepHook hook) {
 }
 
 void InjectFailure(Fault call, DWORD error, int count) {
+    if (call >= Fault::Count) return;
     auto& settings = GetSettings();
     std::lock_guard lock(settings.mutex);
     settings.faults[static_cast<std::size_t>(call)] = {count, error};
@@ -494,6 +514,7 @@ void ClearInjectedFailures() {
 }
 
 bool TakeInjectedFailure(Fault call) {
+    if (call >= Fault::Count) return false;
     auto& settings = GetSettings();
     std::lock_guard lock(settings.mutex);
     auto& [count, error] = settings.faults[static_cast<std::size_t>(call)];

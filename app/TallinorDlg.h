@@ -1,0 +1,299 @@
+// The main window: a caption-less skinned dialog (template 102) that owns the whole session
+// with the module. It takes every notice the message manager publishes onto the UI thread,
+// follows the module's arrival and removal, sends the start-up requests, drives the
+// Connect button ("Connect", "Abort", "Disconnect") and shows device, network, signal and
+// PIN state; the configuration, PIN and information dialogs hang off it.
+//
+// Threads: Notify runs on the publishing threads and only queues the notice and posts
+// WM_NOTICE_QUEUED; everything else runs on the UI thread. The message manager is stopped
+// in the destructor before any member goes, so no thread reaches a dying window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Src/Mem/Notice.h"
+#include "Src/Mem/Publisher.h"
+#include "Src/Mem/SyncQueue.h"
+#include "app/DialogRecords.h"
+#include "app/PendingControls.h"
+#include "platform/ui/BkDialogST.h"
+#include "qmi/core/QmiTypes.h"
+
+class Message;
+
+// A queued notice: WM_USER + 1, wParam and lParam 0, one posted per notice.
+inline constexpr UINT WM_NOTICE_QUEUED = WM_USER + 1;
+// Posted by the power-resume timer; no window takes it.
+inline constexpr UINT WM_DISABLE_ENABLE_DEVICE = WM_USER + 273;
+
+// Timers of the main window.
+inline constexpr UINT_PTR TIMER_CONNECT_FIRST_ADAPTER = 1020;  // 1500 ms
+inline constexpr UINT_PTR TIMER_DEBUG_SIGNAL_POLL = 4369;      // 3000 ms
+inline constexpr UINT_PTR TIMER_DISABLE_ENABLE_DEVICE = 101;   // 3000 ms, once
+
+// UI states (TallinorDlg::ApplyUiState).
+inline constexpr int32_t UIS_START = 0;
+inline constexpr int32_t UIS_ADAPTER_FOUND = 1;
+inline constexpr int32_t UIS_QUERYING = 2;
+inline constexpr int32_t UIS_READY = 3;
+inline constexpr int32_t UIS_DETACHED = 4;
+inline constexpr int32_t UIS_OFFLINE = 5;
+
+// Connect button captions by code.
+inline constexpr int32_t CONNECT_TEXT_ABORT = 1;
+inline constexpr int32_t CONNECT_TEXT_DISCONNECT = 2;
+inline constexpr int32_t CONNECT_TEXT_CONNECT = 4;
+
+// The copy of profile 1 the configuration dialog opens with.
+struct CurrentProfile {
+    std::string ApnName;
+    std::string Username;
+    std::string Password;
+    int32_t PdpType = 0;
+    int32_t AuthPref = 0;
+};
+
+class TallinorDlg : public CBkDialogST, public NoticeSubscriber, public MainWindowServices {
+public:
+    explicit TallinorDlg(CWnd* parent = nullptr);
+    ~TallinorDlg() override;
+
+    // ---- services of the dialogs (MainWindowServices) ----------------------------------
+    bool IsDeviceReady() const override { return m_deviceReady; }
+    uint32_t GetPin1Status() const override { return m_pin1Status; }
+    void SendRequest(const std::string& text) override;
+
+    // ---- notices (publishing threads) --------------------------------------------------
+    void Notify(Publisher<TRCPointer<Notice>>& publisher, const TRCPointer<Notice>& notice) override;
+
+    // ---- observers -------------------------------------------------------------------------
+    void AddObserver(Observer* observer);
+    void NotifyObservers(const ObserverData& data);
+
+    // ---- request texts ---------------------------------------------------------------------
+    static std::string BuildWDSStartString();
+    static std::string BuildWDSAbortString(uint16_t transactionId);
+    static std::string BuildWDSStopString(uint32_t packetDataHandle);
+    static std::string BuildWDSStopDisableAutoconnectString();
+    static std::string BuildWDSResetString();
+    static std::string BuildWDSPktSrvcStatusString();
+    static std::string BuildWDSGetAutoconnectString();
+    static std::string BuildAutoconnectOnString();
+    static std::string BuildAutoconnectOffString();
+    static std::string BuildWDSProfileSettingsString();
+    static std::string BuildDMSPowerStateString();
+    static std::string BuildDMSEventReportString(bool withPin);
+    static std::string BuildDMSPinStatusString();
+    static std::string BuildDMSRevisionString();
+    static std::string BuildNASServingSystemString();
+    static std::string BuildNASSignalStrengthString();
+    static std::string BuildNASEventReportString();
+    static std::string BuildNASAttachString(uint8_t action);
+    // The modify-profile text of a configuration. Every text value must be one word (no
+    // white space, no brace) and an empty one is written "NULL"; false, with `refusedField`
+    // naming the first field that is not a word ("APN", "user name" or "password"), when one
+    // is refused, and nothing composed.
+    static bool BuildModifyProfileString(const DialConfiguration& config, std::string& text,
+                                         std::string& refusedField);
+    // The verify-PIN text; false for a PIN that is empty or not one word.
+    static bool BuildVerifyPinString(const char* pin, std::string& text);
+
+    // The "Application Error" box of a failed command, shown by a thread of its own
+    // without an owner; cause 0 is a bad SIM card.
+    void ShowCommandError(unsigned causeIndex);
+
+    // ---- commands the message map routes (public for the tests' reach) ------------------
+    void OnConnect();
+    void OnSysCommand(UINT id, LPARAM lParam);
+    UINT OnPowerBroadcast(UINT event, LPARAM data);
+    BOOL OnDeviceChange(UINT event, DWORD_PTR data);
+    LRESULT OnConfigAction(WPARAM code, LPARAM parameter);
+
+    // ---- state, for the tests' and the dialogs' reading ----------------------------------
+    int32_t GetUiState() const { return m_uiState; }
+    bool IsSessionUp() const { return m_sessionUp; }
+    bool IsAborting() const { return m_aborting; }
+    uint32_t GetPacketDataHandle() const { return m_packetDataHandle; }
+    uint16_t GetStartTransactionId() const { return m_startTransactionId; }
+    bool IsAutoconnect() const { return m_autoconnect; }
+    bool IsDebug() const { return m_debug; }
+    const CurrentProfile& GetCurrentProfile() const { return m_currentProfile; }
+    const std::vector<std::string>& GetAdapterNames() const { return m_adapterNames; }
+    const std::string& GetSelectedDevice() const { return m_selectedDevice; }
+    uint8_t GetRadioInterface() const { return m_radioIf; }
+    uint8_t GetSecondRadioInterface() const { return m_secondRadioIf; }
+    CDialog* GetPinDialog() const { return m_pinDlg; }
+    CDialog* GetInformationDialog() const { return m_helpDlg; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+    void DoDataExchange(CDataExchange* exchange) override;
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Hands one request text to the message manager (tests watch the texts here); false
+    // when it was not sent.
+    virtual bool SendText(const std::string& text);
+    // Sends `text` unless it is empty; false when nothing went out.
+    bool Send(const std::string& text);
+
+    // ---- frame -----------------------------------------------------------------------------
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    LRESULT OnNoticeQueued(WPARAM, LPARAM);
+    LRESULT OnNotifyMessage(WPARAM, LPARAM) { return 0; }
+    void OnClose();
+    void OnNothing() {}
+    void OnLButtonDown(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnWebLink();
+    void OnDeviceSelected();
+    void OnMinimize();
+    void OnConfiguration();
+    void OnShowPin();
+    void OnShowInformation();
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnResetRadioImage();
+    void OnRevision();
+    void OnTimer(UINT_PTR id);
+    BOOL OnEraseBkgnd(CDC* dc);
+    bool OpenUserGuide(const std::string& relativePath);
+    void LoadSettings();
+    void SaveSettings();
+    std::string SettingsFile() const;
+    // Puts the pictures and button skins on the controls.
+    void LoadSkin();
+    // The PIN and information dialogs, modeless and hidden; a dialog that cannot be made
+    // stays null.
+    void CreateDialogs();
+    // Shows the wait cursor while a start is outstanding, the skin's cursors otherwise.
+    void RefreshCursor();
+
+    // ---- notice routing ------------------------------------------------------------------
+    struct ResponseRoute;
+    struct IndicationRoute;
+    void ProcessMsgNotice(const TRCPointer<Notice>& notice);
+    void ProcessReqMsgNotice(const TRCPointer<Message>& message, MsgUID uid);
+    void ProcessRspMsgNotice(const TRCPointer<Message>& message, MsgUID uid);
+    void ProcessIndMsgNotice(const TRCPointer<Message>& message, MsgUID uid);
+    void ProcessStatusNotice(const TRCPointer<Notice>& notice);
+    void ProcessDeviceNotice(const TRCPointer<Notice>& notice);
+    void ShowUnknownMessage(const Message& message);
+    void ReportRequestError(const std::string& name, uint16_t code, bool show);
+    void ReportInformation(const std::string& text, bool show);
+    void SetStartTransactionId(uint16_t id) { m_startTransactionId = id; }
+    static std::string FormatTrace(const Message& message);
+    // The message as its class, or null after a log line saying what was dropped.
+    template <class T>
+    TRCPointer<T> As(const TRCPointer<Message>& message);
+    template <class T>
+    void ProcessErrorOnly(const TRCPointer<Message>& message, const ResponseRoute& route);
+    template <class T>
+    void DropIndication(const TRCPointer<Message>& message);
+
+    // ---- device road ---------------------------------------------------------------------
+    void PopulateDeviceNames(const DeviceNameList& names);
+    void ShowNoDevice();
+    void ResetDeviceState();
+    void EnableSelectedState();
+    void ConnectDevice(const std::string& name);
+    void DisconnectDevice();
+    static void DisableEnableTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+    // ---- Connect button and session ---------------------------------------------------------
+    void SetUiState(int32_t state) { m_uiState = state; }
+    // SetUiState, then ApplyUiState.
+    void EnterUiState(int32_t state);
+    void SetConnectTextCode(int32_t code) { m_connectTextCode = code; }
+    void ApplyUiState();
+    void SetCaption(int32_t code);
+    void ResetSession();
+    void SetSessionConnected(uint32_t handle);
+    void SetAborting();
+    void ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessWDSResetRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message);
+
+    // ---- display -----------------------------------------------------------------------------
+    void ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessDMSGetPowerStateRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessDMSGetDeviceRevIdRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessDMSGetDeviceCapRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessDMSUimGetPinStatusRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    // The four PIN operations: an error box (none for a wrong PIN on verify), else the
+    // information box `success`.
+    void ProcessPinOperationRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessNASGetServingSystemRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessNasGetHomeNetworkRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessNASGetSignalStrengthRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    void ProcessDMSEventReportInd(const TRCPointer<Message>& message);
+    void ProcessNASEventReportInd(const TRCPointer<Message>& message);
+    void ProcessNASServingSystemInd(const TRCPointer<Message>& message);
+
+    void NotifyPin1Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries);
+    void UpdatePin1Status(uint8_t status);
+    void ShowPin2Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries);
+    void ShowRadioInterfaces(const std::vector<uint8_t>& radioIfs);
+    void ShowRadioInterfaceName(const std::string& name);
+    void ShowSignalStrength(int8_t dbm, uint8_t radioIf);
+    void ShowSignalLevel(int level);
+    void ShowCurrentNetwork(uint16_t mcc, uint16_t mnc, const std::string& description, int mode);
+    void ProcessServingSystemState(uint8_t csAttach, uint8_t psAttach, uint8_t registration);
+    void ShowPowerState(uint8_t powerStatus, uint8_t batteryLevel);
+    // Writes an item of the information dialog, when there is one.
+    void SetInformationText(int id, const std::string& text);
+    bool PinNeeded() const { return m_pin1Status == 1 || m_pin1Status == 4; }
+
+    // ---- members -----------------------------------------------------------------------------
+    std::vector<Observer*> m_observers;
+    HICON m_hIcon = nullptr;
+    bool m_adapterDisabled = false;
+    uint32_t m_pin1Status = 0;
+    std::vector<std::string> m_adapterNames;
+    int32_t m_uiState = UIS_START;
+    int32_t m_connectTextCode = 0;
+    int32_t m_pinStatusRetries = 0;
+    HDEVNOTIFY m_deviceNotify = nullptr;
+    CurrentProfile m_currentProfile;
+    bool m_autoconnect = false;
+    bool m_debug = false;
+    uint8_t m_radioIf = 0;
+    uint8_t m_secondRadioIf = 0;
+    SyncQueue<TRCPointer<Notice>> m_notices;
+    CvImgButton m_close;
+    CvImgButton m_minimise;
+    CBitmap m_background;
+    CColorStatic m_text1275;
+    CColorStatic m_text1276;
+    CColorStatic m_text1279;
+    CvImgButton m_connect;
+    std::string m_selectedDevice;
+    bool m_deviceReady = false;
+    CvImagesStatic m_title;
+    CvImagesStatic m_signalBars;
+    CvImagesStatic m_radioInterface;
+    CvImagesStatic m_pinLock;
+    CvImagesStatic m_statusPanel;
+    CvImgButton m_configuration;
+    CvImgButton m_pin;
+    CvImgButton m_information;
+    bool m_sessionUp = false;
+    uint32_t m_packetDataHandle = 0;
+    bool m_aborting = false;
+    uint16_t m_startTransactionId = 0;
+    CDialog* m_pinDlg = nullptr;
+    CDialog* m_helpDlg = nullptr;
+
+    // Module-wide: the OS kind read at start-up, and whether the resume timer runs.
+    static int32_t s_osKind;
+    static bool s_resumeTimerPending;
+};

@@ -1,0 +1,405 @@
+// The handlers that show or keep something: PIN state and its retries, PIN operation
+// results, revision, SIM capability, serving system and current network, radio interface
+// and signal bars, the stored profile; and the observers (the PIN dialog).
+#include <cstdio>
+#include <string>
+#include <memory>
+#include <utility>
+
+#include "app/Tallinor.h"
+#include "app/TallinorDlgRouting.h"
+#include "platform/Kernel.h"
+#include "platform/ui/MessageBox.h"
+#include "qmi/core/QmiNames.h"
+#include "qmi/dms/DMSMessages.h"
+#include "qmi/nas/NASMessages.h"
+#include "qmi/wds/WDSMessages.h"
+
+namespace {
+
+// The PIN-status name the observers and the PIN2 lines show: statuses 0 to 4 only.
+std::string PinStatusName(uint8_t status)
+{
+    return status < 5 ? QmiPinStatusNames[status] : std::string();
+}
+
+}  // namespace
+
+// ---- observers -------------------------------------------------------------------------------
+
+void TallinorDlg::AddObserver(Observer* observer)
+{
+    if (observer != nullptr)
+        m_observers.push_back(observer);
+}
+
+void TallinorDlg::NotifyObservers(const ObserverData& data)
+{
+    for (Observer* observer : m_observers)
+        observer->Update(data);
+}
+
+void TallinorDlg::NotifyPin1Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries)
+{
+    ObserverData data;
+    data.Kind = OBSERVER_PIN_STATUS;
+    const std::string name = PinStatusName(status);
+    if (name.size() < sizeof data.Text)
+        data.SetText(name);
+    data.VerifyRetriesLeft = verifyRetries;
+    data.UnblockRetriesLeft = unblockRetries;
+    NotifyObservers(data);
+}
+
+void TallinorDlg::UpdatePin1Status(uint8_t status)
+{
+    if (status == m_pin1Status)
+        return;
+    m_pin1Status = status;
+    ObserverData data;
+    data.Kind = OBSERVER_PIN_ACTIONS;
+    data.Value = status;
+    NotifyObservers(data);
+    switch (status) {
+    case 1:  // enabled, not verified
+    case 4:  // blocked
+        m_pinLock.ShowWindow(SW_SHOW);
+        m_connect.EnableWindow(FALSE);
+        break;
+    case 2:
+    case 3:
+        m_pinLock.ShowWindow(SW_HIDE);
+        m_connect.EnableWindow(FALSE);
+        break;
+    default:
+        m_pinLock.ShowWindow(SW_HIDE);
+        m_connect.EnableWindow(TRUE);
+        break;
+    }
+}
+
+void TallinorDlg::ShowPin2Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries)
+{
+    if (m_pinDlg == nullptr)
+        return;
+    if (status < 5)
+        m_pinDlg->SetDlgItemText(1219, ("Status: " + PinStatusName(status)).c_str());
+    m_pinDlg->SetDlgItemText(1222, ("Verify Retries Left: " + std::to_string(verifyRetries)).c_str());
+    m_pinDlg->SetDlgItemText(1223, ("Unblock Retries Left: " + std::to_string(unblockRetries)).c_str());
+}
+
+// ---- DMS ----------------------------------------------------------------------------------------
+
+void TallinorDlg::ProcessDMSGetPowerStateRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<DMSGetPowerStateRsp> rsp = As<DMSGetPowerStateRsp>(message);
+    if (rsp.IsNull())
+        return;
+    if (rsp.Get()->GetResultCode() != 0) {
+        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
+        return;
+    }
+    ShowPowerState(rsp.Get()->GetPowerStatus(), rsp.Get()->GetBatteryLvl());
+}
+
+void TallinorDlg::ShowPowerState(uint8_t, uint8_t)
+{
+    // Power and battery have no display.
+}
+
+void TallinorDlg::ProcessDMSGetDeviceRevIdRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<DMSGetDeviceRevIdRsp> rsp = As<DMSGetDeviceRevIdRsp>(message);
+    if (rsp.IsNull())
+        return;
+    if (rsp.Get()->GetResultCode() != 0) {
+        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
+        return;
+    }
+    if (!rsp.Get()->IsDeviceRevisionPresent())
+        return;
+    const std::string revision = rsp.Get()->GetDeviceRevId();
+    SetInformationText(1286, revision.substr(0, revision.find(' ')));
+}
+
+void TallinorDlg::ProcessDMSGetDeviceCapRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<DMSGetDeviceCapRsp> rsp = As<DMSGetDeviceCapRsp>(message);
+    if (rsp.IsNull())
+        return;
+    if (rsp.Get()->GetResultCode() != 0) {
+        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
+        return;
+    }
+    if (rsp.Get()->GetSimCapability() == 2)
+        SendRequest(BuildDMSEventReportString(true));
+}
+
+void TallinorDlg::ProcessDMSUimGetPinStatusRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<DMSUimGetPinStatusRsp> rsp = As<DMSUimGetPinStatusRsp>(message);
+    if (rsp.IsNull())
+        return;
+    const DMSUimGetPinStatusRsp& r = *rsp.Get();
+    if (r.GetResultCode() != 0) {
+        ++m_pinStatusRetries;
+        if (m_pinStatusRetries >= 6) {
+            AfxMessageBox("SimCard init failed!\n Please check!", MB_OK);
+            return;
+        }
+        PumpMessagesFor(static_cast<DWORD>(m_pinStatusRetries) * 200);
+        SendRequest(BuildDMSPinStatusString());
+        ReportRequestError(route.label, r.GetErrorCode(), route.box);
+        return;
+    }
+    if (r.IsPin1StatusPresent()) {
+        const uint8_t status = r.GetPin1Status();
+        Logger::Instance().Log("Pin1 status = %s\n", GetPinStatusText(status).c_str());
+        NotifyPin1Status(status, r.GetPin1VerifyRetriesLeft(), r.GetPin1UnblockRetriesLeft());
+        UpdatePin1Status(status);
+    }
+    if (r.IsPin2StatusPresent()) {
+        Logger::Instance().Log("Pin2 status = %s\n", GetPinStatusText(r.GetPin2Status()).c_str());
+        ShowPin2Status(r.GetPin2Status(), r.GetPin2VerifyRetriesLeft(), r.GetPin2UnblockRetriesLeft());
+    }
+    EnterUiState(UIS_READY);
+}
+
+void TallinorDlg::ProcessPinOperationRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<DMSUimPinOperationRsp> rsp = As<DMSUimPinOperationRsp>(message);
+    if (rsp.IsNull())
+        return;
+    if (rsp.Get()->GetResultCode() != 0) {
+        const uint16_t error = rsp.Get()->GetErrorCode();
+        // A wrong PIN shows in the retries of the next PIN status instead.
+        constexpr MsgUID kVerifyPinRsp = 0x02020028;
+        constexpr uint16_t kIncorrectPin = 12;
+        if (route.uid == kVerifyPinRsp && error == kIncorrectPin)
+            return;
+        ReportRequestError(route.label, error, route.box);
+        return;
+    }
+    ReportInformation(std::string(route.label) + " successfully!", true);
+}
+
+void TallinorDlg::ProcessDMSEventReportInd(const TRCPointer<Message>& message)
+{
+    TRCPointer<DMSEventReportInd> ind = As<DMSEventReportInd>(message);
+    if (ind.IsNull())
+        return;
+    const DMSEventReportInd& r = *ind.Get();
+    Logger::Instance().Log("DMSEventReportInd--->[PowerState, PinState, Pin2State]\n");
+    if (r.IsPowerStatePresent())
+        ShowPowerState(r.GetPowerStatus(), r.GetBatteryLvl());
+    if (r.IsPin1StatusPresent()) {
+        UpdatePin1Status(r.GetPin1Status());
+        NotifyPin1Status(r.GetPin1Status(), r.GetPin1VerifyRetriesLeft(), r.GetPin1UnblockRetriesLeft());
+    }
+    if (r.IsPin2StatusPresent())
+        ShowPin2Status(r.GetPin2Status(), r.GetPin2VerifyRetriesLeft(), r.GetPin2UnblockRetriesLeft());
+}
+
+// ---- NAS ----------------------------------------------------------------------------------------
+
+void TallinorDlg::ProcessServingSystemState(uint8_t csAttach, uint8_t psAttach, uint8_t registration)
+{
+    Logger::Instance().Log("ProcessServingSystemState csAttachState = %d,psAttachState = %d,registrationState = %d\n",
+                           csAttach, psAttach, registration);
+}
+
+void TallinorDlg::ProcessNASGetServingSystemRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<NASGetServingSystemRsp> rsp = As<NASGetServingSystemRsp>(message);
+    if (rsp.IsNull())
+        return;
+    const NASGetServingSystemRsp& r = *rsp.Get();
+    if (r.GetResultCode() != 0) {
+        ReportRequestError(route.label, r.GetErrorCode(), route.box);
+        return;
+    }
+    if (r.IsServingSystemPresent()) {
+        const uint8_t cs = r.GetCsAttachState(), ps = r.GetPsAttachState(), reg = r.GetRegistrationState();
+        if (m_debug)
+            Logger::Instance().Log("[debug_open] cs = %d, ps = %d, registrationState = %d\n", cs, ps, reg);
+        ProcessServingSystemState(cs, ps, reg);
+        Logger::Instance().Log("csAttachState = %d, psAttachState = %d, registrationState = %d\n", cs, ps, reg);
+        ShowRadioInterfaces(r.GetRadioIfs());
+        SetInformationText(1301, "");
+    }
+    if (m_debug) {
+        if (r.IsLacPresent())
+            Logger::Instance().Log("[debug_open] lac = %x\n", r.GetLac());
+        if (r.IsCellIdPresent())
+            Logger::Instance().Log("[debug_open] cellid = %x\n", r.GetCellId());
+    }
+}
+
+void TallinorDlg::ProcessNASServingSystemInd(const TRCPointer<Message>& message)
+{
+    TRCPointer<NASServingSystemInd> ind = As<NASServingSystemInd>(message);
+    if (ind.IsNull())
+        return;
+    const NASServingSystemInd& r = *ind.Get();
+    Logger::Instance().Log("ProcessNASServingSystemInd\n");
+    if (!r.IsServingSystemPresent())
+        return;
+    const uint8_t cs = r.GetCsAttachState(), ps = r.GetPsAttachState(), reg = r.GetRegistrationState();
+    ProcessServingSystemState(cs, ps, reg);
+    Logger::Instance().Log("csAttachState = %d, psAttachState = %d, registrationState = %d\n", cs, ps, reg);
+    ShowRadioInterfaces(r.GetRadioIfs());
+    if (r.IsCurrentPlmnPresent())
+        ShowCurrentNetwork(r.GetMobileCountryCode(), r.GetMobileNetworkCode(), r.GetNetworkDesc(), 1);
+    if (cs == 1 || ps == 1 || reg == 1)
+        SendRequest(BuildDMSPinStatusString());
+}
+
+void TallinorDlg::ProcessNasGetHomeNetworkRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<NasGetHomeNetworkRsp> rsp = As<NasGetHomeNetworkRsp>(message);
+    if (rsp.IsNull())
+        return;
+    const NasGetHomeNetworkRsp& r = *rsp.Get();
+    if (r.GetResultCode() != 0) {
+        ReportRequestError(route.label, r.GetErrorCode(), route.box);
+        return;
+    }
+    ShowCurrentNetwork(r.GetMobileCountryCode(), r.GetMobileNetworkCode(), r.GetNetworkDesc(), 0);
+}
+
+void TallinorDlg::ShowCurrentNetwork(uint16_t mcc, uint16_t mnc, const std::string& description, int mode)
+{
+    const std::string text =
+        "Current Network:   " + std::to_string(mcc) + "-" + std::to_string(mnc) + " " + description;
+    if (mode == 1)
+        SetInformationText(1301, text);
+}
+
+void TallinorDlg::ShowRadioInterfaces(const std::vector<uint8_t>& radioIfs)
+{
+    if (radioIfs.size() == 1) {
+        const uint8_t radioIf = radioIfs[0];
+        if (radioIf < QMI_RADIO_IF_NAME_COUNT)
+            ShowRadioInterfaceName(QmiRadioIfNames[radioIf]);
+        else
+            Logger::Instance().Log("Radio interface %d has no name\n", radioIf);
+        m_radioIf = radioIf;
+        m_secondRadioIf = 0;
+    } else if (radioIfs.size() >= 2) {
+        m_radioIf = radioIfs[0];
+        m_secondRadioIf = radioIfs[1];
+    }
+}
+
+void TallinorDlg::ShowRadioInterfaceName(const std::string& name)
+{
+    if (name.find("GSM") != std::string::npos)
+        m_radioInterface.SetImageIndex(0);
+    else if (name.find("UMTS") != std::string::npos)
+        m_radioInterface.SetImageIndex(1);
+}
+
+void TallinorDlg::ProcessNASGetSignalStrengthRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<NASGetSignalStrengthRsp> rsp = As<NASGetSignalStrengthRsp>(message);
+    if (rsp.IsNull())
+        return;
+    const NASGetSignalStrengthRsp& r = *rsp.Get();
+    if (r.GetResultCode() != 0) {
+        ReportRequestError(route.label, r.GetErrorCode(), route.box);
+        return;
+    }
+    if (r.IsSignalStrengthPresent())
+        ShowSignalStrength(r.GetSignalStrength(), r.GetRadioIf());
+    if (r.IsSignalStrengthListPresent())
+        for (unsigned i = 0; i < r.GetNumSignalStrengthListEntries(); ++i)
+            ShowSignalStrength(r.GetListSignalStrength(i), r.GetListRadioIf(i));
+}
+
+void TallinorDlg::ProcessNASEventReportInd(const TRCPointer<Message>& message)
+{
+    TRCPointer<NASEventReportInd> ind = As<NASEventReportInd>(message);
+    if (ind.IsNull())
+        return;
+    const int8_t dbm = ind.Get()->GetSignalStrength();
+    const uint8_t radioIf = ind.Get()->GetRadioIf();
+    Logger::Instance().Log("NASEventReportInd--->signalStrength = %d, radioIf = %d\n", dbm, radioIf);
+    ShowSignalStrength(dbm, radioIf);
+}
+
+void TallinorDlg::ShowSignalStrength(int8_t dbm, uint8_t radioIf)
+{
+    if (radioIf == m_radioIf) {
+        const int above = dbm + 106;
+        ShowSignalLevel(above <= 0 ? -1 : above / 5);
+    }
+    if (m_debug)
+        Logger::Instance().Log("[debug_open], signalStrength = %d ,radioIf = %d, !\n", dbm, radioIf);
+}
+
+void TallinorDlg::ShowSignalLevel(int level)
+{
+    // Pictures: 0 no signal, 1 to 4 bars.
+    const unsigned index = level < 0 ? 0 : level <= 2 ? static_cast<unsigned>(level) + 1 : 4;
+    m_signalBars.SetImageIndex(index);
+}
+
+// ---- WDS profile -------------------------------------------------------------------------------
+
+void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<WDSGetProfileSettingsRsp> rsp = As<WDSGetProfileSettingsRsp>(message);
+    if (rsp.IsNull())
+        return;
+    const WDSGetProfileSettingsRsp& r = *rsp.Get();
+    if (r.GetResultCode() != 0) {
+        ReportRequestError(route.label, r.GetErrorCode(), route.box);
+        return;
+    }
+    if (r.IsApnNamePresent())
+        m_currentProfile.ApnName = r.GetApnName();
+    if (r.IsUsernamePresent())
+        m_currentProfile.Username = r.GetUsername();
+    if (r.IsAuthPrefPresent())
+        m_currentProfile.AuthPref = r.GetAuthPref();
+    if (r.IsPdpTypePresent())
+        m_currentProfile.PdpType = r.GetPdpType();
+    if (r.IsPasswordPresent())
+        m_currentProfile.Password = r.GetPassword();
+}
+
+// ---- information dialog and the command error box ----------------------------------------------
+
+void TallinorDlg::SetInformationText(int id, const std::string& text)
+{
+    if (m_helpDlg != nullptr)
+        m_helpDlg->SetDlgItemText(id, text.c_str());
+}
+
+namespace {
+
+DWORD CommandErrorThread(LPVOID parameter)
+{
+    std::unique_ptr<std::string> text(static_cast<std::string*>(parameter));
+    MessageBoxA(nullptr, text->c_str(), "Application Error", MB_ICONERROR);
+    return 0;
+}
+
+}  // namespace
+
+void TallinorDlg::ShowCommandError(unsigned causeIndex)
+{
+    static const char* const kCauses[] = {"bad sim card."};
+    if (causeIndex >= std::size(kCauses)) {
+        Logger::Instance().Log("Command error %u has no cause text\n", causeIndex);
+        return;
+    }
+    auto text = std::make_unique<std::string>(std::string("Application command failed\nCause: ") + kCauses[causeIndex]);
+    HANDLE thread = CreateThread(nullptr, 0, &CommandErrorThread, text.get(), 0, nullptr);
+    if (thread == nullptr) {
+        Logger::Instance().Log("The command error box could not be started\n");
+        return;
+    }
+    text.release();  // the thread owns it now
+    CloseHandle(thread);
+}

@@ -1,0 +1,220 @@
+// The Connect button and the packet-data session: the button's caption is its state
+// ("Connect", "Abort", "Disconnect"); the WDS responses and the packet-service status move
+// it; the UI states show, hide and enable the window's controls as the device road goes.
+#include "Src/Mem/Logger.h"
+#include "app/TallinorDlgRouting.h"
+#include "platform/ui/MessageBox.h"
+#include "qmi/wds/WDSMessages.h"
+
+namespace {
+
+// WDS connection status: connected.
+constexpr uint8_t kConnected = 2;
+
+}  // namespace
+
+void TallinorDlg::EnterUiState(int32_t state)
+{
+    SetUiState(state);
+    ApplyUiState();
+}
+
+void TallinorDlg::ApplyUiState()
+{
+    auto showPictures = [this](bool show) {
+        m_signalBars.ShowWindow(show ? SW_SHOW : SW_HIDE);
+        m_radioInterface.ShowWindow(show ? SW_SHOW : SW_HIDE);
+    };
+    switch (m_uiState) {
+    case UIS_START:
+        showPictures(false);
+        break;
+    case UIS_QUERYING:
+        showPictures(true);
+        m_connect.EnableWindow(FALSE);
+        break;
+    case UIS_READY:
+        showPictures(true);
+        // A SIM that still asks for its PIN keeps Connect disabled.
+        m_connect.EnableWindow(PinNeeded() ? FALSE : TRUE);
+        if (m_debug) {
+            Logger::Instance().Log("[debug_open], starttimer for get sigalstrength ...!\n");
+            SetTimer(TIMER_DEBUG_SIGNAL_POLL, 3000);
+        }
+        break;
+    case UIS_DETACHED:
+    case UIS_OFFLINE:
+        showPictures(false);
+        m_connect.EnableWindow(FALSE);
+        break;
+    default:
+        break;
+    }
+    switch (m_connectTextCode) {
+    case CONNECT_TEXT_ABORT:
+        m_connect.SetWindowText("Abort");
+        break;
+    case CONNECT_TEXT_DISCONNECT:
+        m_connect.SetWindowText("Disconnect");
+        break;
+    case CONNECT_TEXT_CONNECT:
+        m_connect.SetWindowText("Connect");
+        break;
+    default:
+        break;
+    }
+}
+
+void TallinorDlg::SetCaption(int32_t code)
+{
+    SetConnectTextCode(code);
+    ApplyUiState();
+}
+
+void TallinorDlg::ResetSession()
+{
+    m_sessionUp = false;
+    m_packetDataHandle = 0;
+    m_aborting = false;
+    SetCaption(CONNECT_TEXT_CONNECT);
+    RefreshCursor();
+}
+
+void TallinorDlg::SetSessionConnected(uint32_t handle)
+{
+    m_sessionUp = true;
+    m_packetDataHandle = handle;
+    m_aborting = false;
+    SetCaption(CONNECT_TEXT_DISCONNECT);
+    RefreshCursor();
+}
+
+void TallinorDlg::SetAborting()
+{
+    m_aborting = true;
+    SetCaption(CONNECT_TEXT_ABORT);
+    RefreshCursor();
+}
+
+void TallinorDlg::OnConnect()
+{
+    const std::string caption = m_connect.GetWindowTextString();
+    std::string request;
+    if (caption == "Connect") {
+        SetAborting();
+        if (!Send(BuildWDSStartString())) {
+            // Nothing is outstanding: the button goes back.
+            m_aborting = false;
+            SetCaption(CONNECT_TEXT_CONNECT);
+            RefreshCursor();
+        }
+        return;
+    }
+    if (caption == "Abort") {
+        request = BuildWDSAbortString(m_startTransactionId);
+    } else if (caption == "Disconnect") {
+        if (m_packetDataHandle != 0) {
+            Logger::Instance().Log("Valied Data Handle, Stop Interface\n");
+            request = BuildWDSStopString(m_packetDataHandle);
+        } else {
+            // The module connected by itself: its interface cannot be stopped from here.
+            Logger::Instance().Log("Connected, App will stop the Connection(Windows Default)\n");
+            if (m_autoconnect) {
+                request = BuildAutoconnectOffString();
+                m_autoconnect = false;
+            } else {
+                request = BuildNASAttachString(2);
+            }
+        }
+    } else {
+        AfxMessageBox("Connect button has invalid text.", MB_OK);
+        return;
+    }
+    SendRequest(request);
+}
+
+void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<WDSStartNetworkInterfaceRsp> rsp = As<WDSStartNetworkInterfaceRsp>(message);
+    if (rsp.IsNull())
+        return;
+    if (rsp.Get()->GetResultCode() != 0) {
+        const uint16_t error = rsp.Get()->GetErrorCode();
+        if (error != 4)  // "Aborted" is the user's own doing
+            ReportRequestError(route.label, error, route.box);
+        ResetSession();
+        return;
+    }
+    SetSessionConnected(rsp.Get()->GetPktDataHandle());
+}
+
+void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<WDSAbortRsp> rsp = As<WDSAbortRsp>(message);
+    if (rsp.IsNull())
+        return;
+    if (rsp.Get()->GetResultCode() != 0) {
+        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
+        return;
+    }
+    ResetSession();
+}
+
+void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<WDSStopNetworkInterfaceRsp> rsp = As<WDSStopNetworkInterfaceRsp>(message);
+    if (rsp.IsNull())
+        return;
+    Logger::Instance().Log("!!!!important!!!!\t\tProcessWDSStopRsp\n");
+    if (rsp.Get()->GetResultCode() != 0) {
+        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
+        return;
+    }
+    ResetSession();
+    Logger::Instance().Log("send NAS detach qmi msg after stop interface!\n");
+    SendRequest(BuildNASAttachString(2));
+}
+
+void TallinorDlg::ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message)
+{
+    TRCPointer<WDSPktSrvcStatusInd> ind = As<WDSPktSrvcStatusInd>(message);
+    if (ind.IsNull())
+        return;
+    const uint8_t status = ind.Get()->GetConnectionStatus();
+    Logger::Instance().Log("indRCP->GetConnectionStatus() = %d\n", status);
+    SetCaption(status == kConnected ? CONNECT_TEXT_DISCONNECT : CONNECT_TEXT_CONNECT);
+}
+
+void TallinorDlg::ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& message, const ResponseRoute&)
+{
+    TRCPointer<WDSGetPktSrvcStatusRsp> rsp = As<WDSGetPktSrvcStatusRsp>(message);
+    if (rsp.IsNull() || !rsp.Get()->IsConnectionStatusPresent())
+        return;
+    SetCaption(rsp.Get()->GetConnectionStatus() == kConnected ? CONNECT_TEXT_DISCONNECT : CONNECT_TEXT_CONNECT);
+}
+
+void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<WDSGetAutoConnectSettingsRsp> rsp = As<WDSGetAutoConnectSettingsRsp>(message);
+    if (rsp.IsNull())
+        return;
+    if (rsp.Get()->GetResultCode() != 0) {
+        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
+        return;
+    }
+    if (rsp.Get()->IsAutoconnectSettingPresent())
+        m_autoconnect = rsp.Get()->GetAutoconnectSetting() != 0;
+}
+
+void TallinorDlg::ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    Logger::Instance().Log("WDSSetAutoConnectSettingsRspUID QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG Response\n");
+    ProcessErrorOnly<WDSSetAutoConnectSettingsRsp>(message, route);
+}
+
+void TallinorDlg::ProcessWDSResetRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    Logger::Instance().Log("WDSResetRspUID\n");
+    Logger::Instance().Log("!!!important!!!\t\t\t\tProcessWDSResetRsp\n");
+    ProcessErrorOnly<WDSResetRsp>(message, route);
+}

@@ -1,0 +1,327 @@
+// What the window shows of the module: signal bars, radio interfaces, current network,
+// revision, PIN state and its retries, the observers, the error and information boxes,
+// and the boxes for notices and messages it does not know.
+
+#include <cstring>
+
+#include "tests/app/MainWindowFixture.h"
+
+#include "qmi/core/MessageFactory.h"
+#include "sim/QmiCodec.h"
+#include "transport/MessageManager.h"
+
+namespace {
+
+constexpr uint16_t kNasEventReport = 0x0002;
+constexpr uint16_t kDmsEventReport = 0x0001;
+
+class DisplayTest : public MainWindowTest {
+protected:
+    void InjectSignal(int8_t dbm, uint8_t radioIf)
+    {
+        driver->InjectIndication(sim::kNas, kNasEventReport, {sim::FieldWriter().I8(dbm).U8(radioIf).Done(0x10)});
+    }
+    // Waits until the window has taken the signal report.
+    bool SignalTaken(int8_t dbm, uint8_t radioIf)
+    {
+        const std::string line = ":NASEventReportInd--->signalStrength = " + std::to_string(dbm) +
+                                 ", radioIf = " + std::to_string(radioIf) + "\r\n";
+        return WaitUntil([&] { return Log().find(line) != std::string::npos; });
+    }
+    unsigned Bars() const { return dlg->m_signalBars.GetImageIndex(); }
+};
+
+TEST_F(DisplayTest, SignalBarsFollowTheCurrentRadioInterfacesStrength)
+{
+    ReachReady();
+    ASSERT_EQ(dlg->GetRadioInterface(), 5);
+    const struct {
+        int8_t dbm;
+        unsigned bars;
+    } rows[] = {{-106, 0}, {-105, 1}, {-101, 2}, {-96, 3}, {-91, 4}, {-102, 1}, {-97, 2}, {-92, 3}, {-128, 0}};
+    for (const auto& row : rows) {
+        InjectSignal(row.dbm, 5);
+        ASSERT_TRUE(SignalTaken(row.dbm, 5)) << int(row.dbm);
+        EXPECT_EQ(Bars(), row.bars) << int(row.dbm);
+    }
+    // A report for another radio interface changes nothing.
+    InjectSignal(-70, 4);
+    ASSERT_TRUE(SignalTaken(-70, 4));
+    EXPECT_EQ(Bars(), 0u);
+}
+
+TEST_F(DisplayTest, TwoRadioInterfacesKeepThePictureAndTheFirstDrivesTheBars)
+{
+    ReachReady();
+    ASSERT_EQ(dlg->m_radioInterface.GetImageIndex(), 1u);
+    sim::ServingSystem serving;
+    serving.radioIfs = {4, 5};
+    serving.mnc = 1;
+    serving.networkDesc = "Corvane Net";
+    const size_t from = dlg->sent.size();
+    driver->SetServingSystem(serving);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetRadioInterface() == 4; }));
+    EXPECT_EQ(dlg->GetSecondRadioInterface(), 5);
+    EXPECT_EQ(dlg->m_radioInterface.GetImageIndex(), 1u);
+    EXPECT_EQ(InfoText(1301), "Current Network:   262-1 Corvane Net");
+    // Registered: the PIN status is asked for again.
+    ASSERT_TRUE(WaitUntil([&] { return !dlg->SentNamed("QMI_DMS_UIM_GET_PIN_STATUS_REQ", from).empty(); }));
+
+    InjectSignal(-99, 5);
+    ASSERT_TRUE(SignalTaken(-99, 5));
+    EXPECT_EQ(Bars(), 4u);
+    InjectSignal(-99, 4);
+    ASSERT_TRUE(SignalTaken(-99, 4));
+    EXPECT_EQ(Bars(), 2u);
+
+    // One interface again: GSM.
+    serving.radioIfs = {4};
+    driver->SetServingSystem(serving);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->m_radioInterface.GetImageIndex() == 0u; }));
+    EXPECT_EQ(dlg->GetSecondRadioInterface(), 0);
+}
+
+TEST_F(DisplayTest, TheRevisionIsShownUpToItsFirstBlank)
+{
+    ReachReady();
+    EXPECT_EQ(InfoText(1286), "H6_01.02.07");
+    driver->ConfigureState([](sim::ModuleState& s) { s.identity.revision = "R2.0-single"; });
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1304, BN_CLICKED), 0);  // the hidden "Rev" button
+    ASSERT_TRUE(WaitUntil([&] { return InfoText(1286) == "R2.0-single"; }));
+}
+
+TEST_F(DisplayTest, SixFailedPinStatusResponsesEndInTheSimCardBox)
+{
+    ASSERT_TRUE(driver->PlugIn());
+    sim::AnswerRule fail{sim::kDms, 0x002B, sim::AnswerRule::Action::Fail, sim::kErrInternal};
+    fail.times = 6;
+    driver->AddAnswerRule(fail);
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+    clock.Advance(1500);
+    const DWORD connectedAt = clock.Now();
+    ASSERT_TRUE(boxes.WaitForCount(1));
+    EXPECT_EQ(boxes.Boxes()[0].text, "SimCard init failed!\n Please check!");
+    EXPECT_EQ(dlg->SentNamed("QMI_DMS_UIM_GET_PIN_STATUS_REQ").size(), 6u);
+    EXPECT_EQ(clock.Now() - connectedAt, 200u + 400u + 600u + 800u + 1000u);
+    EXPECT_EQ(dlg->GetUiState(), UIS_QUERYING);
+    EXPECT_FALSE(ConnectEnabled());
+    ui::test::ProcessEvents();
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
+// Records what the window tells its observers.
+class ObserverRecorder : public Observer {
+public:
+    std::vector<ObserverData> seen;
+    bool Update(ObserverData data) override
+    {
+        seen.push_back(data);
+        return true;
+    }
+};
+
+TEST_F(DisplayTest, ASimThatNeedsItsPinKeepsConnectDisabledAndShowsTheLock)
+{
+    driver->ConfigureState([](sim::ModuleState& s) { s.pin1.status = sim::kPinEnabledNotVerified; });
+    ASSERT_TRUE(driver->PlugIn());
+    Open();
+    ObserverRecorder first, second;
+    dlg->AddObserver(&first);
+    dlg->AddObserver(nullptr);
+    dlg->AddObserver(&second);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+    clock.Advance(1500);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY; }));
+    EXPECT_TRUE(Shown(dlg->m_pinLock));
+    EXPECT_FALSE(ConnectEnabled());
+    EXPECT_EQ(dlg->GetPin1Status(), 1u);
+
+    // The observers, in order and each with its own copy: device ready, the PIN status
+    // with its retries, the PIN action.
+    ASSERT_EQ(first.seen.size(), 3u);
+    EXPECT_EQ(first.seen[0].Kind, OBSERVER_DEVICE_STATE);
+    EXPECT_EQ(first.seen[0].Value, 2);
+    EXPECT_EQ(first.seen[1].Kind, OBSERVER_PIN_STATUS);
+    EXPECT_STREQ(first.seen[1].Text, "Pin Enabled, Not Verified");
+    EXPECT_EQ(first.seen[1].VerifyRetriesLeft, 3);
+    EXPECT_EQ(first.seen[1].UnblockRetriesLeft, 10);
+    EXPECT_EQ(first.seen[2].Kind, OBSERVER_PIN_ACTIONS);
+    EXPECT_EQ(first.seen[2].Value, 1);
+    ASSERT_EQ(second.seen.size(), first.seen.size());
+    EXPECT_EQ(std::memcmp(&second.seen[1], &first.seen[1], sizeof(ObserverData)), 0);
+
+    // A caption change keeps Connect disabled while the PIN is needed.
+    driver->InjectIndication(sim::kWds, 0x0022, {sim::FieldWriter().U8(1).U8(0).Done(0x01)});
+    ASSERT_TRUE(WaitUntil([&] { return Log().find(":indRCP->GetConnectionStatus() = 1\r\n") != std::string::npos; }));
+    EXPECT_FALSE(ConnectEnabled());
+
+    // The same status again changes nothing.
+    driver->InjectIndication(sim::kDms, kDmsEventReport, {sim::FieldWriter().U8(1).U8(3).U8(10).Done(0x11)});
+    ASSERT_TRUE(WaitUntil([&] { return first.seen.size() == 4; }));
+    EXPECT_EQ(first.seen[3].Kind, OBSERVER_PIN_STATUS);
+
+    // The PIN is verified: the lock goes; the next PIN status enables Connect.
+    std::string pin = "1234";
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_VERIFY_PIN, reinterpret_cast<LPARAM>(pin.c_str()));
+    ASSERT_TRUE(boxes.WaitForCount(1));
+    EXPECT_EQ(boxes.Boxes()[0].text, "Verify Pin successfully!");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Information");
+    EXPECT_EQ(boxes.Boxes()[0].type, MB_ICONINFORMATION);
+    driver->InjectIndication(sim::kDms, kDmsEventReport, {sim::FieldWriter().U8(2).U8(3).U8(10).Done(0x11)});
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetPin1Status() == 2u; }));
+    EXPECT_FALSE(Shown(dlg->m_pinLock));
+    dlg->SendRequest(TallinorDlg::BuildDMSPinStatusString());
+    ASSERT_TRUE(WaitUntil([&] { return ConnectEnabled(); }));
+}
+
+TEST_F(DisplayTest, AWrongPinShowsNoBoxAndNoSecretReachesTheLogOrABox)
+{
+    driver->ConfigureState([](sim::ModuleState& s) { s.pin1.status = sim::kPinEnabledNotVerified; });
+    ReachReady();
+    std::string pin = "9731";
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_VERIFY_PIN, reinterpret_cast<LPARAM>(pin.c_str()));
+    ASSERT_TRUE(driver->WaitForRequest(sim::kDms, 0x0028, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().pin1.verifyRetriesLeft == 2; }));
+    // The profile with a password goes out too; the response is processed in order after it.
+    DialConfiguration config{};
+    CopyToField(config.ApnName, "internet");
+    CopyToField(config.Username, "anna");
+    CopyToField(config.Password, "Pa55word");
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config));
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, 0x0028, std::chrono::seconds(10)));
+    dlg->SendRequest(TallinorDlg::BuildDMSPinStatusString());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->SentNamed("QMI_DMS_UIM_GET_PIN_STATUS_REQ").size() >= 2; }));
+    ui::test::ProcessEvents();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const std::string log = Log();
+    EXPECT_EQ(log.find("9731"), std::string::npos);
+    EXPECT_EQ(log.find("Pa55word"), std::string::npos);
+    // Every line ends with its own line feed: no line runs into the next one.
+    size_t lines = 0;
+    for (size_t at = 0; at < log.size(); ++lines) {
+        const size_t end = log.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        if (end > at) {
+            EXPECT_EQ(log.compare(at, 10, "[Corvane]-"), 0) << log.substr(at, end - at);
+        }
+        at = end + 2;
+    }
+    EXPECT_GT(lines, 10u);
+}
+
+TEST_F(DisplayTest, ErrorBoxesNameTheRequestAndTheErrorOrItsNumber)
+{
+    ReachReady();
+    const struct {
+        uint16_t error;
+        const char* name;
+    } rows[] = {{12, "Incorrect Pin"}, {45, "Invalid Data Format"}, {46, "46"}, {60, "60"}};
+    size_t count = 0;
+    for (const auto& row : rows) {
+        driver->AddAnswerRule({sim::kWds, 0x0028, sim::AnswerRule::Action::Fail, row.error});
+        DialConfiguration config{};
+        dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config));
+        ASSERT_TRUE(boxes.WaitForCount(++count)) << row.error;
+        EXPECT_EQ(boxes.Boxes().back().text,
+                  std::string("Error: WDSModifyProfileSettingsReq failed with error '") + row.name + "'.");
+    }
+    // A failure whose box flag is off shows nothing: the NAS responses come in order, so the
+    // attach failure's box follows the signal failure's silence.
+    driver->AddAnswerRule({sim::kNas, 0x0020, sim::AnswerRule::Action::Fail, sim::kErrInternal});
+    driver->AddAnswerRule({sim::kNas, 0x0023, sim::AnswerRule::Action::Fail, sim::kErrInternal});
+    dlg->SendRequest(TallinorDlg::BuildNASSignalStrengthString());
+    dlg->SendRequest(TallinorDlg::BuildNASAttachString(2));
+    ASSERT_TRUE(boxes.WaitForCount(++count));
+    EXPECT_EQ(boxes.Boxes().back().text, "Error: NasInitiateAttachReq failed with error 'Internal'.");
+}
+
+TEST_F(DisplayTest, ARefusedProfileFieldIsNamedInABoxAndNothingIsSent)
+{
+    ReachReady();
+    const size_t from = dlg->sent.size();
+    DialConfiguration config{};
+    CopyToField(config.ApnName, "internet");
+    CopyToField(config.Username, "anna maria");
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "The user name cannot be saved: it must be one word, without white space and without \"{\" or \"}\".");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
+    EXPECT_EQ(dlg->sent.size(), from);
+
+    // Without a user name and password the profile is saved.
+    CopyToField(config.Username, "");
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config));
+    ASSERT_EQ(dlg->sent.size(), from + 1);
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, 0x0028, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto profiles = driver->StateSnapshot().profiles;
+        auto it = profiles.find({0, 1});
+        return it != profiles.end() && it->second.settings.count(0x14) &&
+               it->second.settings.at(0x14) == sim::Bytes{'i', 'n', 't', 'e', 'r', 'n', 'e', 't'};
+    }));
+    ui::test::ProcessEvents();
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
+// A message that claims a key whose class it is not.
+class Impostor : public Message {
+public:
+    Impostor() : Message(Def()) {}
+    static const MessageDef& Def()
+    {
+        static const MessageDef def(QMI_SVC_WDS, 0x0020, QMI_CTL_FLAG_RESPONSE, "TEST_IMPOSTOR_RSP", {});
+        return def;
+    }
+};
+
+// A VOICE indication the window does not know.
+class OddVoiceInd : public Message {
+public:
+    OddVoiceInd() : Message(Def()) {}
+    static const MessageDef& Def()
+    {
+        static const MessageDef def(QMI_SVC_VOICE, 0x0099, QMI_CTL_FLAG_INDICATION, "TEST_ODD_VOICE_IND", {});
+        return def;
+    }
+};
+
+// A notice of a kind nobody knows.
+class OddNotice : public Notice {
+protected:
+    OddNotice() : Notice(7) {}
+    ~OddNotice() = default;
+};
+
+TEST_F(DisplayTest, UnknownNoticesAndMessagesGetTheirBoxesAndImpostorsAreDropped)
+{
+    Open();
+    ui::test::ProcessEvents();
+    MessageManager& manager = MessageManager::Instance();
+    auto deliver = [&](Notice* notice) { dlg->Notify(manager, TRCPointer<Notice>(notice)); };
+
+    // A QOS response, which the window never provokes.
+    const uint8_t qosResetRsp[] = {0x02, 0x05, 0x00, 0x00, 0x00, 0x07, 0x00, 0x02, 0x04, 0x00, 0, 0, 0, 0};
+    MsgBuf buffer(qosResetRsp, sizeof qosResetRsp);
+    buffer.SetServiceType(QMI_SVC_QOS);
+    TRCPointer<Message> qos(MessageFactory::Instance().CreateFromMsgBuf(buffer));
+    ASSERT_FALSE(qos.IsNull());
+    deliver(NewMsgNotice(qos));
+    deliver(NewMsgNotice(TRCPointer<Message>(new THeapObject<OddVoiceInd>())));
+    deliver(new THeapObject<OddNotice>());
+    deliver(NewStatusNotice("Warning: something\n", ST_WARNING));
+    deliver(NewMsgNotice(TRCPointer<Message>(new THeapObject<Impostor>())));
+    ASSERT_TRUE(WaitUntil([&] { return Log().find("Dropped message 1020020") != std::string::npos; }));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "Error: Unknown message type received:\n  Service Type: QOS\n  Control Type: 2\n"
+                              "  Message Type: 0\n\n",
+                              "Error: Unknown message type received:\n  Service Type: 9\n  Control Type: 4\n"
+                              "  Message Type: 153\n\n",
+                              "Error: Unknown notice type received:\n  Notice Type: 7\n",
+                          }));
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(dlg->IsSessionUp());
+}
+
+}  // namespace

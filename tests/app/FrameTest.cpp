@@ -1,0 +1,198 @@
+// The window's frame: the settings file, Enter, the window that could not register for
+// device notifications, the power broadcasts, debug polling and the configuration actions.
+
+#include "tests/app/MainWindowFixture.h"
+
+#include "platform/Profile.h"
+#include "platform/ui/Shell.h"
+
+namespace {
+
+class FrameTest : public MainWindowTest {
+protected:
+    std::string IniPath() const { return (m_dir / "Tallinor.ini").string(); }
+    std::string DebugPort() const
+    {
+        char value[16] = {};
+        GetPrivateProfileStringA("Application", "DebugPort", "missing", value, sizeof value, IniPath().c_str());
+        return value;
+    }
+};
+
+TEST_F(FrameTest, TheSettingsFileTurnsDebugOnAndIsWrittenBackOnClose)
+{
+    const struct {
+        const char* stored;  // null: no file
+        bool debug;
+        const char* written;
+    } rows[] = {{"7", true, "1"}, {"abc", false, "0"}, {nullptr, false, "0"}, {"0", false, "0"}};
+    for (const auto& row : rows) {
+        std::filesystem::remove(IniPath());
+        if (row.stored != nullptr)
+            WriteFile(IniPath(), std::string("[Application]\r\nDebugPort=") + row.stored + "\r\n");
+        Open();
+        EXPECT_EQ(dlg->IsDebug(), row.debug) << (row.stored ? row.stored : "no file");
+        Close();
+        EXPECT_EQ(DebugPort(), row.written) << (row.stored ? row.stored : "no file");
+    }
+    // The choice made in the configuration persists.
+    Open();
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 1);
+    Close();
+    EXPECT_EQ(DebugPort(), "1");
+}
+
+TEST_F(FrameTest, EnterDoesNothingAndEscapeEnds)
+{
+    Open();
+    dlg->ShowWindow(SW_SHOW);
+    ui::test::Activate(*dlg);
+    ui::test::KeyClick(*dlg, Qt::Key_Return);
+    ui::test::KeyClick(dlg->m_connect, Qt::Key_Enter);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    ui::test::KeyClick(*dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+}
+
+TEST_F(FrameTest, WithoutDeviceNotificationsTheWindowRunsBareAndItsButtonsDoNoHarm)
+{
+    ASSERT_TRUE(driver->PlugIn());
+    platform::InjectFailure(platform::Fault::RegisterDeviceNotification, ERROR_INVALID_PARAMETER, 1);
+    Open();
+    EXPECT_EQ(dlg->GetPinDialog(), nullptr);
+    EXPECT_EQ(dlg->GetInformationDialog(), nullptr);
+    for (int id : {1282, 1283, 1303})
+        dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    ui::test::ProcessEvents();
+    clock.Advance(5000);
+    EXPECT_EQ(dlg->GetUiState(), UIS_START);  // nothing started, nothing heard
+    EXPECT_TRUE(dlg->GetAdapterNames().empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(FrameTest, ThePinAndInformationButtonsShowTheirDialogs)
+{
+    Open();
+    ASSERT_NE(dlg->GetPinDialog(), nullptr);
+    ASSERT_NE(dlg->GetInformationDialog(), nullptr);
+    EXPECT_FALSE(dlg->GetPinDialog()->IsWindowVisible());
+    EXPECT_FALSE(dlg->GetInformationDialog()->IsWindowVisible());
+    ui::test::Click(dlg->m_pin);
+    EXPECT_TRUE(dlg->GetPinDialog()->IsWindowVisible());
+    ui::test::Click(dlg->m_information);
+    EXPECT_TRUE(dlg->GetInformationDialog()->IsWindowVisible());
+}
+
+TEST_F(FrameTest, CloseEndsTheDialogAndTheWindowHasNoCaption)
+{
+    Open();
+    EXPECT_EQ(dlg->GetStyle() & WS_CAPTION, 0u);
+    EXPECT_NE(dlg->GetStyle() & WS_MINIMIZEBOX, 0u);
+    EXPECT_EQ(dlg->GetWindowTextString(), "Tallinor");
+    dlg->ShowWindow(SW_SHOW);
+    ui::test::Click(dlg->m_close);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+}
+
+TEST_F(FrameTest, SuspendDisconnectsAndAResumeStartsTheTimerOnlyForAnAdministratorOnKinds6And7)
+{
+    platform::SetReportedVersion(6, 1, 7601, 1);
+    platform::SetUserIsAdmin(true);
+    Tallinor app;
+    ASSERT_TRUE(app.ClassifySystem());
+    ReachReady();
+
+    dlg->SendMessage(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !dlg->IsDeviceReady(); }));
+    EXPECT_NE(Log().find(":ProcessDeviceNotice case DT_CONNECT_FAIL\r\n"), std::string::npos);
+    auto count = [&](const std::string& line) {
+        const std::string log = Log();
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    dlg->SendMessage(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+    dlg->SendMessage(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);  // one timer only
+    EXPECT_EQ(count(":App receive Power Event wParam=4\r\n"), 1u);
+    EXPECT_EQ(count(":App receive Power Event wParam=7\r\n"), 2u);
+    EXPECT_EQ(count(":Start Timer for Disable & Enable Op\r\n"), 1u);
+    EXPECT_FALSE(ConnectEnabled());
+    clock.Advance(2999);
+    EXPECT_EQ(count(":Timer Callback for Disable & Enable Op,Post Message\r\n"), 0u);
+    clock.Advance(6000);
+    EXPECT_EQ(count(":Timer Callback for Disable & Enable Op,Post Message\r\n"), 1u);
+
+    // Not an administrator: no timer.
+    platform::SetUserIsAdmin(false);
+    ASSERT_TRUE(app.ClassifySystem());
+    dlg->SendMessage(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+    EXPECT_EQ(count(":Start Timer for Disable & Enable Op\r\n"), 1u);
+    platform::ResetUserIsAdmin();
+}
+
+TEST_F(FrameTest, DebugPollingAsksForSignalAndServingSystemWhileADeviceIsReady)
+{
+    Open();
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 1);
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 1);
+    EXPECT_EQ(clock.RunningTimers(), 1);
+    clock.Advance(3000);
+    EXPECT_TRUE(dlg->sent.empty());  // no device: nothing
+    Close();
+
+    ASSERT_TRUE(driver->PlugIn());
+    ReachReady();  // debug is on from the settings file now
+    const size_t from = dlg->sent.size();
+    clock.Advance(3000);
+    EXPECT_EQ(std::vector<std::string>(dlg->sent.begin() + static_cast<std::ptrdiff_t>(from), dlg->sent.end()),
+              (std::vector<std::string>{TallinorDlg::BuildNASSignalStrengthString(),
+                                        TallinorDlg::BuildNASServingSystemString()}));
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 0);
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 0);
+    const size_t after = dlg->sent.size();
+    clock.Advance(9000);
+    EXPECT_EQ(dlg->sent.size(), after);
+    EXPECT_FALSE(dlg->IsDebug());
+    const std::string log = Log();
+    EXPECT_NE(log.find(":[debug_open], killtimer!\r\n"), std::string::npos);
+    EXPECT_NE(log.find(":[debug_open], BuildNASSignalStrengthString, !\r\n"), std::string::npos);
+}
+
+TEST_F(FrameTest, AutoconnectActionsNeedAReadyDevice)
+{
+    Open();
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0);
+    EXPECT_TRUE(dlg->sent.empty());
+    EXPECT_NE(Log().find(":AutoConnect Op failed, cause: have no device selected\r\n"), std::string::npos);
+    Close();
+    ReachReady();
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0);
+    EXPECT_EQ(dlg->sent.back(), TallinorDlg::BuildAutoconnectOnString());
+    ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 1; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Log().find(":WDSSetAutoConnectSettingsRspUID QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG Response\r\n") !=
+               std::string::npos;
+    }));
+}
+
+TEST_F(FrameTest, TheUserGuideIsLookedForInTwoPlaces)
+{
+    std::vector<ui::ShellRequest> requests;
+    ui::ShellHandler previous = ui::SetShellHandler([&](const ui::ShellRequest& r) {
+        requests.push_back(r);
+        return SE_ERR_FNF;
+    });
+    Open();
+    dlg->OnSysCommand(0x20, 0);
+    ui::SetShellHandler(previous);
+    ASSERT_EQ(requests.size(), 2u);
+    const std::string directory = m_dir.string();
+    EXPECT_EQ(requests[0].file, directory + "\\QMITLUserGuide.pdf");
+    EXPECT_EQ(requests[1].file, directory + "\\..\\..\\Documents\\QMITLUserGuide.pdf");
+    EXPECT_EQ(requests[0].directory, directory);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"QMITL User Guide Unavailable"});
+}
+
+}  // namespace

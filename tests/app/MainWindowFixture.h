@@ -1,0 +1,158 @@
+#pragma once
+
+// The main window against the simulated module, headless: message boxes recorded, the
+// timers' clock and the waits in virtual time, the settings file and the log in a fresh
+// directory. The transport's threads are real, so the tests wait for what the window
+// guarantees (a state, a caption, a box), never for a time.
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Tallinor.h"
+#include "app/TallinorDlg.h"
+#include "platform/Kernel.h"
+#include "qmi/core/Message.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Static.h"
+#include "platform/ui/testing/UiTesting.h"
+#include "sim/SimulatedDriver.h"
+#include "tests/support/TempWorkDir.h"
+#include "transport/DeviceMonitor.h"
+
+// The main window with its request texts recorded and its controls in reach.
+class RecordingDlg : public TallinorDlg {
+public:
+    std::vector<std::string> sent;  // every text handed to the message manager, in order
+    std::atomic<int> responses{0};   // responses published to the window
+
+    void Notify(Publisher<TRCPointer<Notice>>& publisher, const TRCPointer<Notice>& notice) override
+    {
+        if (auto* message = dynamic_cast<MsgNotice*>(notice.Get())) {
+            TRCPointer<Message> carried = message->GetMessage();
+            if (!carried.IsNull() && carried.Get()->GetControlType() == QMI_CTL_FLAG_RESPONSE)
+                ++responses;
+        }
+        TallinorDlg::Notify(publisher, notice);
+    }
+
+    using TallinorDlg::m_close;
+    using TallinorDlg::m_configuration;
+    using TallinorDlg::m_connect;
+    using TallinorDlg::m_information;
+    using TallinorDlg::m_minimise;
+    using TallinorDlg::m_pin;
+    using TallinorDlg::m_pinLock;
+    using TallinorDlg::m_radioInterface;
+    using TallinorDlg::m_signalBars;
+
+    // The texts sent from `from` on that begin with `name`.
+    std::vector<std::string> SentNamed(const std::string& name, size_t from = 0) const
+    {
+        std::vector<std::string> found;
+        for (size_t i = from; i < sent.size(); ++i)
+            if (sent[i].rfind(name, 0) == 0)
+                found.push_back(sent[i]);
+        return found;
+    }
+
+protected:
+    bool SendText(const std::string& text) override
+    {
+        sent.push_back(text);
+        return TallinorDlg::SendText(text);
+    }
+};
+
+class MainWindowTest : public TempWorkDir {
+protected:
+    void SetUp() override
+    {
+        TempWorkDir::SetUp();
+        SetExeDirectoryForTesting(m_dir.string() + "/");
+        driver = std::make_unique<sim::SimulatedDriver>();
+        // The list an earlier window left with the monitor is not news to this one.
+        DeviceMonitor::Instance().ClearAdapters();
+    }
+
+    void TearDown() override
+    {
+        Close();
+        driver.reset();
+        platform::ClearInjectedFailures();
+        SetExeDirectoryForTesting("");
+        TempWorkDir::TearDown();
+    }
+
+    // Opens the main window (modeless, so the test keeps the thread).
+    void Open()
+    {
+        dlg = std::make_unique<RecordingDlg>();
+        ASSERT_TRUE(dlg->Create(102, nullptr));
+    }
+
+    void Close()
+    {
+        if (dlg) {
+            dlg->DestroyWindow();
+            dlg.reset();
+        }
+    }
+
+    static bool WaitUntil(const std::function<bool()>& condition) { return ui::test::WaitUntil(condition, 10000); }
+
+    // Plugs the module in, opens the window and runs the road until the window is ready
+    // and has taken the answers to all ten start-up requests.
+    void ReachReady()
+    {
+        ASSERT_TRUE(driver->IsPluggedIn() || driver->PlugIn());
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+        clock.Advance(1500);
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && dlg->responses >= 10; }))
+            << "UI state " << dlg->GetUiState();
+        ui::test::ProcessEvents();  // the responses published are handled now
+    }
+
+    // Clicks Connect and waits for the session.
+    void ReachConnected()
+    {
+        ReachReady();
+        ui::test::Click(dlg->m_connect);
+        ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+    }
+
+    std::string InfoText(int id) const
+    {
+        CDialog* info = dlg->GetInformationDialog();
+        return info != nullptr && info->GetDlgItem(id) != nullptr ? info->GetDlgItem(id)->GetWindowTextString() : "";
+    }
+
+    // Whether the window would show the control along with itself (the window itself is
+    // not shown in most tests).
+    static bool Shown(const CWnd& control) { return !control.GetWidget()->isHidden(); }
+
+    std::string Caption() const { return dlg->m_connect.GetWindowTextString(); }
+    bool ConnectEnabled() const { return dlg->m_connect.IsWindowEnabled() != FALSE; }
+
+    std::string Log() const { return ReadFile(m_dir / "corvane_log.txt"); }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const ui::MessageBoxRequest& box : boxes.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    ui::test::MessageBoxRecorder boxes;
+    ui::ManualClock clock;
+    ui::ScopedClock useClock{clock};
+    std::unique_ptr<sim::SimulatedDriver> driver;
+    std::unique_ptr<RecordingDlg> dlg;
+};

@@ -1,0 +1,163 @@
+// The Connect button: start ("Abort", then "Disconnect"), abort with the start's
+// transaction id, stop with and without a handle, failures, and the packet-service status
+// moving the caption.
+
+#include "tests/app/MainWindowFixture.h"
+
+#include "sim/QmiCodec.h"
+
+namespace {
+
+constexpr uint16_t kStart = 0x0020;
+constexpr uint16_t kStop = 0x0021;
+constexpr uint16_t kPacketServiceStatus = 0x0022;
+
+class SessionTest : public MainWindowTest {
+protected:
+    // The module's packet-service status indication.
+    void InjectStatus(uint8_t status)
+    {
+        driver->InjectIndication(sim::kWds, kPacketServiceStatus, {sim::FieldWriter().U8(status).U8(0).Done(0x01)});
+    }
+};
+
+TEST_F(SessionTest, ConnectStartsASessionAndDisconnectStopsItAndDetaches)
+{
+    ReachReady();
+    const size_t from = dlg->sent.size();
+    ui::test::Click(dlg->m_connect);
+    EXPECT_EQ(Caption(), "Abort");
+    EXPECT_TRUE(dlg->IsAborting());
+    EXPECT_EQ(dlg->sent.size(), from + 1);
+    EXPECT_EQ(dlg->sent.back(), "QMI_WDS_START_NETWORK_INTERFACE_REQ\n{\n}");
+
+    ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+    const uint32_t handle = driver->StateSnapshot().packetDataHandle;
+    EXPECT_EQ(handle, 0x9A3F1B20u);
+    EXPECT_EQ(dlg->GetPacketDataHandle(), handle);
+    EXPECT_EQ(Caption(), "Disconnect");
+    EXPECT_FALSE(dlg->IsAborting());
+    EXPECT_TRUE(ConnectEnabled());
+    // The packet-service indication that follows keeps the caption.
+    ASSERT_TRUE(WaitUntil([&] { return Log().find(":indRCP->GetConnectionStatus() = 2\r\n") != std::string::npos; }));
+    EXPECT_EQ(Caption(), "Disconnect");
+
+    ui::test::Click(dlg->m_connect);
+    EXPECT_EQ(dlg->sent.back(), "QMI_WDS_STOP_NETWORK_INTERFACE_REQ\n{\n  PktDataHandle 2587826976\n}");
+    ASSERT_TRUE(WaitUntil([&] { return !dlg->IsSessionUp(); }));
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);
+    EXPECT_EQ(dlg->sent.back(), "QMI_NAS_INITIATE_ATTACH_REQ\n{\n  PsAttachAction 2\n}\n");
+    ASSERT_TRUE(driver->WaitForRequest(sim::kNas, 0x0023, std::chrono::seconds(10)));
+    const std::string log = Log();
+    for (const char* line : {":Valied Data Handle, Stop Interface\r\n", ":!!!!important!!!!\t\tProcessWDSStopRsp\r\n",
+                             ":send NAS detach qmi msg after stop interface!\r\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SessionTest, AbortCarriesTheStartsTransactionIdAndEndsSilently)
+{
+    ReachReady();
+    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+    ui::test::Click(dlg->m_connect);
+    auto start = driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10));
+    ASSERT_TRUE(start && start->message);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetStartTransactionId() == start->message->transactionId; }));
+
+    ui::test::Click(dlg->m_connect);  // "Abort"
+    EXPECT_EQ(dlg->sent.back(), "QMI_WDS_ABORT_REQ\n{\n  TxId " + std::to_string(start->message->transactionId) + "\n}");
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
+    EXPECT_FALSE(dlg->IsAborting());
+    EXPECT_FALSE(dlg->IsSessionUp());
+    ui::test::ProcessEvents();
+    EXPECT_TRUE(boxes.Boxes().empty());  // "Aborted" shows nothing
+}
+
+TEST_F(SessionTest, AStartThatCannotBeSentGivesTheButtonBack)
+{
+    ReachReady();
+    driver->FailWrites(1);
+    ui::test::Click(dlg->m_connect);
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(dlg->IsAborting());
+    EXPECT_TRUE(ConnectEnabled());
+}
+
+TEST_F(SessionTest, ADeviceResetClearsAnOutstandingStart)
+{
+    ReachReady();
+    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+    ui::test::Click(dlg->m_connect);
+    ASSERT_EQ(Caption(), "Abort");
+    driver->PullOut();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(dlg->IsAborting());
+    EXPECT_EQ(ui::WaitCursorCount(), 0);
+}
+
+TEST_F(SessionTest, FailuresOfStartAndStopShowTheErrorBox)
+{
+    ReachReady();
+    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Fail, sim::kErrCallFailed});
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(boxes.WaitForCount(1));
+    EXPECT_EQ(boxes.Boxes()[0].text, "Error: WDSStartNetworkInterfaceReq failed with error 'Call Failed'.");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
+    EXPECT_EQ(boxes.Boxes()[0].type, MB_ICONERROR);
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(dlg->IsAborting());
+
+    // A failed stop keeps the session and its handle.
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+    driver->AddAnswerRule({sim::kWds, kStop, sim::AnswerRule::Action::Fail, sim::kErrInternal});
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(boxes.WaitForCount(2));
+    EXPECT_EQ(boxes.Boxes()[1].text, "Error: WDSStopNetworkInterfaceReq failed with error 'Internal'.");
+    EXPECT_TRUE(dlg->IsSessionUp());
+    EXPECT_EQ(dlg->GetPacketDataHandle(), driver->StateSnapshot().packetDataHandle);
+    EXPECT_EQ(Caption(), "Disconnect");
+}
+
+TEST_F(SessionTest, WithoutAHandleDisconnectDetachesOrTurnsAutoconnectOff)
+{
+    ReachReady();
+    ASSERT_FALSE(dlg->IsAutoconnect());
+    InjectStatus(2);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
+    EXPECT_FALSE(dlg->IsSessionUp());
+    ui::test::Click(dlg->m_connect);
+    EXPECT_EQ(dlg->sent.back(), "QMI_NAS_INITIATE_ATTACH_REQ\n{\n  PsAttachAction 2\n}\n");
+    EXPECT_NE(Log().find(":Connected, App will stop the Connection(Windows Default)\r\n"), std::string::npos);
+    InjectStatus(1);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
+
+    // A module that connects by itself: the autoconnect setting goes off instead.
+    Close();
+    driver->PullOut();
+    driver->ConfigureState([](sim::ModuleState& s) { s.autoconnect = 1; });
+    DeviceMonitor::Instance().ClearAdapters();
+    ReachReady();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->IsAutoconnect(); }));
+    InjectStatus(2);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
+    ui::test::Click(dlg->m_connect);
+    EXPECT_EQ(dlg->sent.back(), "QMI_WDS_SETAUTOCONNECTSETTINGS_REQ\n{\n  autoconnect_settings 0\n}");
+    EXPECT_FALSE(dlg->IsAutoconnect());
+    ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 0; }));
+}
+
+TEST_F(SessionTest, AnUnexpectedCaptionSendsNothing)
+{
+    ReachReady();
+    dlg->m_connect.SetWindowText("ddd");
+    const size_t from = dlg->sent.size();
+    ui::test::Click(dlg->m_connect);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Connect button has invalid text.");
+    EXPECT_EQ(dlg->sent.size(), from);
+}
+
+}  // namespace
