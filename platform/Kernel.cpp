@@ -435,24 +435,6 @@ BOOL GetVersionExA(OSVERSIONINFOA* info) {
     return TRUE;
 }
 
-DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
-    if (module != nullptr || fileName == nullptr || size == 0) {
-        Fail(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) {
-        Fail(ERROR_FILE_NOT_FOUND);
-        return 0;
-    }
-    const DWORD stored = std::min(static_cast<DWORD>(n), size - 1);
-    std::copy(path, path + stored, fileName);
-    fileName[stored] = '\0';
-    if (stored < static_cast<DWORD>(n)) SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return stored;
-}
-
 BOOL AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY authority, BYTE subAuthorityCount, DWORD sub0, DWORD sub1,
                               DWORD sub2, DWORD sub3, DWORD sub4, DWORD sub5, DWORD sub6, DWORD sub7, PSID* sid) {
     if (authority == nullptr || sid == nullptr || subAuthorityCount == 0 || subAuthorityCount > 8) {

@@ -98,10 +98,6 @@ inline constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 // platform::SetReportedVersion (6.1, build 7601, service pack 1 by default).
 BOOL GetVersionExA(OSVERSIONINFOA* info);
 
-// The running executable's full path (module must be null: this executable), cut to
-// size - 1 characters and zero-terminated; the characters stored, 0 on failure.
-DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
-
 struct SID_IDENTIFIER_AUTHORITY {
     BYTE Value[6];
 };
@@ -138,7 +134,6 @@ enum class Fault {
     RegNotifyChangeKeyValue,
     SetupDiGetClassDevs,    // SetupDiGetClassDevsA returns INVALID_HANDLE_VALUE
     GetVersionEx,           // GetVersionExA returns FALSE
-    RegisterDeviceNotification,  // RegisterDeviceNotificationA returns nullptr
     Count,                  // the number of kinds above, not a call
 };
 void InjectFailure(Fault call, DWORD error, int count = 1);

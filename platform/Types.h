@@ -45,9 +45,6 @@ using PHANDLE = HANDLE*;
 using HLOCAL = void*;
 struct HWND__;
 using HWND = HWND__*;
-struct HINSTANCE__;
-using HINSTANCE = HINSTANCE__*;
-using HMODULE = HINSTANCE;
 
 // The value CreateFileA, SetupDiGetClassDevsA and friends return on failure.
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~std::uintptr_t{0});

@@ -128,9 +128,7 @@
 //     ui::RegisterDialogTemplate({...});             // a test dialog of its own
 //
 // Services: MessageBox.h (boxes, beep), Clock.h (timers' clock), Cursor.h (cursors,
-// icons, the wait cursor), App.h (CWinApp, AfxWinMain, the no-display start-up),
-// DeviceNotify.h (WM_DEVICECHANGE for a device class), Shell.h (opening documents and
-// web addresses; ui::SetShellHandler records them in tests).
+// icons, the wait cursor), App.h (CWinApp, AfxWinMain, the no-display start-up).
 
 #include "platform/ui/App.h"
 #include "platform/ui/BkDialogST.h"
@@ -139,7 +137,6 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
-#include "platform/ui/DeviceNotify.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Edit.h"
@@ -151,7 +148,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/Shell.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Version.h"
