@@ -190,8 +190,9 @@ struct Settings {
     std::mutex mutex;
     platform::SleepHook sleepHook;
     std::array<std::pair<int, DWORD>, static_cast<std::size_t>(platform::Fault::Count)> faults{};
-    DWORD major = 6, minor = 1, build = 7601;
-    WORD servicePack = 1;
+    // An ordinary desktop version: nothing in the program treats it specially.
+    DWORD major = 10, minor = 0, build = 19045;
+    WORD servicePack = 0;
     int adminOverride = -1;
 };
 

@@ -95,7 +95,8 @@ struct OSVERSIONINFOEXA {
 inline constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 // Takes an OSVERSIONINFOA or OSVERSIONINFOEXA, told apart by dwOSVersionInfoSize (148 or
 // 156; any other size fails with ERROR_INVALID_PARAMETER). Reports the version set by
-// platform::SetReportedVersion (6.1, build 7601, service pack 1 by default).
+// platform::SetReportedVersion (10.0, build 19045, no service pack, by default: a version
+// the program treats as ordinary).
 BOOL GetVersionExA(OSVERSIONINFOA* info);
 
 struct SID_IDENTIFIER_AUTHORITY {

@@ -1,8 +1,10 @@
 #include "platform/ui/App.h"
 
 #include "platform/ui/Cursor.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/Thread.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowHost.h"
 
@@ -81,23 +83,28 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
     setFont(FontFromLogFont(DialogLogFont("MS Shell Dlg", 8)));
+    StartPowerEvents();
 }
 
 Application::~Application() {
     ReleasePendingMessageBoxes();
+    JoinWorkerThreads();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             detail::g_lastPressGlobal = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            detail::g_lastMouseGlobal = detail::g_lastPressGlobal;
             ++detail::g_pressCount;
             [[fallthrough]];
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
+            detail::g_lastMouseGlobal = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            [[fallthrough]];
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
         case QEvent::Wheel:
             if (receiver->isWidgetType() && detail::PreTranslateInput(static_cast<QWidget*>(receiver), event))
                 return true;

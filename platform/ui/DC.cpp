@@ -74,7 +74,8 @@ QImage RenderWindow(QWidget* widget) {
 }  // namespace
 
 struct CDC::Impl {
-    enum class Kind { None, Memory, Window } kind = Kind::None;
+    enum class Kind { None, Memory, Window, Painter } kind = Kind::None;
+    QPainter* painter = nullptr;
     HBITMAP bitmap = nullptr;
     QPointer<QWidget> widget;
     ui::detail::DcState state;
@@ -126,6 +127,10 @@ public:
                 p_ = &*own_;
                 d.overlayDirty = true;
             }
+        } else if (d.kind == CDC::Impl::Kind::Painter && d.painter) {
+            p_ = d.painter;
+            p_->save();
+            restore_ = true;
         }
         if (!p_) return;
         p_->setRenderHint(QPainter::Antialiasing, false);
@@ -194,6 +199,14 @@ BOOL CDC::DeleteDC() {
     d->bitmap = nullptr;
     d->widget = nullptr;
     return TRUE;
+}
+
+void CDC::AttachPainter(QPainter* painter) {
+    d->kind = Impl::Kind::Painter;
+    d->painter = painter;
+    d->widget = painter && painter->device() && painter->device()->devType() == QInternal::Widget
+                    ? static_cast<QWidget*>(painter->device())
+                    : nullptr;
 }
 
 void CDC::AttachWindow(CWnd* wnd) {

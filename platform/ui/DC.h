@@ -20,6 +20,7 @@
 
 class CWnd;
 class QImage;
+class QPainter;
 class QRect;
 
 // Background modes, stretch modes, raster operations.
@@ -169,6 +170,8 @@ public:
     // ---- layer use --------------------------------------------------------------------
     // A context on a window (client area), inside the window's paint when one runs.
     void AttachWindow(CWnd* wnd);
+    // A context drawing through a painter the layer holds (a Qt paint it takes part in).
+    void AttachPainter(QPainter* painter);
     // The surface's pixels in device coordinates (a copy).
     QImage ReadDevice(const QRect& area) const;
     // The full size of the surface in device pixels.

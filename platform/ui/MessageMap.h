@@ -252,6 +252,23 @@ template <class T, class B> MessageMapEntry NotifyEx(UINT code, UINT id, BOOL (B
     };
     return e;
 }
+template <class T, class B> MessageMapEntry NotifyRange(UINT code, UINT first, UINT last, void (B::*f)(UINT, NMHDR*, LRESULT*)) {
+    MessageMapEntry e;
+    e.message = e.messageLast = WM_NOTIFY;
+    e.code = code;
+    e.idFirst = first;
+    e.idLast = last;
+    e.call = [f](CCmdTarget& self, UINT, WPARAM w, LPARAM l, LRESULT* r) -> LRESULT {
+        (UI_MAP_SELF.*f)(static_cast<UINT>(w), reinterpret_cast<NMHDR*>(l), r);
+        return TRUE;
+    };
+    return e;
+}
+template <class T, class B> MessageMapEntry NotifyExRange(UINT code, UINT first, UINT last, BOOL (B::*f)(UINT, NMHDR*, LRESULT*)) {
+    MessageMapEntry e = NotifyEx<T>(code, first, f);
+    e.idLast = last;
+    return e;
+}
 template <class T, class B> MessageMapEntry NotifyReflect(UINT code, void (B::*f)(NMHDR*, LRESULT*)) {
     MessageMapEntry e;
     e.message = e.messageLast = WM_REFLECT_BASE + WM_NOTIFY;
@@ -302,6 +319,8 @@ protected:                                                \
 #define ON_CONTROL_REFLECT_EX(code, memberFn) ::ui::map::CommandReflectEx<ThisClass>(code, memberFn),
 #define ON_NOTIFY(code, id, memberFn) ::ui::map::Notify<ThisClass>(code, id, memberFn),
 #define ON_NOTIFY_EX(code, id, memberFn) ::ui::map::NotifyEx<ThisClass>(code, id, memberFn),
+#define ON_NOTIFY_RANGE(code, first, last, memberFn) ::ui::map::NotifyRange<ThisClass>(code, first, last, memberFn),
+#define ON_NOTIFY_EX_RANGE(code, first, last, memberFn) ::ui::map::NotifyExRange<ThisClass>(code, first, last, memberFn),
 #define ON_NOTIFY_REFLECT(code, memberFn) ::ui::map::NotifyReflect<ThisClass>(code, memberFn),
 
 #define ON_WM_CREATE() ::ui::map::Create<ThisClass>(&ThisClass::OnCreate),

@@ -5,9 +5,11 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/Static.h"
+#include "platform/ui/ToolTipCtrl.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -275,6 +277,8 @@ CWnd* DefaultWrapper(WindowHost* host) {
         case WindowKind::Edit: return new CEdit;
         case WindowKind::ComboBox: return new CComboBox;
         case WindowKind::Progress: return new CProgressCtrl;
+        case WindowKind::Header: return new CHeaderCtrl;
+        case WindowKind::ToolTip: return new CToolTipCtrl;
         default: return new CWnd;
     }
 }
@@ -310,6 +314,12 @@ WindowHost* CreateWindowHost(const std::string& className, const std::string& te
         make(new ComboWidget);
     } else if (name == "MSCTLS_PROGRESS32") {
         make(new ProgressWidget);
+    } else if (name == "SYSHEADER32") {
+        host = NewHeaderWidget();
+        widget = host->Widget();
+    } else if (name == "TOOLTIPS_CLASS32") {
+        host = NewToolTipWidget();
+        widget = host->Widget();
     } else if (name == "#32770") {
         make(new DialogWidget(child ? nullptr : parentWidget));
     } else {

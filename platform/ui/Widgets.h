@@ -114,6 +114,12 @@ public:
     ProgressWidget();
 };
 
+// The header and tooltip windows (HeaderCtrl.cpp, ToolTipCtrl.cpp).
+WindowHost* NewHeaderWidget();
+WindowHost* NewToolTipWidget();
+// Shows the tip of a tooltip tool over `point` of the window; false when none has one.
+bool ShowToolTipFor(WindowHost* host, QPoint point);
+
 // "&&" becomes "&" and a single "&" (the mnemonic mark) goes.
 std::string StripMnemonics(const std::string& text);
 

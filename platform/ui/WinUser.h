@@ -17,6 +17,7 @@ using SHORT = std::int16_t;
 using LPCTSTR = LPCSTR;
 using LPTSTR = LPSTR;
 using TCHAR = char;
+using LPINT = int*;
 
 // Handles of the window layer. A handle is valid while its object lives; every call
 // checks it, so a stale handle fails instead of reaching another object.

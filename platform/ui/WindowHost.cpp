@@ -3,12 +3,14 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiQt.h"
+#include "platform/ui/Widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +20,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -170,6 +173,17 @@ WindowHost* WindowHost::Find(HWND hwnd) {
     return it->second;
 }
 
+std::vector<WindowHost*> WindowHost::All() {
+    std::vector<WindowHost*> all;
+    {
+        std::lock_guard<std::mutex> lock(g_handleLock);
+        for (const auto& [hwnd, host] : g_handles)
+            if (!host->destroyed_) all.push_back(host);
+    }
+    std::sort(all.begin(), all.end(), [](WindowHost* a, WindowHost* b) { return a->creationOrder < b->creationOrder; });
+    return all;
+}
+
 WindowHost* WindowHost::FromWidget(const QWidget* widget) {
     return widget ? dynamic_cast<WindowHost*>(const_cast<QWidget*>(widget)) : nullptr;
 }
@@ -254,6 +268,15 @@ void WindowHost::NotifyParent(UINT code) {
     if (!parent) return;
     HWND self = handle_;
     parent->Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)), reinterpret_cast<LPARAM>(self));
+}
+
+bool WindowHost::ClassMessage(UINT, WPARAM, LPARAM, LRESULT*) {
+    return false;
+}
+
+void WindowHost::SendSize() {
+    QRect client = ClientRect();
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
 }
 
 void WindowHost::StopTimers() {
@@ -397,8 +420,8 @@ bool WindowHost::Route(QEvent* e, const std::function<bool(QEvent*)>& base) {
         }
         case QEvent::Resize: {
             bool result = base(e);
-            QRect client = widget_->rect();
-            Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
+            LayoutScrollBars();
+            SendSize();
             return result;
         }
         case QEvent::Enter:
@@ -417,6 +440,9 @@ bool WindowHost::Route(QEvent* e, const std::function<bool(QEvent*)>& base) {
             return true;
         case QEvent::FontChange:
             FontChanged();
+            return base(e);
+        case QEvent::ToolTip:
+            if (ShowToolTipFor(this, static_cast<QHelpEvent*>(e)->pos())) return true;
             return base(e);
         default:
             return base(e);
@@ -569,7 +595,7 @@ bool WindowHost::RouteKey(QKeyEvent* e, const std::function<bool(QEvent*)>& base
     });
     if (!guard || destroyed_) return true;
     bool charDefault = true;
-    if (press && vk != VK_DELETE) {
+    if (press && e->key() != Qt::Key_Delete) {
         const QString text = e->text();
         for (QChar c : text) {
             if (c.unicode() == 0x7F) continue;
@@ -616,7 +642,21 @@ UINT VirtualKeyOf(const QKeyEvent* e) {
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return static_cast<UINT>(key);
-    if (key > 0 && key < 0x80) return static_cast<UINT>(key);
+    // Punctuation is the key of the US layout that types it: a digit key for the shifted
+    // digits, else one of the OEM keys (never the ASCII code, which would read as another
+    // key: '.' as VK_DELETE, '(' as VK_DOWN).
+    static constexpr struct {
+        const char* characters;
+        UINT vk;
+    } punctuation[] = {
+        {")", '0'}, {"!", '1'}, {"@", '2'}, {"#", '3'}, {"$", '4'}, {"%", '5'}, {"^", '6'}, {"&", '7'}, {"*", '8'},
+        {"(", '9'}, {";:", 0xBA}, {"=+", 0xBB}, {",<", 0xBC}, {"-_", 0xBD}, {".>", 0xBE}, {"/?", 0xBF},
+        {"`~", 0xC0}, {"[{", 0xDB}, {"\\|", 0xDC}, {"]}", 0xDD}, {"'\"", 0xDE},
+    };
+    if (key > 0x20 && key < 0x7F)
+        for (const auto& entry : punctuation)
+            for (const char* c = entry.characters; *c; ++c)
+                if (*c == key) return entry.vk;
     return 0;
 }
 
@@ -760,6 +800,7 @@ DragFollower* DragFollower::active = nullptr;
 
 QPoint g_lastPressGlobal;
 int g_pressCount = 0;
+QPoint g_lastMouseGlobal;
 
 void ApplyFrameFlags(QWidget* window, DWORD style) {
     bool visible = window->isVisible();

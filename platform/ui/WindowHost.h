@@ -16,8 +16,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPaintEvent;
+class QScrollBar;
 class QMouseEvent;
 class QKeyEvent;
 
@@ -27,7 +29,7 @@ class Clock;
 
 namespace ui::detail {
 
-enum class WindowKind { Window, Dialog, Button, Static, Edit, ComboBox, Progress, Header, ScrollBar };
+enum class WindowKind { Window, Dialog, Button, Static, Edit, ComboBox, Progress, Header, ToolTip, ScrollBar };
 
 // One paint of one widget: WM_ERASEBKGND, WM_CTLCOLOR, WM_PAINT or the owner draw, and
 // the layer's own painting, share its painter.
@@ -70,6 +72,7 @@ public:
     WindowKind Kind() const { return kind_; }
     bool Destroyed() const { return destroyed_; }
     static WindowHost* Find(HWND hwnd);           // live windows only (UI thread)
+    static std::vector<WindowHost*> All();         // live windows in creation order (UI thread)
     static WindowHost* FromWidget(const QWidget* widget);  // the widget's own record, or null
     static WindowHost* Enclosing(const QWidget* widget);   // the widget's or its nearest ancestor's
 
@@ -84,6 +87,27 @@ public:
     int id = 0;
     std::string className;
     int creationOrder = 0;  // order of creation (radio button groups follow it)
+
+    // The window class's own processing of a message (header and tooltip messages...):
+    // true when the class took it, with its result in *result.
+    virtual bool ClassMessage(UINT message, WPARAM w, LPARAM l, LRESULT* result);
+
+    // The window's scroll bars (SB_HORZ, SB_VERT): Windows-style ranges over Qt scroll
+    // bars along the right and bottom edges, outside the client area.
+    struct ScrollBarState {
+        SCROLLINFO info{sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
+        QScrollBar* bar = nullptr;
+        bool shown = false;
+        bool disabled = false;
+        int extent = 0;  // 0: the style's width
+    };
+    ScrollBarState scroll[2];
+    // The client area: the widget less its scroll bars.
+    QRect ClientRect() const;
+    void LayoutScrollBars();
+    // Shows or hides a bar; a change of the client area sends WM_SIZE.
+    void SetScrollBarShown(int bar, bool shown, bool disabled);
+    QScrollBar* ScrollBarWidget(int bar);
 
     // Window text, as the program set it.
     virtual std::string Text() const;
@@ -135,6 +159,7 @@ protected:
     bool RouteMouse(QMouseEvent* event, const std::function<bool(QEvent*)>& base);
     bool RouteKey(QKeyEvent* event, const std::function<bool(QEvent*)>& base);
     void CtlColorBeforePaint(PaintSession& session);
+    void SendSize();
     void OwnerDraw(PaintSession& session);
     LRESULT Dispatch(UINT message, WPARAM w, LPARAM l, std::function<LRESULT()> qtDefault);
 
@@ -205,6 +230,8 @@ private:
 // were; the application notes them.
 extern QPoint g_lastPressGlobal;
 extern int g_pressCount;
+// Where the mouse was at the last mouse message (GetMessagePos).
+extern QPoint g_lastMouseGlobal;
 
 // Key and mouse translation.
 UINT VirtualKeyOf(const QKeyEvent* event);

@@ -139,6 +139,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         DestroyWindow();
         return FALSE;
     }
+    if (host_) {
+        QRect client = host_->ClientRect();
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
+    }
     if (host_ && !(style & WS_CHILD) && (style & WS_VISIBLE)) host_->Widget()->show();
     return m_hWnd != nullptr;
 }
@@ -224,6 +228,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return frame->qtDefault();
     }
     if (!host_) return 0;
+    LRESULT classResult = 0;
+    if (host_->ClassMessage(message, wParam, lParam, &classResult)) return classResult;
     switch (message) {
         case WM_CLOSE:
             if (host_->Kind() == ui::detail::WindowKind::Dialog) {
@@ -581,7 +587,7 @@ CWnd* CWnd::GetWindow(UINT) const {
 
 void CWnd::GetClientRect(LPRECT rect) const {
     if (!rect) return;
-    *rect = host_ ? ui::ToRect(host_->Widget()->rect()) : RECT{0, 0, 0, 0};
+    *rect = host_ ? ui::ToRect(host_->ClientRect()) : RECT{0, 0, 0, 0};
 }
 
 void CWnd::GetWindowRect(LPRECT rect) const {
@@ -991,7 +997,7 @@ BOOL GetCursorPos(LPPOINT point) {
 }
 
 DWORD GetMessagePos() {
-    QPoint p = QCursor::pos();
+    QPoint p = ui::detail::g_lastMouseGlobal;
     return MAKELONG(static_cast<WORD>(p.x()), static_cast<WORD>(p.y()));
 }
 

@@ -188,6 +188,19 @@ public:
     static CWnd* GetCapture();
     static CWnd* GetActiveWindow();
 
+    // ---- scroll bars (SB_HORZ, SB_VERT) ---------------------------------------------------
+    // A bar shows when its range exceeds its page (or always, disabled, with
+    // SIF_DISABLENOSCROLL); using the bar sends WM_HSCROLL / WM_VSCROLL, and the program
+    // moves the position (SB_THUMBTRACK carries the track position).
+    BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL) const;
+    int GetScrollPos(int bar) const;
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const;
+    void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
+    int GetScrollLimit(int bar) const;
+
     // ---- timers ----------------------------------------------------------------------
     // Starts the timer `id` (restarting it when it runs): WM_TIMER every `elapse` ms, or
     // proc(hwnd, WM_TIMER, id, tick) when a callback is given. Periods under 10 ms count

@@ -180,7 +180,7 @@ TEST(Version, ReportsTheSetVersionInBothRecordSizes) {
     info.dwOSVersionInfoSize = 100;
     EXPECT_FALSE(GetVersionExA(&info));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-    platform::SetReportedVersion(6, 1, 7601, 1);
+    platform::SetReportedVersion(10, 0, 19045, 0);
 }
 
 TEST(Security, AdministratorsMembershipFollowsTheSetting) {

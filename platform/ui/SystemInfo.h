@@ -1,0 +1,21 @@
+// The executable's path, temporary files and the local time.
+#pragma once
+
+#include "platform/ui/WinUser.h"
+
+inline constexpr DWORD MAX_PATH = 260;
+
+// The running executable's path (module must be null). Returns the characters copied; a
+// path that does not fit is cut to size - 1 characters, returns `size` and sets
+// ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+// Paths here are long already: the path itself when it exists (0 and
+// ERROR_FILE_NOT_FOUND otherwise); the size needed when the buffer is too small.
+DWORD GetLongPathNameA(LPCSTR shortPath, LPSTR longPath, DWORD size);
+// The folder for temporary files, ending in "/"; the size needed when it does not fit.
+DWORD GetTempPathA(DWORD size, LPSTR buffer);
+// A temporary file name "<path>/<up to 3 prefix letters><hex>.tmp" into `name` (MAX_PATH
+// characters). With unique 0 the file is created, with a number of its own; otherwise
+// the name uses `unique` and nothing is created. Returns the number, 0 on failure.
+UINT GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR name);
+void GetLocalTime(LPSYSTEMTIME time);
