@@ -27,6 +27,22 @@ void ObserverData::SetText(const std::string& text)
     CopyToField(Text, text);
 }
 
+ObserverData MakePinFailedRecord(const std::string& errorName, int32_t verifyRetriesLeft,
+                                 int32_t unblockRetriesLeft)
+{
+    ObserverData data;
+    data.Kind = OBSERVER_PIN_FAILED;
+    data.SetText(errorName);
+    data.VerifyRetriesLeft = verifyRetriesLeft;
+    data.UnblockRetriesLeft = unblockRetriesLeft;
+    return data;
+}
+
+bool IsTextFormWord(const std::string& value)
+{
+    return value.find_first_of(" \t\n\r\v\f\b{}") == std::string::npos;
+}
+
 std::string GetPinStatusText(uint8_t status)
 {
     static const char* const texts[] = {
