@@ -1,5 +1,7 @@
 #include "app/AboutDlg.h"
 
+#include "app/VersionInfo.h"
+
 AboutDlg::AboutDlg() : CDialog(100, nullptr) {}
 
 void AboutDlg::DoDataExchange(CDataExchange* dx)
@@ -10,4 +12,14 @@ void AboutDlg::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, 1058, m_productName);
 }
 
-BOOL AboutDlg::OnInitDialog() { return CDialog::OnInitDialog(); }
+BOOL AboutDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // A value the block lacks shows the reader's error text in its place.
+    const VersionInfo& info = VersionInfo::Instance();
+    SetWindowText("About " + info.GetProductName());
+    m_version.SetWindowText("Version " + info.GetProductVersion());
+    m_copyright.SetWindowText(info.GetLegalCopyright() + " " + info.GetCompanyName());
+    m_productName.SetWindowText(info.GetFileDescription());
+    return TRUE;
+}

@@ -51,6 +51,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // ApplyConfiguration; false when a value was refused and nothing was sent.
+    bool Apply();
     LRESULT Send(WPARAM action, LPARAM argument);
 
     CWnd* m_main;
