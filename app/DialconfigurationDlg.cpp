@@ -75,10 +75,7 @@ void CDialconfigurationDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CDialconfigurationDlg::PreTranslateMessage(MSG* msg)
 {
-    // Enter neither applies nor ends the dialog.
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
-        return TRUE;
-    return CDialog::PreTranslateMessage(msg);
+    return IsEnterKeyDown(msg) ? TRUE : CDialog::PreTranslateMessage(msg);
 }
 
 BOOL CDialconfigurationDlg::OnInitDialog()

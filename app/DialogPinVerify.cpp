@@ -1,6 +1,5 @@
 #include "app/DialogPinVerify.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -24,8 +23,7 @@ void CDialogPinVerify::OnVerify()
     GetPrivateProfileStringA(kSection, kPinKey, kDefaultPin, pin.data(), static_cast<DWORD>(pin.size()),
                              m_settingsFile.c_str());
     const std::string_view value(pin.data());
-    const bool usable = !value.empty() && value.size() < pin.size() - 1 &&
-                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool usable = !value.empty() && value.size() < pin.size() - 1 && IsDigitText(value);
     if (!usable) {
         MessageBox("The PIN setting \"VerifyPin\" of Tallinor.ini is not a PIN of digits.", "Pin Verify",
                    MB_OK | MB_ICONWARNING);

@@ -1,5 +1,6 @@
 #include "app/DialogRecords.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool CopyToField(char* field, std::size_t size, const std::string& text)
@@ -41,6 +42,11 @@ ObserverData MakePinFailedRecord(const std::string& errorName, int32_t verifyRet
 bool IsTextFormWord(const std::string& value)
 {
     return value.find_first_of(" \t\n\r\v\f\b{}") == std::string::npos;
+}
+
+bool IsDigitText(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string GetPinStatusText(uint8_t status)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/WinUser.h"
@@ -72,8 +73,19 @@ bool CopyToField(char (&field)[N], const std::string& text)
 // no brace (an empty value is fine: the form writes it as NULL).
 bool IsTextFormWord(const std::string& value);
 
+// Whether `text` holds only the digits 0 to 9, as a PIN or PUK does (true for an empty
+// text).
+bool IsDigitText(std::string_view text);
+
 // The text shown for a PIN status code.
 std::string GetPinStatusText(uint8_t status);
+
+// Enter's key-down, which the main window and its configuration and PIN dialogs swallow
+// in PreTranslateMessage so that it neither submits nor closes them.
+inline bool IsEnterKeyDown(const MSG* msg)
+{
+    return msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
+}
 
 // Sent (not posted) to the main window: wParam is the action, lParam its argument.
 inline constexpr UINT WM_CONFIG_ACTION = WM_USER + 274;

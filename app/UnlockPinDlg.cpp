@@ -1,6 +1,5 @@
 #include "app/UnlockPinDlg.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/Kernel.h"
@@ -20,11 +19,6 @@ const char* const kUnblock = CUnlockPinDlg::PinActionNames[2];
 const char* const kChange = CUnlockPinDlg::PinActionNames[3];
 
 const char* const kPinStatusRequest = "QMI_DMS_UIM_GET_PIN_STATUS_REQ\n{}";
-
-bool IsDigits(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // A record's text up to its terminator, never past the field.
 std::string TextOf(const ObserverData& data)
@@ -59,10 +53,7 @@ void CUnlockPinDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CUnlockPinDlg::PreTranslateMessage(MSG* msg)
 {
-    // Enter never submits.
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
-        return TRUE;
-    return CDialog::PreTranslateMessage(msg);
+    return IsEnterKeyDown(msg) ? TRUE : CDialog::PreTranslateMessage(msg);
 }
 
 BOOL CUnlockPinDlg::OnInitDialog()
@@ -231,7 +222,7 @@ std::string CUnlockPinDlg::BuildActionRequest(const std::string& action)
             break;
         if (value.text.empty())
             refusal = "Please enter the " + std::string(value.name) + ".";
-        else if (!IsDigits(value.text))
+        else if (!IsDigitText(value.text))
             refusal = "The " + std::string(value.name) + " may contain digits only.";
     }
     if (!refusal.empty()) {
