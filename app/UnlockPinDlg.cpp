@@ -217,13 +217,11 @@ std::string CUnlockPinDlg::BuildActionRequest(const std::string& action)
                        {"new PIN", std::string()}};
     GetDlgItemText(kFirstValue, values[0].text);
     GetDlgItemText(kSecondValue, values[1].text);
-    for (const Value& value : values) {
-        if (!refusal.empty() || (&value == &values[1] && !twoValues))
-            break;
-        if (value.text.empty())
-            refusal = "Please enter the " + std::string(value.name) + ".";
-        else if (!IsDigitText(value.text))
-            refusal = "The " + std::string(value.name) + " may contain digits only.";
+    for (int i = 0; i < (twoValues ? 2 : 1) && refusal.empty(); ++i) {
+        if (values[i].text.empty())
+            refusal = "Please enter the " + std::string(values[i].name) + ".";
+        else if (!IsDigitText(values[i].text))
+            refusal = "The " + std::string(values[i].name) + " may contain digits only.";
     }
     if (!refusal.empty()) {
         MessageBox(refusal.c_str(), "Verify/Unblock Pin", MB_OK | MB_ICONWARNING);
