@@ -1,5 +1,6 @@
 #include "app/DialogRecords.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool CopyToField(char* field, std::size_t size, const std::string& text)
@@ -25,6 +26,27 @@ bool CopyToField(char* field, std::size_t size, const std::string& text)
 void ObserverData::SetText(const std::string& text)
 {
     CopyToField(Text, text);
+}
+
+ObserverData MakePinFailedRecord(const std::string& errorName, int32_t verifyRetriesLeft,
+                                 int32_t unblockRetriesLeft)
+{
+    ObserverData data;
+    data.Kind = OBSERVER_PIN_FAILED;
+    data.SetText(errorName);
+    data.VerifyRetriesLeft = verifyRetriesLeft;
+    data.UnblockRetriesLeft = unblockRetriesLeft;
+    return data;
+}
+
+bool IsTextFormWord(const std::string& value)
+{
+    return value.find_first_of(" \t\n\r\v\f\b{}") == std::string::npos;
+}
+
+bool IsDigitText(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string GetPinStatusText(uint8_t status)

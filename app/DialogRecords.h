@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/WinUser.h"
@@ -12,11 +13,14 @@
 // Kinds of ObserverData.
 inline constexpr int32_t OBSERVER_DEVICE_STATE = 0;
 inline constexpr int32_t OBSERVER_PIN_STATUS = 1;
+inline constexpr int32_t OBSERVER_PIN_FAILED = 2;
 inline constexpr int32_t OBSERVER_PIN_ACTIONS = 3;
 
 // Passed by value to every observer, so each call receives its own copy. Kind 1 carries
 // Text (the PIN1 status name, at most 63 characters) and the two counts; kinds 0 and 3
-// carry Value, which shares the first four bytes of Text.
+// carry Value, which shares the first four bytes of Text; kind 2 (the module refused a
+// verify, unblock or change of a PIN) carries Text, the error's name, and the counts the
+// response gave, -1 when it gave none (MakePinFailedRecord).
 struct ObserverData {
     int32_t Kind = 0;
     union {
@@ -30,6 +34,11 @@ struct ObserverData {
     // Stores `text` cut to 63 bytes at a character boundary, always terminated.
     void SetText(const std::string& text);
 };
+
+// The record of a PIN operation the module refused: `errorName` is the QMI error's name
+// (QmiErrorNames), the counts those of the response's retries, -1 when it had none.
+ObserverData MakePinFailedRecord(const std::string& errorName, int32_t verifyRetriesLeft,
+                                 int32_t unblockRetriesLeft);
 
 // Told of device and PIN state by the main window, in list order.
 class Observer {
@@ -60,8 +69,23 @@ bool CopyToField(char (&field)[N], const std::string& text)
     return CopyToField(field, N, text);
 }
 
+// Whether `value` can stand as one value of a request's text form: no white space and
+// no brace (an empty value is fine: the form writes it as NULL).
+bool IsTextFormWord(const std::string& value);
+
+// Whether `text` holds only the digits 0 to 9, as a PIN or PUK does (true for an empty
+// text).
+bool IsDigitText(std::string_view text);
+
 // The text shown for a PIN status code.
 std::string GetPinStatusText(uint8_t status);
+
+// Enter's key-down, which the main window and its configuration and PIN dialogs swallow
+// in PreTranslateMessage so that it neither submits nor closes them.
+inline bool IsEnterKeyDown(const MSG* msg)
+{
+    return msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
+}
 
 // Sent (not posted) to the main window: wParam is the action, lParam its argument.
 inline constexpr UINT WM_CONFIG_ACTION = WM_USER + 274;
@@ -78,6 +102,9 @@ public:
     virtual uint32_t GetPin1Status() const = 0;
     // Hands a request's text form to the message manager; an empty text sends nothing.
     virtual void SendRequest(const std::string& text) = 0;
+    // The "Application Error" box of a command that failed, by cause (0: the SIM card).
+    // Only a hidden button of the PIN dialog asks for it.
+    virtual void ShowCommandError(int /*causeIndex*/) {}
 
 protected:
     ~MainWindowServices() = default;

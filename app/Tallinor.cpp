@@ -1,11 +1,10 @@
 #include "app/Tallinor.h"
 
-#include <mutex>
-
 #include "Src/Mem/Logger.h"
 #include "app/TallinorDlg.h"
 #include "platform/Kernel.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Events.h"
 
 int32_t OsKindOf(DWORD platformId, DWORD major, DWORD minor, WORD servicePackMajor)
 {
@@ -67,6 +66,7 @@ BOOL Tallinor::InitInstance()
 {
     InitCommonControls();
     CWinApp::InitInstance();
+    ui::StartPowerEvents();  // suspend and resume reach the windows when the system tells of them
     AfxEnableControlContainer();
     SetRegistryKey("Local AppWizard-Generated Applications");
     AfxInitRichEdit();
@@ -97,32 +97,4 @@ bool IsUserAdmin()
 void PumpMessagesFor(DWORD milliseconds)
 {
     ui::PumpMessagesFor(milliseconds);
-}
-
-namespace {
-
-std::mutex g_exeDirectoryLock;
-std::string g_exeDirectoryOverride;
-
-}  // namespace
-
-void SetExeDirectoryForTesting(const std::string& directory)
-{
-    std::lock_guard lock(g_exeDirectoryLock);
-    g_exeDirectoryOverride = directory;
-}
-
-std::string GetExeDirectory()
-{
-    {
-        std::lock_guard lock(g_exeDirectoryLock);
-        if (!g_exeDirectoryOverride.empty())
-            return g_exeDirectoryOverride;
-    }
-    char path[4096] = {};
-    if (GetModuleFileNameA(nullptr, path, sizeof path) == 0)
-        return {};
-    const std::string text(path);
-    const std::size_t last = text.find_last_of("\\/");
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }

@@ -41,10 +41,3 @@ bool IsUserAdmin();
 // Waits about `milliseconds` while handling the window messages of the UI thread
 // (notices, timers and input included); uses no processor time while idle.
 void PumpMessagesFor(DWORD milliseconds);
-
-// The directory of the running executable, with its trailing separator; empty when it
-// cannot be told.
-std::string GetExeDirectory();
-// Tests put the settings file elsewhere: a directory (with its separator) that
-// GetExeDirectory returns instead, or empty to restore the real one.
-void SetExeDirectoryForTesting(const std::string& directory);

@@ -5,11 +5,15 @@
 #include <cstdlib>
 
 #include "Src/Mem/Logger.h"
+#include "app/AboutDlg.h"
+#include "app/DialconfigurationDlg.h"
+#include "app/ExeDirectory.h"
 #include "app/Tallinor.h"
+#include "platform/DeviceStore.h"
 #include "platform/Profile.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
-#include "platform/ui/DeviceNotify.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Shell.h"
@@ -182,13 +186,14 @@ void TallinorDlg::LoadSkin()
 
 void TallinorDlg::CreateDialogs()
 {
-    auto* pin = new CDialog();
+    auto* pin = new CUnlockPinDlg(this);
     if (pin->Create(220, this)) {
         m_pinDlg = pin;
+        AddObserver(m_pinDlg);
     } else {
         delete pin;
     }
-    auto* help = new CDialog();
+    auto* help = new CHelpDlg(this);
     if (help->Create(222, this)) {
         m_helpDlg = help;
     } else {
@@ -202,7 +207,7 @@ void TallinorDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     switch (id & 0xFFF0) {
     case 0x10: {
-        CDialog about(100, this);
+        AboutDlg about;
         about.DoModal();
         break;
     }
@@ -275,7 +280,7 @@ void TallinorDlg::RefreshCursor()
 
 BOOL TallinorDlg::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+    if (IsEnterKeyDown(msg))
         return TRUE;
     return CBkDialogST::PreTranslateMessage(msg);
 }
@@ -305,7 +310,17 @@ void TallinorDlg::OnMinimize()
 
 void TallinorDlg::OnConfiguration()
 {
-    // The configuration dialog arrives with the dialogs' work.
+    CDialconfigurationDlg configuration(this);
+    configuration.ApnName = m_currentProfile.ApnName;
+    configuration.Username = m_currentProfile.Username;
+    configuration.Password = m_currentProfile.Password;
+    configuration.PdpType = m_currentProfile.PdpType;
+    configuration.AuthPref = m_currentProfile.AuthPref;
+    configuration.ProfileType = 0;
+    configuration.AutoConnect = m_autoconnect;
+    configuration.DebugOpen = m_debug ? 1 : 0;
+    configuration.DoModal();  // it sends its changes through WM_CONFIG_ACTION meanwhile
+    m_autoconnect = configuration.AutoConnect;
 }
 
 void TallinorDlg::OnShowPin()
@@ -380,19 +395,14 @@ void TallinorDlg::OnDestroy()
     SaveSettings();
 }
 
-std::string TallinorDlg::SettingsFile() const
-{
-    return GetExeDirectory() + "Tallinor.ini";
-}
-
 void TallinorDlg::LoadSettings()
 {
     char value[128] = {};
-    GetPrivateProfileStringA("Application", "DebugPort", "0", value, sizeof value, SettingsFile().c_str());
+    GetPrivateProfileStringA("Application", "DebugPort", "0", value, sizeof value, GetSettingsFilePath().c_str());
     m_debug = std::atoi(value) != 0;
 }
 
 void TallinorDlg::SaveSettings()
 {
-    WritePrivateProfileStringA("Application", "DebugPort", m_debug ? "1" : "0", SettingsFile().c_str());
+    WritePrivateProfileStringA("Application", "DebugPort", m_debug ? "1" : "0", GetSettingsFilePath().c_str());
 }

@@ -17,7 +17,10 @@
 #include "Src/Mem/Publisher.h"
 #include "Src/Mem/SyncQueue.h"
 #include "app/DialogRecords.h"
-#include "app/PendingControls.h"
+#include "app/HelpDlg.h"
+#include "app/UnlockPinDlg.h"
+#include "controls/ColorControls.h"
+#include "controls/ImageControls.h"
 #include "platform/ui/BkDialogST.h"
 #include "qmi/core/QmiTypes.h"
 
@@ -102,7 +105,7 @@ public:
 
     // The "Application Error" box of a failed command, shown by a thread of its own
     // without an owner; cause 0 is a bad SIM card.
-    void ShowCommandError(unsigned causeIndex);
+    void ShowCommandError(int causeIndex) override;
 
     // ---- commands the message map routes (public for the tests' reach) ------------------
     void OnConnect();
@@ -124,8 +127,8 @@ public:
     const std::string& GetSelectedDevice() const { return m_selectedDevice; }
     uint8_t GetRadioInterface() const { return m_radioIf; }
     uint8_t GetSecondRadioInterface() const { return m_secondRadioIf; }
-    CDialog* GetPinDialog() const { return m_pinDlg; }
-    CDialog* GetInformationDialog() const { return m_helpDlg; }
+    CUnlockPinDlg* GetPinDialog() const { return m_pinDlg; }
+    CHelpDlg* GetInformationDialog() const { return m_helpDlg; }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -164,7 +167,6 @@ protected:
     bool OpenUserGuide(const std::string& relativePath);
     void LoadSettings();
     void SaveSettings();
-    std::string SettingsFile() const;
     // Puts the pictures and button skins on the controls.
     void LoadSkin();
     // The PIN and information dialogs, modeless and hidden; a dialog that cannot be made
@@ -290,8 +292,8 @@ protected:
     uint32_t m_packetDataHandle = 0;
     bool m_aborting = false;
     uint16_t m_startTransactionId = 0;
-    CDialog* m_pinDlg = nullptr;
-    CDialog* m_helpDlg = nullptr;
+    CUnlockPinDlg* m_pinDlg = nullptr;
+    CHelpDlg* m_helpDlg = nullptr;
 
     // Module-wide: the OS kind read at start-up, and whether the resume timer runs.
     static int32_t s_osKind;

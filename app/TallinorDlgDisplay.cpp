@@ -387,11 +387,11 @@ DWORD CommandErrorThread(LPVOID parameter)
 
 }  // namespace
 
-void TallinorDlg::ShowCommandError(unsigned causeIndex)
+void TallinorDlg::ShowCommandError(int causeIndex)
 {
     static const char* const kCauses[] = {"bad sim card."};
-    if (causeIndex >= std::size(kCauses)) {
-        Logger::Instance().Log("Command error %u has no cause text\n", causeIndex);
+    if (causeIndex < 0 || static_cast<std::size_t>(causeIndex) >= std::size(kCauses)) {
+        Logger::Instance().Log("Command error %d has no cause text\n", causeIndex);
         return;
     }
     auto text = std::make_unique<std::string>(std::string("Application command failed\nCause: ") + kCauses[causeIndex]);

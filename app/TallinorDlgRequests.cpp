@@ -12,15 +12,6 @@
 
 namespace {
 
-// Characters a value cannot hold: the reader splits words at white space and ends the
-// attributes at the first closing brace.
-constexpr const char* kNotInAWord = " \t\r\n\v\f\b{}";
-
-bool IsOneWord(const std::string& value)
-{
-    return value.find_first_of(kNotInAWord) == std::string::npos;
-}
-
 // A value as the text form writes it.
 std::string Word(const std::string& value)
 {
@@ -144,7 +135,7 @@ bool TallinorDlg::BuildModifyProfileString(const DialConfiguration& config, std:
     const std::pair<const std::string*, const char*> values[] = {
         {&apn, "APN"}, {&user, "user name"}, {&password, "password"}};
     for (const auto& [value, field] : values) {
-        if (!IsOneWord(*value)) {
+        if (!IsTextFormWord(*value)) {
             refusedField = field;
             return false;
         }
@@ -167,7 +158,7 @@ bool TallinorDlg::BuildVerifyPinString(const char* pin, std::string& text)
     if (pin == nullptr)
         return false;
     const std::string value(pin, strnlen(pin, kLongest + 1));
-    if (value.empty() || value.size() > kLongest || !IsOneWord(value))
+    if (value.empty() || value.size() > kLongest || !IsTextFormWord(value))
         return false;
     text = "QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 1\n  PinValue " + value + "\n}";
     return true;

@@ -7,6 +7,7 @@
 
 #include <ctime>
 
+#include "app/ExeDirectory.h"
 #include "app/Tallinor.h"
 #include "platform/Kernel.h"
 #include "platform/ui/Clock.h"
@@ -35,7 +36,7 @@ protected:
     {
         platform::ClearInjectedFailures();
         platform::ResetUserIsAdmin();
-        platform::SetReportedVersion(6, 1, 7601, 1);
+        platform::SetReportedVersion(10, 0, 19045, 0);
         TempWorkDir::TearDown();
     }
 };

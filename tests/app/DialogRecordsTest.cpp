@@ -66,4 +66,32 @@ TEST(DialogRecords, ObserverTextAndValueShareTheirBytes)
     EXPECT_EQ(copy.VerifyRetriesLeft, 0);
 }
 
+TEST(DialogRecords, ValuesThatStayOneWordOfARequest)
+{
+    const struct {
+        const char* value;
+        bool word;
+    } rows[] = {
+        {"", true},           {"internet.example", true}, {"user@host", true}, {"a b", false}, {"a\tb", false},
+        {"a\nb", false},      {"a\rb", false},            {"a\vb", false},     {"a\fb", false}, {"a\bb", false},
+        {"{", false},         {"ab}", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsTextFormWord(row.value), row.word) << row.value;
+    EXPECT_TRUE(IsDigitText("0123456789"));
+    EXPECT_TRUE(IsDigitText(""));
+    EXPECT_FALSE(IsDigitText("12a4"));
+    EXPECT_FALSE(IsDigitText("12 4"));
+}
+
+TEST(DialogRecords, ARefusedPinRecordCarriesTheErrorAndTheTriesLeft)
+{
+    const ObserverData data = MakePinFailedRecord("Incorrect Pin", 2, -1);
+    EXPECT_EQ(data.Kind, OBSERVER_PIN_FAILED);
+    EXPECT_STREQ(data.Text, "Incorrect Pin");
+    EXPECT_EQ(data.VerifyRetriesLeft, 2);
+    EXPECT_EQ(data.UnblockRetriesLeft, -1);
+    EXPECT_EQ(std::strlen(MakePinFailedRecord(std::string(80, 'e'), 0, 0).Text), 63u);
+}
+
 }  // namespace

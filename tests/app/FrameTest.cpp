@@ -4,6 +4,7 @@
 #include "tests/app/MainWindowFixture.h"
 
 #include "platform/Profile.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Shell.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(FrameTest, EnterDoesNothingAndEscapeEnds)
 TEST_F(FrameTest, WithoutDeviceNotificationsTheWindowRunsBareAndItsButtonsDoNoHarm)
 {
     ASSERT_TRUE(driver->PlugIn());
-    platform::InjectFailure(platform::Fault::RegisterDeviceNotification, ERROR_INVALID_PARAMETER, 1);
+    ui::FailDeviceRegistrations(1);
     Open();
     EXPECT_EQ(dlg->GetPinDialog(), nullptr);
     EXPECT_EQ(dlg->GetInformationDialog(), nullptr);
@@ -103,7 +104,7 @@ TEST_F(FrameTest, SuspendDisconnectsAndAResumeStartsTheTimerOnlyForAnAdministrat
     ASSERT_TRUE(app.ClassifySystem());
     ReachReady();
 
-    dlg->SendMessage(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    ui::InjectPowerEvent(PBT_APMSUSPEND);
     ASSERT_TRUE(WaitUntil([&] { return !dlg->IsDeviceReady(); }));
     EXPECT_NE(Log().find(":ProcessDeviceNotice case DT_CONNECT_FAIL\r\n"), std::string::npos);
     auto count = [&](const std::string& line) {
@@ -113,8 +114,8 @@ TEST_F(FrameTest, SuspendDisconnectsAndAResumeStartsTheTimerOnlyForAnAdministrat
             ++n;
         return n;
     };
-    dlg->SendMessage(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
-    dlg->SendMessage(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);  // one timer only
+    ui::InjectPowerEvent(PBT_APMRESUMESUSPEND);
+    ui::InjectPowerEvent(PBT_APMRESUMESUSPEND);  // one timer only
     EXPECT_EQ(count(":App receive Power Event wParam=4\r\n"), 1u);
     EXPECT_EQ(count(":App receive Power Event wParam=7\r\n"), 2u);
     EXPECT_EQ(count(":Start Timer for Disable & Enable Op\r\n"), 1u);
@@ -177,22 +178,24 @@ TEST_F(FrameTest, AutoconnectActionsNeedAReadyDevice)
     }));
 }
 
-TEST_F(FrameTest, TheUserGuideIsLookedForInTwoPlaces)
+TEST_F(FrameTest, TheUserGuideIsOpenedFromTheExecutablesFolderOrABoxSaysItIsNotThere)
 {
-    std::vector<ui::ShellRequest> requests;
+    std::vector<std::string> opened;
     ui::ShellHandler previous = ui::SetShellHandler([&](const ui::ShellRequest& r) {
-        requests.push_back(r);
-        return SE_ERR_FNF;
+        opened.push_back(r.url);
+        return true;
     });
     Open();
     dlg->OnSysCommand(0x20, 0);
-    ui::SetShellHandler(previous);
-    ASSERT_EQ(requests.size(), 2u);
-    const std::string directory = m_dir.string();
-    EXPECT_EQ(requests[0].file, directory + "\\QMITLUserGuide.pdf");
-    EXPECT_EQ(requests[1].file, directory + "\\..\\..\\Documents\\QMITLUserGuide.pdf");
-    EXPECT_EQ(requests[0].directory, directory);
+    EXPECT_TRUE(opened.empty());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"QMITL User Guide Unavailable"});
+
+    WriteFile(m_dir / "QMITLUserGuide.pdf", "%PDF-1.4\n");
+    dlg->OnSysCommand(0x20, 0);
+    ui::SetShellHandler(previous);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "file://" + (m_dir / "QMITLUserGuide.pdf").string());
+    EXPECT_EQ(boxes.Count(), 1u);
 }
 
 }  // namespace

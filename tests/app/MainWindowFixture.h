@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ExeDirectory.h"
 #include "app/Tallinor.h"
 #include "app/TallinorDlg.h"
 #include "platform/Kernel.h"

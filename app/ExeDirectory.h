@@ -1,0 +1,16 @@
+// Where the program keeps its files: the executable's directory and the settings file
+// next to the executable.
+#pragma once
+
+#include <string>
+
+// The directory of the running executable, ending in its separator; empty when the
+// executable's path cannot be read.
+std::string GetExeDirectory();
+
+// "Tallinor.ini" in the executable's directory.
+std::string GetSettingsFilePath();
+
+// Tests keep the settings file elsewhere: a directory (ending in its separator) that
+// GetExeDirectory returns instead; empty restores the executable's own.
+void SetExeDirectoryForTesting(const std::string& directory);
