@@ -103,6 +103,10 @@ public:
     // The verify-PIN text; false for a PIN that is empty or not one word.
     static bool BuildVerifyPinString(const char* pin, std::string& text);
 
+    // A message's trace: the local time, its transaction id, its readable form and its
+    // bytes. Nothing shows or keeps it, so the routing does not make it for every message.
+    static std::string FormatTrace(const Message& message);
+
     // The "Application Error" box of a failed command, shown by a thread of its own
     // without an owner; cause 0 is a bad SIM card.
     void ShowCommandError(int causeIndex) override;
@@ -188,7 +192,6 @@ protected:
     void ReportRequestError(const std::string& name, uint16_t code, bool show);
     void ReportInformation(const std::string& text, bool show);
     void SetStartTransactionId(uint16_t id) { m_startTransactionId = id; }
-    static std::string FormatTrace(const Message& message);
     // The message as its class, or null after a log line saying what was dropped.
     template <class T>
     TRCPointer<T> As(const TRCPointer<Message>& message);

@@ -73,7 +73,6 @@ void TallinorDlg::ProcessMsgNotice(const TRCPointer<Notice>& notice)
     }
     const Message& m = *message.Get();
     const uint8_t controlType = m.GetControlType();
-    (void)FormatTrace(m);  // the trace is made but neither shown nor kept
     const MsgUID uid = KeyOf(m);
     switch (controlType) {
     case QMI_CTL_FLAG_REQUEST:

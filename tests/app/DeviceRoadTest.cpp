@@ -85,6 +85,12 @@ TEST_F(DeviceRoadTest, ConnectsTheModuleAndSendsTheTenStartUpRequestsInOrder)
     EXPECT_TRUE(Shown(dlg->m_radioInterface));
     EXPECT_FALSE(Shown(dlg->m_pinLock));
     EXPECT_EQ(dlg->GetPin1Status(), 3u);
+    // The PIN2 lines of the PIN dialog.
+    CDialog* pin = dlg->GetPinDialog();
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->GetDlgItem(1219)->GetWindowTextString(), "Status: Pin Enabled, Not Verified");
+    EXPECT_EQ(pin->GetDlgItem(1222)->GetWindowTextString(), "Verify Retries Left: 3");
+    EXPECT_EQ(pin->GetDlgItem(1223)->GetWindowTextString(), "Unblock Retries Left: 10");
     EXPECT_TRUE(boxes.Boxes().empty());
 
     const std::string log = Log();

@@ -265,6 +265,22 @@ TEST_F(DisplayTest, ARefusedProfileFieldIsNamedInABoxAndNothingIsSent)
     EXPECT_EQ(boxes.Count(), 1u);
 }
 
+TEST_F(DisplayTest, TheCommandErrorBoxIsShownByAThreadOfItsOwnWithoutAnOwner)
+{
+    Open();
+    MainWindowServices& services = *dlg;
+    services.ShowCommandError(1);  // no such cause: nothing
+    services.ShowCommandError(0);
+    ASSERT_TRUE(boxes.WaitForCount(1));
+    const ui::MessageBoxRequest box = boxes.Boxes()[0];
+    EXPECT_EQ(box.text, "Application command failed\nCause: bad sim card.");
+    EXPECT_EQ(box.caption, "Application Error");
+    EXPECT_EQ(box.type, MB_ICONERROR);
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_TRUE(box.fromWorkerThread);
+    EXPECT_NE(Log().find(":Command error 1 has no cause text\r\n"), std::string::npos);
+}
+
 // A message that claims a key whose class it is not.
 class Impostor : public Message {
 public:

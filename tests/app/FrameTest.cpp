@@ -3,7 +3,12 @@
 
 #include "tests/app/MainWindowFixture.h"
 
+#include <QApplication>
+#include <QTimer>
+
+#include "app/DialconfigurationDlg.h"
 #include "platform/Profile.h"
+#include "platform/ui/WindowHost.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Shell.h"
 
@@ -176,6 +181,47 @@ TEST_F(FrameTest, AutoconnectActionsNeedAReadyDevice)
         return Log().find(":WDSSetAutoConnectSettingsRspUID QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG Response\r\n") !=
                std::string::npos;
     }));
+}
+
+TEST_F(FrameTest, TheConfigurationOpensWithTheProfileAndGivesTheAutoconnectChoiceBack)
+{
+    ReachReady();
+    DialConfiguration profile{};
+    profile.PdpType = 3;
+    profile.AuthPref = 2;
+    CopyToField(profile.ApnName, "internet.example");
+    CopyToField(profile.Username, "anna");
+    CopyToField(profile.Password, "Pa55word");
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&profile));
+    dlg->SendRequest(TallinorDlg::BuildWDSProfileSettingsString());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetCurrentProfile().ApnName == "internet.example"; }));
+    const size_t from = dlg->sent.size();
+
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* host = ui::detail::WindowHost::FromWidget(QApplication::activeModalWidget());
+        auto* configuration = host != nullptr ? dynamic_cast<CDialconfigurationDlg*>(host->Wnd()) : nullptr;
+        ASSERT_NE(configuration, nullptr);
+        opened = true;
+        EXPECT_EQ(configuration->ApnName, "internet.example");
+        EXPECT_EQ(configuration->Username, "anna");
+        EXPECT_EQ(configuration->Password, "Pa55word");
+        EXPECT_EQ(configuration->PdpType, 3);
+        EXPECT_EQ(configuration->AuthPref, 2);
+        EXPECT_EQ(configuration->ProfileType, 0);
+        EXPECT_FALSE(configuration->AutoConnect);
+        EXPECT_EQ(configuration->DebugOpen, 0);
+        EXPECT_EQ(configuration->GetDlgItem(1293)->GetWindowTextString(), "internet.example");
+        configuration->CheckDlgButton(1271, BST_CHECKED);
+        configuration->ApplyConfiguration();
+        configuration->EndDialog(IDCANCEL);
+    });
+    ui::test::Click(dlg->m_configuration);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(dlg->IsAutoconnect());
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_SETAUTOCONNECTSETTINGS_REQ", from),
+              std::vector<std::string>{TallinorDlg::BuildAutoconnectOnString()});
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(FrameTest, TheUserGuideIsOpenedFromTheExecutablesFolderOrABoxSaysItIsNotThere)

@@ -9,6 +9,8 @@
 #include "app/TallinorDlg.h"
 #include "qmi/core/Message.h"
 #include "qmi/core/MessageFactory.h"
+#include "qmi/core/MsgBuf.h"
+#include "qmi/core/QmiTypes.h"
 #include "tests/support/TempWorkDir.h"
 
 namespace {
@@ -146,6 +148,23 @@ TEST(VerifyPinText, CarriesOneWordOnly)
     }
     std::string none;
     EXPECT_FALSE(D::BuildVerifyPinString(nullptr, none));
+}
+
+TEST(FormatTrace, HoldsTheTimeTheTransactionIdTheReadableFormAndTheBytes)
+{
+    const uint8_t startRsp[] = {0x02, 0x2A, 0x00, 0x20, 0x00, 0x0E, 0x00, 0x02, 0x04, 0x00,
+                                0x00, 0x00, 0x00, 0x00, 0x01, 0x04, 0x00, 0x20, 0x1B, 0x3F, 0x9A};
+    MsgBuf buffer(startRsp, sizeof startRsp);
+    buffer.SetServiceType(QMI_SVC_WDS);
+    TRCPointer<Message> message(MessageFactory::Instance().CreateFromMsgBuf(buffer));
+    ASSERT_FALSE(message.IsNull());
+    const std::string trace = D::FormatTrace(*message.Get());
+    EXPECT_EQ(trace.rfind("Time: ", 0), 0u);
+    const size_t id = trace.find("\nTransaction Id: 42\n\nQMI_WDS_START_NETWORK_INTERFACE_RESP\n{\n");
+    ASSERT_NE(id, std::string::npos) << trace;
+    EXPECT_NE(trace.find("    PktDataHandle ", id), std::string::npos) << trace;
+    EXPECT_NE(trace.find("Buffer (21 bytes)", id), std::string::npos) << trace;
+    EXPECT_EQ(trace.back(), '\n');
 }
 
 }  // namespace

@@ -1,0 +1,339 @@
+// The application against the simulated module:
+//   StartUp: from starting a process to its window's first paint: the program
+//       (bench/startup_probe_app: the program's own start, up to its main window's first
+//       paint) against a bare Qt Widgets program showing a window of the same size with the
+//       same background (bench/startup_probe_bare), in turns;
+//   Responsiveness: a signal-strength indication injected into the module until the main
+//       window's signal bars show it, against the transport's round trip (a request's text
+//       to MessageManager::SendMessage until its response notice reaches a subscriber),
+//       in turns, with the main window open and connected.
+// After the runs the program prints the medians and their ratios, the CPU time the ready
+// and connected window used over 10 s of idling, and its resident memory before and after
+// 1,000 signal-strength indications.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/ExeDirectory.h"
+#include "app/TallinorDlg.h"
+#include "platform/Kernel.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/MessageBox.h"
+#include "qmi/core/Message.h"
+#include "sim/QmiCodec.h"
+#include "sim/SimulatedDriver.h"
+#include "transport/DeviceMonitor.h"
+#include "transport/MessageManager.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// ---- start-up -------------------------------------------------------------------------------
+
+std::string Beside(const char* name)
+{
+    char path[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    const std::filesystem::path self(std::string(path, n > 0 ? static_cast<size_t>(n) : 0));
+    return (self.parent_path() / name).string();
+}
+
+// Starts `program` in `folder` and returns the micros from just before its start to the
+// first-paint time it prints; negative when it failed.
+double TimeToFirstPaint(const std::string& program, const std::string& folder)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t child = 0;
+    const Clock::time_point start = Clock::now();
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return -1;
+    }
+    char line[64] = {};
+    size_t used = 0;
+    for (ssize_t n; used < sizeof line - 1 && (n = read(pipeFds[0], line + used, sizeof line - 1 - used)) > 0;)
+        used += static_cast<size_t>(n);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const long long painted = std::atoll(line);
+    if (painted <= 0)
+        return -1;
+    const Clock::time_point paintedAt{std::chrono::nanoseconds(painted)};
+    return Micros(paintedAt - start);
+}
+
+std::vector<double> startUpProgram, startUpBare;
+
+// The program and the bare program in turns, so that both meet the same load on the machine;
+// the time reported is the program's.
+void StartUp(benchmark::State& state)
+{
+    const std::string program = Beside("startup_probe_app"), bare = Beside("startup_probe_bare");
+    char folder[] = "/tmp/tallinor_bench_XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no folder");
+        return;
+    }
+    startUpProgram.clear();
+    startUpBare.clear();
+    for (auto _ : state) {
+        const double programMicros = TimeToFirstPaint(program, folder);
+        const double bareMicros = TimeToFirstPaint(bare, folder);
+        if (programMicros < 0 || bareMicros < 0) {
+            state.SkipWithError("a probe did not paint");
+            break;
+        }
+        startUpProgram.push_back(programMicros);
+        startUpBare.push_back(bareMicros);
+        state.SetIterationTime(programMicros / 1e6);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(StartUp)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- the main window, ready and connected -------------------------------------------------
+
+constexpr MsgUID kSignalStrengthRsp = 0x03020020;
+
+// The main window with its signal bars in reach.
+class BenchDlg : public TallinorDlg {
+public:
+    unsigned Bars() const { return m_signalBars.GetImageIndex(); }
+    bool Ready() const { return GetUiState() == UIS_READY; }
+    void Connect() { OnConnect(); }
+};
+
+// Counts the responses and indications published (on the publishing threads).
+class Counter : public NoticeSubscriber {
+public:
+    void Notify(Publisher<TRCPointer<Notice>>&, const TRCPointer<Notice>& notice) override
+    {
+        if (notice.Get()->GetType() != NT_MSG)
+            return;
+        const TRCPointer<Message> message = static_cast<MsgNotice*>(notice.Get())->GetMessage();
+        const Message* m = message.Get();
+        const MsgUID uid = MakeMsgUID(m->GetServiceType(), m->GetControlType(), m->GetMessageType());
+        if (uid == kSignalStrengthRsp)
+            responses.fetch_add(1);
+    }
+    std::atomic<long> responses{0};
+};
+
+struct Rig {
+    Rig()
+    {
+        std::filesystem::current_path(folder);
+        SetExeDirectoryForTesting(std::string(folder) + "/");
+        ui::SetMessageBoxHandler([](const ui::MessageBoxRequest&) { return IDOK; });
+        counter.Subscribe(MessageManager::Instance());
+        driver.PlugIn();
+        dlg = std::make_unique<BenchDlg>();
+        dlg->Create(102, nullptr);
+        dlg->ShowWindow(SW_SHOW);
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+        while (!dlg->Ready() && Clock::now() < deadline)
+            ui::PumpMessagesFor(20);
+        if (dlg->Ready()) {
+            dlg->Connect();
+            while (!dlg->IsSessionUp() && Clock::now() < deadline)
+                ui::PumpMessagesFor(20);
+        }
+        ui::PumpMessagesFor(200);
+    }
+    ~Rig()
+    {
+        dlg->DestroyWindow();
+        dlg.reset();
+        counter.Unsubscribe(MessageManager::Instance());
+        SetExeDirectoryForTesting("");
+    }
+    bool Connected() const { return dlg->IsSessionUp(); }
+
+    static char* MakeFolder()
+    {
+        static char folder[] = "/tmp/tallinor_bench_XXXXXX";
+        return mkdtemp(folder);
+    }
+
+    const char* folder = MakeFolder();
+    sim::SimulatedDriver driver;
+    Counter counter;
+    std::unique_ptr<BenchDlg> dlg;
+};
+
+// Made on first use, ended before the display closes.
+std::unique_ptr<Rig> g_rig;
+
+Rig& TheRig()
+{
+    if (!g_rig)
+        g_rig = std::make_unique<Rig>();
+    return *g_rig;
+}
+
+std::vector<double> roundTripMicros, indicationMicros;
+
+// One signal report; the strength alternates between four bars and two.
+int8_t Strength(size_t i) { return i % 2 == 0 ? -100 : -75; }
+unsigned BarsOf(int8_t dbm) { return dbm == -100 ? 2u : 4u; }
+
+void Inject(sim::SimulatedDriver& driver, int8_t dbm)
+{
+    driver.InjectIndication(sim::kNas, 0x0002, {sim::FieldWriter().I8(dbm).U8(5).Done(0x10)});
+}
+
+// In turns, so that both meet the same load on the machine: a request's round trip through
+// the transport, then an indication's road to the signal bars. The time reported is the
+// indication's.
+void Responsiveness(benchmark::State& state)
+{
+    Rig& rig = TheRig();
+    if (!rig.Connected()) {
+        state.SkipWithError("the main window did not connect");
+        return;
+    }
+    roundTripMicros.clear();
+    indicationMicros.clear();
+    for (auto _ : state) {
+        if (roundTripMicros.size() % 500 == 0)
+            rig.driver.ClearReceived();
+        const long before = rig.counter.responses.load();
+        Clock::time_point start = Clock::now();
+        MessageManager::Instance().SendMessage("QMI_NAS_GET_SIGNAL_STRENGTH_REQ {}");
+        while (rig.counter.responses.load() == before) {
+        }
+        roundTripMicros.push_back(Micros(Clock::now() - start));
+        // The window takes the response too, before the indication is timed.
+        while (rig.dlg->Bars() != 4u)
+            QCoreApplication::processEvents();
+        ui::PumpMessagesFor(1);
+
+        const int8_t dbm = -100;
+        start = Clock::now();
+        Inject(rig.driver, dbm);
+        while (rig.dlg->Bars() != BarsOf(dbm))
+            QCoreApplication::processEvents();
+        const double micros = Micros(Clock::now() - start);
+        indicationMicros.push_back(micros);
+        state.SetIterationTime(micros / 1e6);
+    }
+}
+BENCHMARK(Responsiveness)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+double ProcessCpuMillis()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+long ResidentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Injects `count` reports and waits until the window has shown the last.
+void Reports(Rig& rig, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        Inject(rig.driver, Strength(i));
+    const int8_t last = Strength(count - 1);
+    const int8_t marker = -91;  // four bars too, but a report of its own
+    while (rig.dlg->Bars() != BarsOf(last))
+        QCoreApplication::processEvents();
+    Inject(rig.driver, -100);
+    while (rig.dlg->Bars() != 2u)
+        QCoreApplication::processEvents();
+    Inject(rig.driver, marker);
+    while (rig.dlg->Bars() != 4u)
+        QCoreApplication::processEvents();
+    ui::PumpMessagesFor(100);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ui::Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+
+    const double program = Median(startUpProgram), bare = Median(startUpBare);
+    if (program > 0 && bare > 0)
+        std::printf("\nstart-up to first paint   program %8.1f ms   bare Qt %8.1f ms   ratio %.2f\n", program / 1e3,
+                    bare / 1e3, program / bare);
+    const double trip = Median(roundTripMicros), indication = Median(indicationMicros);
+    if (trip > 0 && indication > 0)
+        std::printf("indication to signal bars %8.1f us   transport round trip %8.1f us   ratio %.2f\n", indication,
+                    trip, indication / trip);
+
+    Rig& rig = TheRig();
+    if (rig.Connected()) {
+        // Idle: ready and connected, nothing to do.
+        const double before = ProcessCpuMillis();
+        ui::PumpMessagesFor(10000);
+        const double cpu = ProcessCpuMillis() - before;
+        std::printf("idle, ready and connected: %.1f ms of CPU in 10 s (%.3f %% of one core)\n", cpu, cpu / 100.0);
+
+        // Memory: 1,000 reports to settle, then 1,000 more measured.
+        Reports(rig, 1000);
+        const long residentBefore = ResidentKiB();
+        Reports(rig, 1000);
+        const long residentAfter = ResidentKiB();
+        std::printf("resident memory over 1,000 signal-strength indications: %ld KiB -> %ld KiB (%+ld KiB)\n",
+                    residentBefore, residentAfter, residentAfter - residentBefore);
+    }
+    g_rig.reset();
+    benchmark::Shutdown();
+    return 0;
+}
