@@ -195,8 +195,15 @@ protected:
     // The message as its class, or null after a log line saying what was dropped.
     template <class T>
     TRCPointer<T> As(const TRCPointer<Message>& message);
+    // The response as its class when it reports success; null after reporting a failure
+    // (the route's label and box) or a message of another class.
     template <class T>
-    void ProcessErrorOnly(const TRCPointer<Message>& message, const ResponseRoute& route);
+    TRCPointer<T> Succeeded(const TRCPointer<Message>& message, const ResponseRoute& route);
+    template <class T>
+    void ProcessErrorOnly(const TRCPointer<Message>& message, const ResponseRoute& route)
+    {
+        Succeeded<T>(message, route);
+    }
     template <class T>
     void DropIndication(const TRCPointer<Message>& message);
 

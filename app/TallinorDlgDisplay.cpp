@@ -92,13 +92,9 @@ void TallinorDlg::ShowPin2Status(uint8_t status, uint8_t verifyRetries, uint8_t 
 
 void TallinorDlg::ProcessDMSGetPowerStateRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<DMSGetPowerStateRsp> rsp = As<DMSGetPowerStateRsp>(message);
+    TRCPointer<DMSGetPowerStateRsp> rsp = Succeeded<DMSGetPowerStateRsp>(message, route);
     if (rsp.IsNull())
         return;
-    if (rsp.Get()->GetResultCode() != 0) {
-        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
-        return;
-    }
     ShowPowerState(rsp.Get()->GetPowerStatus(), rsp.Get()->GetBatteryLvl());
 }
 
@@ -109,13 +105,9 @@ void TallinorDlg::ShowPowerState(uint8_t, uint8_t)
 
 void TallinorDlg::ProcessDMSGetDeviceRevIdRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<DMSGetDeviceRevIdRsp> rsp = As<DMSGetDeviceRevIdRsp>(message);
+    TRCPointer<DMSGetDeviceRevIdRsp> rsp = Succeeded<DMSGetDeviceRevIdRsp>(message, route);
     if (rsp.IsNull())
         return;
-    if (rsp.Get()->GetResultCode() != 0) {
-        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
-        return;
-    }
     if (!rsp.Get()->IsDeviceRevisionPresent())
         return;
     const std::string revision = rsp.Get()->GetDeviceRevId();
@@ -124,13 +116,9 @@ void TallinorDlg::ProcessDMSGetDeviceRevIdRsp(const TRCPointer<Message>& message
 
 void TallinorDlg::ProcessDMSGetDeviceCapRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<DMSGetDeviceCapRsp> rsp = As<DMSGetDeviceCapRsp>(message);
+    TRCPointer<DMSGetDeviceCapRsp> rsp = Succeeded<DMSGetDeviceCapRsp>(message, route);
     if (rsp.IsNull())
         return;
-    if (rsp.Get()->GetResultCode() != 0) {
-        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
-        return;
-    }
     if (rsp.Get()->GetSimCapability() == 2)
         SendRequest(BuildDMSEventReportString(true));
 }
@@ -210,14 +198,10 @@ void TallinorDlg::ProcessServingSystemState(uint8_t csAttach, uint8_t psAttach, 
 
 void TallinorDlg::ProcessNASGetServingSystemRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<NASGetServingSystemRsp> rsp = As<NASGetServingSystemRsp>(message);
+    TRCPointer<NASGetServingSystemRsp> rsp = Succeeded<NASGetServingSystemRsp>(message, route);
     if (rsp.IsNull())
         return;
     const NASGetServingSystemRsp& r = *rsp.Get();
-    if (r.GetResultCode() != 0) {
-        ReportRequestError(route.label, r.GetErrorCode(), route.box);
-        return;
-    }
     if (r.IsServingSystemPresent()) {
         const uint8_t cs = r.GetCsAttachState(), ps = r.GetPsAttachState(), reg = r.GetRegistrationState();
         if (m_debug)
@@ -256,14 +240,10 @@ void TallinorDlg::ProcessNASServingSystemInd(const TRCPointer<Message>& message)
 
 void TallinorDlg::ProcessNasGetHomeNetworkRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<NasGetHomeNetworkRsp> rsp = As<NasGetHomeNetworkRsp>(message);
+    TRCPointer<NasGetHomeNetworkRsp> rsp = Succeeded<NasGetHomeNetworkRsp>(message, route);
     if (rsp.IsNull())
         return;
     const NasGetHomeNetworkRsp& r = *rsp.Get();
-    if (r.GetResultCode() != 0) {
-        ReportRequestError(route.label, r.GetErrorCode(), route.box);
-        return;
-    }
     ShowCurrentNetwork(r.GetMobileCountryCode(), r.GetMobileNetworkCode(), r.GetNetworkDesc(), 0);
 }
 
@@ -301,14 +281,10 @@ void TallinorDlg::ShowRadioInterfaceName(const std::string& name)
 
 void TallinorDlg::ProcessNASGetSignalStrengthRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<NASGetSignalStrengthRsp> rsp = As<NASGetSignalStrengthRsp>(message);
+    TRCPointer<NASGetSignalStrengthRsp> rsp = Succeeded<NASGetSignalStrengthRsp>(message, route);
     if (rsp.IsNull())
         return;
     const NASGetSignalStrengthRsp& r = *rsp.Get();
-    if (r.GetResultCode() != 0) {
-        ReportRequestError(route.label, r.GetErrorCode(), route.box);
-        return;
-    }
     if (r.IsSignalStrengthPresent())
         ShowSignalStrength(r.GetSignalStrength(), r.GetRadioIf());
     if (r.IsSignalStrengthListPresent())
@@ -348,14 +324,10 @@ void TallinorDlg::ShowSignalLevel(int level)
 
 void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<WDSGetProfileSettingsRsp> rsp = As<WDSGetProfileSettingsRsp>(message);
+    TRCPointer<WDSGetProfileSettingsRsp> rsp = Succeeded<WDSGetProfileSettingsRsp>(message, route);
     if (rsp.IsNull())
         return;
     const WDSGetProfileSettingsRsp& r = *rsp.Get();
-    if (r.GetResultCode() != 0) {
-        ReportRequestError(route.label, r.GetErrorCode(), route.box);
-        return;
-    }
     if (r.IsApnNamePresent())
         m_currentProfile.ApnName = r.GetApnName();
     if (r.IsUsernamePresent())

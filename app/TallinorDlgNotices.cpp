@@ -175,13 +175,10 @@ void TallinorDlg::ProcessRspMsgNotice(const TRCPointer<Message>& message, MsgUID
         {0x09020022, &D::ProcessErrorOnly<VOICEAnswerCallRsp>, "VOICEAnswerCallReq", true},
         {0x09020024, &D::ProcessErrorOnly<VOICEGetCallInfoRsp>, "VOICEGetCallInfoReq", true},
     };
-    for (const ResponseRoute& route : routes) {
-        if (route.uid == uid) {
-            (this->*route.handler)(message, route);
-            return;
-        }
-    }
-    ShowUnknownMessage(*message.Get());
+    if (const ResponseRoute* route = FindRoute(routes, uid))
+        (this->*route->handler)(message, *route);
+    else
+        ShowUnknownMessage(*message.Get());
 }
 
 void TallinorDlg::ProcessIndMsgNotice(const TRCPointer<Message>& message, MsgUID uid)
@@ -198,13 +195,10 @@ void TallinorDlg::ProcessIndMsgNotice(const TRCPointer<Message>& message, MsgUID
         {0x09040026, &D::DropIndication<VOICEInfoRecInd>},
         {0x0904002E, &D::DropIndication<VOICEAllCallStatusInd>},
     };
-    for (const IndicationRoute& route : routes) {
-        if (route.uid == uid) {
-            (this->*route.handler)(message);
-            return;
-        }
-    }
-    ShowUnknownMessage(*message.Get());
+    if (const IndicationRoute* route = FindRoute(routes, uid))
+        (this->*route->handler)(message);
+    else
+        ShowUnknownMessage(*message.Get());
 }
 
 void TallinorDlg::ShowUnknownMessage(const Message& message)

@@ -36,11 +36,24 @@ TRCPointer<T> TallinorDlg::As(const TRCPointer<Message>& message)
 }
 
 template <class T>
-void TallinorDlg::ProcessErrorOnly(const TRCPointer<Message>& message, const ResponseRoute& route)
+TRCPointer<T> TallinorDlg::Succeeded(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     TRCPointer<T> rsp = As<T>(message);
-    if (!rsp.IsNull() && rsp.Get()->GetResultCode() != 0)
+    if (!rsp.IsNull() && rsp.Get()->GetResultCode() != 0) {
         ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
+        return TRCPointer<T>();
+    }
+    return rsp;
+}
+
+// The first route of `uid`, or null.
+template <class Route, std::size_t N>
+const Route* FindRoute(const Route (&routes)[N], MsgUID uid)
+{
+    for (const Route& route : routes)
+        if (route.uid == uid)
+            return &route;
+    return nullptr;
 }
 
 template <class T>

@@ -150,26 +150,15 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
 
 void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<WDSAbortRsp> rsp = As<WDSAbortRsp>(message);
-    if (rsp.IsNull())
-        return;
-    if (rsp.Get()->GetResultCode() != 0) {
-        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
-        return;
-    }
-    ResetSession();
+    if (!Succeeded<WDSAbortRsp>(message, route).IsNull())
+        ResetSession();
 }
 
 void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<WDSStopNetworkInterfaceRsp> rsp = As<WDSStopNetworkInterfaceRsp>(message);
-    if (rsp.IsNull())
-        return;
     Logger::Instance().Log("!!!!important!!!!\t\tProcessWDSStopRsp\n");
-    if (rsp.Get()->GetResultCode() != 0) {
-        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
-        return;
-    }
+    if (Succeeded<WDSStopNetworkInterfaceRsp>(message, route).IsNull())
+        return;  // a failed stop keeps the session and its handle
     ResetSession();
     Logger::Instance().Log("send NAS detach qmi msg after stop interface!\n");
     SendRequest(BuildNASAttachString(2));
@@ -195,13 +184,9 @@ void TallinorDlg::ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& messa
 
 void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<WDSGetAutoConnectSettingsRsp> rsp = As<WDSGetAutoConnectSettingsRsp>(message);
+    TRCPointer<WDSGetAutoConnectSettingsRsp> rsp = Succeeded<WDSGetAutoConnectSettingsRsp>(message, route);
     if (rsp.IsNull())
         return;
-    if (rsp.Get()->GetResultCode() != 0) {
-        ReportRequestError(route.label, rsp.Get()->GetErrorCode(), route.box);
-        return;
-    }
     if (rsp.Get()->IsAutoconnectSettingPresent())
         m_autoconnect = rsp.Get()->GetAutoconnectSetting() != 0;
 }

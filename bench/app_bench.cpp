@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/ExeDirectory.h"
+#include "bench/BenchSupport.h"
 #include "app/TallinorDlg.h"
 #include "platform/Kernel.h"
 #include "platform/ui/App.h"
@@ -48,14 +49,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // ---- start-up -------------------------------------------------------------------------------
 
@@ -149,12 +142,7 @@ class Counter : public NoticeSubscriber {
 public:
     void Notify(Publisher<TRCPointer<Notice>>&, const TRCPointer<Notice>& notice) override
     {
-        if (notice.Get()->GetType() != NT_MSG)
-            return;
-        const TRCPointer<Message> message = static_cast<MsgNotice*>(notice.Get())->GetMessage();
-        const Message* m = message.Get();
-        const MsgUID uid = MakeMsgUID(m->GetServiceType(), m->GetControlType(), m->GetMessageType());
-        if (uid == kSignalStrengthRsp)
+        if (bench::KeyOf(notice) == kSignalStrengthRsp)
             responses.fetch_add(1);
     }
     std::atomic<long> responses{0};
@@ -261,13 +249,6 @@ void Responsiveness(benchmark::State& state)
 }
 BENCHMARK(Responsiveness)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-double ProcessCpuMillis()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 long ResidentKiB()
 {
     long pages = 0, resident = 0;
@@ -308,11 +289,11 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
 
-    const double program = Median(startUpProgram), bare = Median(startUpBare);
+    const double program = bench::Percentile(startUpProgram, 0.5), bare = bench::Percentile(startUpBare, 0.5);
     if (program > 0 && bare > 0)
         std::printf("\nstart-up to first paint   program %8.1f ms   bare Qt %8.1f ms   ratio %.2f\n", program / 1e3,
                     bare / 1e3, program / bare);
-    const double trip = Median(roundTripMicros), indication = Median(indicationMicros);
+    const double trip = bench::Percentile(roundTripMicros, 0.5), indication = bench::Percentile(indicationMicros, 0.5);
     if (trip > 0 && indication > 0)
         std::printf("indication to signal bars %8.1f us   transport round trip %8.1f us   ratio %.2f\n", indication,
                     trip, indication / trip);
@@ -320,18 +301,23 @@ int main(int argc, char** argv)
     Rig& rig = TheRig();
     if (rig.Connected()) {
         // Idle: ready and connected, nothing to do.
-        const double before = ProcessCpuMillis();
+        const double before = bench::ProcessCpuMillis();
         ui::PumpMessagesFor(10000);
-        const double cpu = ProcessCpuMillis() - before;
+        const double cpu = bench::ProcessCpuMillis() - before;
         std::printf("idle, ready and connected: %.1f ms of CPU in 10 s (%.3f %% of one core)\n", cpu, cpu / 100.0);
 
-        // Memory: 1,000 reports to settle, then 1,000 more measured.
+        // Memory: 1,000 reports to settle, then batches of 1,000 measured.
         Reports(rig, 1000);
-        const long residentBefore = ResidentKiB();
-        Reports(rig, 1000);
-        const long residentAfter = ResidentKiB();
-        std::printf("resident memory over 1,000 signal-strength indications: %ld KiB -> %ld KiB (%+ld KiB)\n",
-                    residentBefore, residentAfter, residentAfter - residentBefore);
+        std::printf("resident memory, each 1,000 signal-strength indications:");
+        long previous = ResidentKiB();
+        std::printf(" %ld KiB", previous);
+        for (int batch = 0; batch < 5; ++batch) {
+            Reports(rig, 1000);
+            const long now = ResidentKiB();
+            std::printf(" -> %ld (%+ld)", now, now - previous);
+            previous = now;
+        }
+        std::printf("\n");
     }
     g_rig.reset();
     benchmark::Shutdown();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Src/Mem/Notice.h"
+#include "bench/BenchSupport.h"
 #include "Src/Mem/Publisher.h"
 #include "platform/Kernel.h"
 #include "qmi/core/Message.h"
@@ -49,11 +50,7 @@ public:
 
     void Notify(Publisher<TRCPointer<Notice>>&, const TRCPointer<Notice>& notice) override
     {
-        if (notice.Get()->GetType() != NT_MSG)
-            return;
-        const TRCPointer<Message> message = static_cast<MsgNotice*>(notice.Get())->GetMessage();
-        const Message* m = message.Get();
-        const MsgUID uid = MakeMsgUID(m->GetServiceType(), m->GetControlType(), m->GetMessageType());
+        const MsgUID uid = bench::KeyOf(notice);
         if (uid == kPktSrvcStatusRsp)
             SetEvent(response);
         else if (uid == kPktSrvcStatusInd && indications.fetch_add(1) + 1 == batchTarget.load())
@@ -203,22 +200,6 @@ void Indications(benchmark::State& state)
 }
 BENCHMARK(Indications)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
-double ProcessCpuMillis()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -228,10 +209,10 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
 
-    const double tripMedian = Percentile(roundTripMicros, 0.5);
-    const double tripP99 = Percentile(roundTripMicros, 0.99);
-    const double baseMedian = Percentile(handOffMicros, 0.5);
-    const double baseP99 = Percentile(handOffMicros, 0.99);
+    const double tripMedian = bench::Percentile(roundTripMicros, 0.5);
+    const double tripP99 = bench::Percentile(roundTripMicros, 0.99);
+    const double baseMedian = bench::Percentile(handOffMicros, 0.5);
+    const double baseP99 = bench::Percentile(handOffMicros, 0.99);
     std::printf("\nround trip   median %8.1f us   p99 %8.1f us   (%zu samples)\n", tripMedian, tripP99,
                 roundTripMicros.size());
     std::printf("hand-offs    median %8.1f us   p99 %8.1f us   (%zu samples)\n", baseMedian, baseP99,
@@ -241,9 +222,9 @@ int main(int argc, char** argv)
 
     // Idle: connected, nothing sent; every thread of the transport and the module waits.
     if (TheRig().Connected()) {
-        const double before = ProcessCpuMillis();
+        const double before = bench::ProcessCpuMillis();
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::printf("idle         %.2f ms of CPU in 1 s, connected\n", ProcessCpuMillis() - before);
+        std::printf("idle         %.2f ms of CPU in 1 s, connected\n", bench::ProcessCpuMillis() - before);
     }
     benchmark::Shutdown();
     return 0;

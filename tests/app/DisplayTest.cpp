@@ -281,27 +281,21 @@ TEST_F(DisplayTest, TheCommandErrorBoxIsShownByAThreadOfItsOwnWithoutAnOwner)
     EXPECT_NE(Log().find(":Command error 1 has no cause text\r\n"), std::string::npos);
 }
 
-// A message that claims a key whose class it is not.
-class Impostor : public Message {
+// A message of no registered class, under any key.
+template <uint8_t Service, uint8_t Control, uint16_t Id>
+class StrangeMessage : public Message {
 public:
-    Impostor() : Message(Def()) {}
+    StrangeMessage() : Message(Def()) {}
     static const MessageDef& Def()
     {
-        static const MessageDef def(QMI_SVC_WDS, 0x0020, QMI_CTL_FLAG_RESPONSE, "TEST_IMPOSTOR_RSP", {});
+        static const MessageDef def(Service, Id, Control, "TEST_STRANGE", {});
         return def;
     }
 };
-
+// It claims the key of the start response, whose class it is not.
+using Impostor = StrangeMessage<QMI_SVC_WDS, QMI_CTL_FLAG_RESPONSE, 0x0020>;
 // A VOICE indication the window does not know.
-class OddVoiceInd : public Message {
-public:
-    OddVoiceInd() : Message(Def()) {}
-    static const MessageDef& Def()
-    {
-        static const MessageDef def(QMI_SVC_VOICE, 0x0099, QMI_CTL_FLAG_INDICATION, "TEST_ODD_VOICE_IND", {});
-        return def;
-    }
-};
+using OddVoiceInd = StrangeMessage<QMI_SVC_VOICE, QMI_CTL_FLAG_INDICATION, 0x0099>;
 
 // A notice of a kind nobody knows.
 class OddNotice : public Notice {
