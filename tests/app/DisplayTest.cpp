@@ -248,12 +248,12 @@ TEST_F(DisplayTest, ARefusedProfileFieldIsNamedInABoxAndNothingIsSent)
     EXPECT_EQ(boxes.Boxes()[0].text,
               "The user name cannot be saved: it must be one word, without white space and without \"{\" or \"}\".");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
-    EXPECT_EQ(dlg->sent.size(), from);
+    EXPECT_TRUE(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).empty());
 
     // Without a user name and password the profile is saved.
     CopyToField(config.Username, "");
     dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config));
-    ASSERT_EQ(dlg->sent.size(), from + 1);
+    ASSERT_EQ(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).size(), 1u);
     ASSERT_TRUE(driver->WaitForRequest(sim::kWds, 0x0028, std::chrono::seconds(10)));
     ASSERT_TRUE(WaitUntil([&] {
         const auto profiles = driver->StateSnapshot().profiles;

@@ -174,8 +174,9 @@ TEST_F(FrameTest, AutoconnectActionsNeedAReadyDevice)
     EXPECT_NE(Log().find(":AutoConnect Op failed, cause: have no device selected\r\n"), std::string::npos);
     Close();
     ReachReady();
+    const size_t from = dlg->sent.size();
     dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0);
-    EXPECT_EQ(dlg->sent.back(), TallinorDlg::BuildAutoconnectOnString());
+    EXPECT_EQ(dlg->FirstSince(from), TallinorDlg::BuildAutoconnectOnString());
     ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 1; }));
     ASSERT_TRUE(WaitUntil([&] {
         return Log().find(":WDSSetAutoConnectSettingsRspUID QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG Response\r\n") !=

@@ -52,6 +52,9 @@ public:
     using TallinorDlg::m_radioInterface;
     using TallinorDlg::m_signalBars;
 
+    // The first text sent at or after `from` (empty when none was).
+    std::string FirstSince(size_t from) const { return from < sent.size() ? sent[from] : std::string(); }
+
     // The texts sent from `from` on that begin with `name`.
     std::vector<std::string> SentNamed(const std::string& name, size_t from = 0) const
     {

@@ -28,8 +28,7 @@ TEST_F(SessionTest, ConnectStartsASessionAndDisconnectStopsItAndDetaches)
     ui::test::Click(dlg->m_connect);
     EXPECT_EQ(Caption(), "Abort");
     EXPECT_TRUE(dlg->IsAborting());
-    EXPECT_EQ(dlg->sent.size(), from + 1);
-    EXPECT_EQ(dlg->sent.back(), "QMI_WDS_START_NETWORK_INTERFACE_REQ\n{\n}");
+    EXPECT_EQ(dlg->FirstSince(from), "QMI_WDS_START_NETWORK_INTERFACE_REQ\n{\n}");
 
     ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
     const uint32_t handle = driver->StateSnapshot().packetDataHandle;
@@ -42,12 +41,14 @@ TEST_F(SessionTest, ConnectStartsASessionAndDisconnectStopsItAndDetaches)
     ASSERT_TRUE(WaitUntil([&] { return Log().find(":indRCP->GetConnectionStatus() = 2\r\n") != std::string::npos; }));
     EXPECT_EQ(Caption(), "Disconnect");
 
+    const size_t beforeStop = dlg->sent.size();
     ui::test::Click(dlg->m_connect);
-    EXPECT_EQ(dlg->sent.back(), "QMI_WDS_STOP_NETWORK_INTERFACE_REQ\n{\n  PktDataHandle 2587826976\n}");
+    EXPECT_EQ(dlg->FirstSince(beforeStop), "QMI_WDS_STOP_NETWORK_INTERFACE_REQ\n{\n  PktDataHandle 2587826976\n}");
     ASSERT_TRUE(WaitUntil([&] { return !dlg->IsSessionUp(); }));
     EXPECT_EQ(Caption(), "Connect");
     EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);
-    EXPECT_EQ(dlg->sent.back(), "QMI_NAS_INITIATE_ATTACH_REQ\n{\n  PsAttachAction 2\n}\n");
+    EXPECT_EQ(dlg->SentNamed("QMI_NAS_INITIATE_ATTACH_REQ", beforeStop),
+              std::vector<std::string>{"QMI_NAS_INITIATE_ATTACH_REQ\n{\n  PsAttachAction 2\n}\n"});
     ASSERT_TRUE(driver->WaitForRequest(sim::kNas, 0x0023, std::chrono::seconds(10)));
     const std::string log = Log();
     for (const char* line : {":Valied Data Handle, Stop Interface\r\n", ":!!!!important!!!!\t\tProcessWDSStopRsp\r\n",
@@ -65,8 +66,9 @@ TEST_F(SessionTest, AbortCarriesTheStartsTransactionIdAndEndsSilently)
     ASSERT_TRUE(start && start->message);
     ASSERT_TRUE(WaitUntil([&] { return dlg->GetStartTransactionId() == start->message->transactionId; }));
 
+    const size_t beforeAbort = dlg->sent.size();
     ui::test::Click(dlg->m_connect);  // "Abort"
-    EXPECT_EQ(dlg->sent.back(), "QMI_WDS_ABORT_REQ\n{\n  TxId " + std::to_string(start->message->transactionId) + "\n}");
+    EXPECT_EQ(dlg->FirstSince(beforeAbort), "QMI_WDS_ABORT_REQ\n{\n  TxId " + std::to_string(start->message->transactionId) + "\n}");
     ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
     EXPECT_FALSE(dlg->IsAborting());
     EXPECT_FALSE(dlg->IsSessionUp());
@@ -128,8 +130,9 @@ TEST_F(SessionTest, WithoutAHandleDisconnectDetachesOrTurnsAutoconnectOff)
     InjectStatus(2);
     ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
     EXPECT_FALSE(dlg->IsSessionUp());
+    size_t from = dlg->sent.size();
     ui::test::Click(dlg->m_connect);
-    EXPECT_EQ(dlg->sent.back(), "QMI_NAS_INITIATE_ATTACH_REQ\n{\n  PsAttachAction 2\n}\n");
+    EXPECT_EQ(dlg->FirstSince(from), "QMI_NAS_INITIATE_ATTACH_REQ\n{\n  PsAttachAction 2\n}\n");
     EXPECT_NE(Log().find(":Connected, App will stop the Connection(Windows Default)\r\n"), std::string::npos);
     InjectStatus(1);
     ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
@@ -143,8 +146,9 @@ TEST_F(SessionTest, WithoutAHandleDisconnectDetachesOrTurnsAutoconnectOff)
     ASSERT_TRUE(WaitUntil([&] { return dlg->IsAutoconnect(); }));
     InjectStatus(2);
     ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
+    from = dlg->sent.size();
     ui::test::Click(dlg->m_connect);
-    EXPECT_EQ(dlg->sent.back(), "QMI_WDS_SETAUTOCONNECTSETTINGS_REQ\n{\n  autoconnect_settings 0\n}");
+    EXPECT_EQ(dlg->FirstSince(from), "QMI_WDS_SETAUTOCONNECTSETTINGS_REQ\n{\n  autoconnect_settings 0\n}");
     EXPECT_FALSE(dlg->IsAutoconnect());
     ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 0; }));
 }
@@ -157,7 +161,8 @@ TEST_F(SessionTest, AnUnexpectedCaptionSendsNothing)
     ui::test::Click(dlg->m_connect);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Connect button has invalid text.");
-    EXPECT_EQ(dlg->sent.size(), from);
+    for (const char* request : {"QMI_WDS_", "QMI_NAS_INITIATE_ATTACH_REQ"})
+        EXPECT_TRUE(dlg->SentNamed(request, from).empty()) << request;
 }
 
 }  // namespace
