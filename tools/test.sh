@@ -18,6 +18,7 @@ case "$mode" in
     ;;
   address)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DTALLINOR_SANITIZE=address \
       -DTALLINOR_BUILD_APP=ON -DTALLINOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug

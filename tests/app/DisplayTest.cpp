@@ -321,6 +321,7 @@ TEST_F(DisplayTest, UnknownNoticesAndMessagesGetTheirBoxesAndImpostorsAreDropped
     deliver(NewMsgNotice(TRCPointer<Message>(new THeapObject<OddVoiceInd>())));
     deliver(new THeapObject<OddNotice>());
     deliver(NewStatusNotice("Warning: something\n", ST_WARNING));
+    deliver(NewDeviceNotice("odd", 9, {}));
     deliver(NewMsgNotice(TRCPointer<Message>(new THeapObject<Impostor>())));
     ASSERT_TRUE(WaitUntil([&] { return Log().find("Dropped message 1020020") != std::string::npos; }));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
@@ -329,6 +330,7 @@ TEST_F(DisplayTest, UnknownNoticesAndMessagesGetTheirBoxesAndImpostorsAreDropped
                               "Error: Unknown message type received:\n  Service Type: 9\n  Control Type: 4\n"
                               "  Message Type: 153\n\n",
                               "Error: Unknown notice type received:\n  Notice Type: 7\n",
+                              "Error: Unknown device notice received.",
                           }));
     EXPECT_EQ(Caption(), "Connect");
     EXPECT_FALSE(dlg->IsSessionUp());
