@@ -406,6 +406,30 @@ DWORD GetTickCount() {
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+// ---- modules -----------------------------------------------------------------------
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+    if (module != nullptr || fileName == nullptr || size == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::array<char, 4096> path{};
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    const std::size_t n = static_cast<std::size_t>(length);
+    const std::size_t copied = std::min<std::size_t>(n, size - 1);
+    std::copy_n(path.data(), copied, fileName);
+    fileName[copied] = '\0';
+    if (copied < n) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    return static_cast<DWORD>(copied);
+}
+
 // ---- version and security ------------------------------------------------------------
 
 BOOL GetVersionExA(OSVERSIONINFOA* info) {

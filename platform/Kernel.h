@@ -70,6 +70,19 @@ void Sleep(DWORD milliseconds);
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 DWORD GetTickCount();
 
+// ---- modules -----------------------------------------------------------------------
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+inline constexpr DWORD MAX_PATH = 260;
+
+// The full path of the running executable (`module` must be null: the program has no
+// other modules). Copies at most size - 1 characters and the terminating zero; returns
+// the characters copied without the zero. A path that does not fit is cut and
+// terminated, and the call returns `size` with ERROR_INSUFFICIENT_BUFFER. 0 on failure
+// (ERROR_INVALID_PARAMETER for a module handle or an empty buffer).
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+
 // ---- version and security ------------------------------------------------------------
 struct OSVERSIONINFOA {
     DWORD dwOSVersionInfoSize;  // 148

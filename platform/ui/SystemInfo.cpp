@@ -13,36 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
-    if (!buffer || size == 0) return 0;
-    if (text.size() + 1 > size) {
-        std::memcpy(buffer, text.data(), size - 1);
-        buffer[size - 1] = '\0';
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return size;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<DWORD>(text.size());
-}
-
-}  // namespace
-
-DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
-    if (module) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    char path[4096];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return 0;
-    }
-    return CopyOut(std::string(path, static_cast<std::size_t>(n)), buffer, size);
-}
-
 DWORD GetLongPathNameA(LPCSTR shortPath, LPSTR longPath, DWORD size) {
     struct stat info {};
     if (!shortPath || ::stat(shortPath, &info) != 0) {

@@ -1,14 +1,9 @@
-// The executable's path, temporary files and the local time.
+// Long paths, temporary files and the local time (the executable's path and MAX_PATH
+// are in platform/Kernel.h).
 #pragma once
 
+#include "platform/Kernel.h"
 #include "platform/ui/WinUser.h"
-
-inline constexpr DWORD MAX_PATH = 260;
-
-// The running executable's path (module must be null). Returns the characters copied; a
-// path that does not fit is cut to size - 1 characters, returns `size` and sets
-// ERROR_INSUFFICIENT_BUFFER.
-DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 // Paths here are long already: the path itself when it exists (0 and
 // ERROR_FILE_NOT_FOUND otherwise); the size needed when the buffer is too small.
 DWORD GetLongPathNameA(LPCSTR shortPath, LPSTR longPath, DWORD size);

@@ -130,7 +130,9 @@ std::string MaskSecretValues(const std::string& text)
             ++end;
         const std::string word = text.substr(i, end - i);
         masked += hideNext ? std::string("********") : word;
-        hideNext = !hideNext && IsSecretAttributeName(word);
+        // Also after a masked one: where a value was left out (an empty PIN), the secret
+        // that follows the next name is the word after it.
+        hideNext = IsSecretAttributeName(word);
         i = end;
     }
     return masked;

@@ -294,7 +294,8 @@ public:
 // form's values of these attributes are never repeated in a status text.
 bool IsSecretAttributeName(const std::string& name);
 
-// `text` with the value following each secret attribute name replaced by "********".
+// `text` with the value following each secret attribute name replaced by "********"; a
+// masked word that is itself a secret attribute name masks the next one too.
 std::string MaskSecretValues(const std::string& text);
 
 // The kind of the Item that describes a scalar list entry of type E.

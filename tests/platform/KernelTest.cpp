@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -201,6 +203,25 @@ TEST(Security, AdministratorsMembershipFollowsTheSetting) {
     platform::ResetUserIsAdmin();
     FreeSid(admins);
     FreeSid(other);
+}
+
+TEST(ModuleFileName, IsTheExecutablesPathCutToTheBufferAndTerminated) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<char> room(self.size() + 1, 'x');
+    EXPECT_EQ(GetModuleFileNameA(nullptr, room.data(), static_cast<DWORD>(room.size())), self.size());
+    EXPECT_EQ(std::string(room.data()), self);
+
+    std::vector<char> small(5, 'x');
+    SetLastError(0);
+    EXPECT_EQ(GetModuleFileNameA(nullptr, small.data(), 5), 5u);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(std::string(small.data()), self.substr(0, 4));
+
+    char one = 'x';
+    EXPECT_EQ(GetModuleFileNameA(nullptr, &one, 0), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(GetModuleFileNameA(reinterpret_cast<HMODULE>(&one), &one, 1), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace

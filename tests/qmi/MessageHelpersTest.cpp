@@ -113,7 +113,9 @@ TEST(MessageHelpersTest, SecretValuesAreMaskedInRepeatedTexts)
              {"X{PukValue 12345678 NewPinValue 1111 OldPinValue 2}", "X{PukValue ******** NewPinValue ******** "
                                                                      "OldPinValue ********}"},
              {"X { Password Password AuthPassword pw Username Password }",
-              "X { Password ******** AuthPassword ******** Username Password }"},
+              "X { Password ******** ******** ******** Username Password }"},
+             // An empty old PIN left out: the new one still never shows.
+             {"X { PinId 1 OldPinValue NewPinValue 4321 }", "X { PinId 1 OldPinValue ******** ******** }"},
              {"X { Password", "X { Password"},
          }) {
         EXPECT_EQ(MaskSecretValues(c.text), c.masked);

@@ -1,0 +1,201 @@
+#include "app/DialconfigurationDlg.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The profile the last collection handed to the main window; it keeps its contents
+// until the next.
+DialConfiguration g_configuration;
+
+const char* const kPdpTypes[] = {"PDP-IP(IPv4)", "PDP-PPP", "PDP-IPv6", "PDP-IPv4v6"};
+const char* const kAuthPrefs[] = {"NONE", "PAP", "CHAP", "PAP or CHAP"};
+const char* const kProfileTypes[] = {"3GPP", "3GPP2"};
+
+template <std::size_t N>
+void Fill(CComboBox& list, const char* const (&items)[N])
+{
+    for (const char* item : items)
+        list.AddString(item);
+}
+
+// Leading and trailing blanks, tabs, line feeds, vertical tabs, form feeds and carriage
+// returns removed.
+std::string Trimmed(const CEdit& edit)
+{
+    std::string text = edit.GetWindowTextString();
+    const char* const space = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(space);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+// Shows the text with its full length: an edit bounded below a text it is given would
+// cut it without a word, and the bound is checked when the text is applied.
+void SetBoundedText(CEdit& edit, const std::string& text, std::size_t bound)
+{
+    edit.SetLimitText(static_cast<UINT>(std::max(bound, text.size())));
+    edit.SetWindowText(text);
+}
+
+}  // namespace
+
+CDialconfigurationDlg::CDialconfigurationDlg(CWnd* parent) : CDialog(219, parent), m_main(parent) {}
+
+BEGIN_MESSAGE_MAP(CDialconfigurationDlg, CDialog)
+    ON_BN_CLICKED(IDOK, &CDialconfigurationDlg::ApplyConfiguration)
+    ON_BN_CLICKED(1271, &CDialconfigurationDlg::OnChanged)
+    ON_BN_CLICKED(1112, &CDialconfigurationDlg::OnApply)
+    ON_EN_CHANGE(1293, &CDialconfigurationDlg::OnChanged)
+    ON_EN_CHANGE(1294, &CDialconfigurationDlg::OnChanged)
+    ON_EN_CHANGE(1295, &CDialconfigurationDlg::OnChanged)
+    ON_CBN_SELCHANGE(1272, &CDialconfigurationDlg::OnChanged)
+    ON_CBN_SELCHANGE(1274, &CDialconfigurationDlg::OnChanged)
+    ON_BN_CLICKED(1276, &CDialconfigurationDlg::OnDebugOpen)
+    ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+void CDialconfigurationDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, 1271, m_autoConnect);
+    DDX_Control(dx, 1272, m_pdpType);
+    DDX_Control(dx, 1273, m_profileType);
+    DDX_Control(dx, 1274, m_authPref);
+    DDX_Control(dx, 1275, m_authProtocol);
+    DDX_Control(dx, 1304, m_authPassword);
+    DDX_Control(dx, 1293, m_apnName);
+    DDX_Control(dx, 1294, m_username);
+    DDX_Control(dx, 1295, m_password);
+    DDX_Control(dx, 1112, m_apply);
+    DDX_Control(dx, 1276, m_debugOpen);
+}
+
+BOOL CDialconfigurationDlg::PreTranslateMessage(MSG* msg)
+{
+    return IsEnterKeyDown(msg) ? TRUE : CDialog::PreTranslateMessage(msg);
+}
+
+BOOL CDialconfigurationDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_autoConnect.SetCheck(AutoConnect ? BST_CHECKED : BST_UNCHECKED);
+    m_debugOpen.SetCheck(DebugOpen ? BST_CHECKED : BST_UNCHECKED);
+
+    // An index outside a list leaves it without a selection.
+    Fill(m_pdpType, kPdpTypes);
+    m_pdpType.SetCurSel(PdpType);
+    Fill(m_authPref, kAuthPrefs);
+    m_authPref.SetCurSel(AuthPref);
+    Fill(m_authProtocol, kAuthPrefs);
+    Fill(m_profileType, kProfileTypes);
+    m_profileType.SetCurSel(ProfileType);
+
+    SetBoundedText(m_apnName, ApnName, kApnNameMax);
+    SetBoundedText(m_password, Password, kPasswordMax);
+    SetBoundedText(m_username, Username, kUsernameMax);
+    return TRUE;
+}
+
+void CDialconfigurationDlg::ApplyConfiguration()
+{
+    Apply();
+}
+
+bool CDialconfigurationDlg::Apply()
+{
+    ApnName = Trimmed(m_apnName);
+    Username = Trimmed(m_username);
+    Password = Trimmed(m_password);
+    PdpType = m_pdpType.GetCurSel();
+    ProfileType = m_profileType.GetCurSel();
+    AuthPref = m_authPref.GetCurSel();
+
+    // What the module cannot take is refused before anything is sent: a list without a
+    // choice, a text too long for its field (counted in bytes) or one that would not
+    // stay one value of the request.
+    struct Text {
+        const char* name;
+        const std::string& value;
+        std::size_t max;
+    };
+    const Text texts[] = {{"APN name", ApnName, kApnNameMax},
+                          {"user name", Username, kUsernameMax},
+                          {"password", Password, kPasswordMax}};
+    std::string refusal;
+    for (const Text& text : texts) {
+        if (text.value.size() > text.max)
+            refusal = "The " + std::string(text.name) + " is too long: it may have at most " +
+                      std::to_string(text.max) + " characters.";
+        else if (!IsTextFormWord(text.value))
+            refusal = "The " + std::string(text.name) + " must not contain spaces or braces.";
+        if (!refusal.empty())
+            break;
+    }
+    const struct {
+        const char* name;
+        int32_t index;
+    } lists[] = {{"PDP type", PdpType}, {"profile type", ProfileType}, {"authentication preference", AuthPref}};
+    for (const auto& list : lists)
+        if (refusal.empty() && list.index < 0)
+            refusal = "Please choose the " + std::string(list.name) + ".";
+    if (!refusal.empty()) {
+        MessageBox(refusal.c_str(), "Configuration", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+
+    std::memset(&g_configuration, 0, sizeof g_configuration);
+    CopyToField(g_configuration.ApnName, ApnName);
+    CopyToField(g_configuration.Username, Username);
+    CopyToField(g_configuration.Password, Password);
+    g_configuration.PdpType = PdpType;
+    g_configuration.ProfileType = ProfileType;
+    g_configuration.AuthPref = AuthPref;
+
+    const bool checked = m_autoConnect.GetCheck() == BST_CHECKED;
+    if (!AutoConnect && checked) {
+        Send(CONFIG_AUTOCONNECT_ON, 0);
+        AutoConnect = true;
+    } else if (AutoConnect && !checked) {
+        Send(CONFIG_AUTOCONNECT_OFF, 0);
+        AutoConnect = false;
+    }
+    Send(CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&g_configuration));
+    return true;
+}
+
+void CDialconfigurationDlg::OnApply()
+{
+    // A refused value leaves Apply enabled for the corrected one.
+    if (Apply())
+        m_apply.EnableWindow(FALSE);
+}
+
+void CDialconfigurationDlg::OnChanged()
+{
+    m_apply.EnableWindow(TRUE);
+}
+
+void CDialconfigurationDlg::OnDebugOpen()
+{
+    Send(CONFIG_DEBUG_POLLING, m_debugOpen.GetCheck() == BST_CHECKED ? 1 : 0);
+}
+
+void CDialconfigurationDlg::OnShowWindow(BOOL show, UINT status)
+{
+    CDialog::OnShowWindow(show, status);
+    if (!show)
+        return;
+    const auto* services = dynamic_cast<MainWindowServices*>(m_main);
+    const BOOL ready = services != nullptr && services->IsDeviceReady();
+    for (int id : {1271, 1276, IDOK, 1112})
+        if (CWnd* item = GetDlgItem(id))
+            item->EnableWindow(ready);
+}
+
+LRESULT CDialconfigurationDlg::Send(WPARAM action, LPARAM argument)
+{
+    return m_main != nullptr ? m_main->SendMessage(WM_CONFIG_ACTION, action, argument) : 0;
+}

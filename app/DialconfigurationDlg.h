@@ -1,0 +1,70 @@
+// The configuration dialog: the packet-data profile (APN, user name, password, PDP type,
+// authentication), the module's automatic connection and the main window's debug
+// polling. The main window fills the public data, runs it modally and takes AutoConnect
+// back afterwards. The dialog sends nothing to the module: each decision goes to its
+// parent as WM_CONFIG_ACTION (SendMessage). OK and Apply apply without ending it;
+// Cancel, the close box and Escape end it; Enter does nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/DialogRecords.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Edit.h"
+
+class CDialconfigurationDlg : public CDialog {
+public:
+    explicit CDialconfigurationDlg(CWnd* parent);
+
+    std::string ApnName;
+    std::string Username;
+    std::string Password;
+    int32_t PdpType = 0;      // list indices, the profile request's codes
+    int32_t ProfileType = 0;
+    int32_t AuthPref = 0;
+    bool AutoConnect = false;  // changed whenever the dialog reports a change of it
+    BYTE DebugOpen = 0;        // the Debug Open box's state when the dialog opens
+
+    // Collects the controls and sends the automatic-connection change, if any, and the
+    // profile. A value the module cannot take is refused with a message naming the
+    // field, and then nothing is sent.
+    void ApplyConfiguration();
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The most bytes each text may have: the record's fields less their terminator.
+    static constexpr std::size_t kApnNameMax = sizeof(DialConfiguration::ApnName) - 1;
+    static constexpr std::size_t kUsernameMax = sizeof(DialConfiguration::Username) - 1;
+    static constexpr std::size_t kPasswordMax = sizeof(DialConfiguration::Password) - 1;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnApply();
+    void OnChanged();
+    void OnDebugOpen();
+    void OnShowWindow(BOOL show, UINT status);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // ApplyConfiguration; false when a value was refused and nothing was sent.
+    bool Apply();
+    LRESULT Send(WPARAM action, LPARAM argument);
+
+    CWnd* m_main;
+    CButton m_autoConnect;    // 1271
+    CComboBox m_pdpType;      // 1272
+    CComboBox m_profileType;  // 1273
+    CComboBox m_authPref;     // 1274
+    CComboBox m_authProtocol; // 1275, hidden
+    CEdit m_authPassword;     // 1304, hidden
+    CEdit m_apnName;          // 1293
+    CEdit m_username;         // 1294
+    CEdit m_password;         // 1295
+    CButton m_apply;          // 1112
+    CButton m_debugOpen;      // 1276
+};

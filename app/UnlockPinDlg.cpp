@@ -1,0 +1,298 @@
+#include "app/UnlockPinDlg.h"
+
+#include <cstring>
+
+#include "platform/Kernel.h"
+
+namespace {
+
+constexpr int kFirstValue = 1296;
+constexpr int kSecondValue = 1297;
+constexpr int kFirstLabel = 1274;
+constexpr int kSecondLabel = 1299;
+constexpr int kDisable = 1306;
+constexpr int kEnable = 1307;
+
+const char* const kSetProtection = CUnlockPinDlg::PinActionNames[0];
+const char* const kVerify = CUnlockPinDlg::PinActionNames[1];
+const char* const kUnblock = CUnlockPinDlg::PinActionNames[2];
+const char* const kChange = CUnlockPinDlg::PinActionNames[3];
+
+const char* const kPinStatusRequest = "QMI_DMS_UIM_GET_PIN_STATUS_REQ\n{}";
+
+// A record's text up to its terminator, never past the field.
+std::string TextOf(const ObserverData& data)
+{
+    return std::string(data.Text, strnlen(data.Text, sizeof data.Text));
+}
+
+}  // namespace
+
+CUnlockPinDlg::CUnlockPinDlg(CWnd* parent) : CDialog(220, parent), m_main(parent) {}
+
+BEGIN_MESSAGE_MAP(CUnlockPinDlg, CDialog)
+    ON_BN_CLICKED(1112, &CUnlockPinDlg::OnSubmit)
+    ON_CBN_SELCHANGE(1298, &CUnlockPinDlg::OnActionChanged)
+    ON_WM_SHOWWINDOW()
+    ON_BN_CLICKED(1215, &CUnlockPinDlg::OnCommandError)
+END_MESSAGE_MAP()
+
+void CUnlockPinDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, 1272, m_pinList);
+    DDX_Control(dx, 1298, m_actionList);
+    DDX_Control(dx, 1112, m_submit);
+    DDX_Control(dx, 1218, m_pin1Status);
+    DDX_Control(dx, 1220, m_pin1Verify);
+    DDX_Control(dx, 1221, m_pin1Unblock);
+    DDX_Control(dx, 1219, m_pin2Status);
+    DDX_Control(dx, 1222, m_pin2Verify);
+    DDX_Control(dx, 1223, m_pin2Unblock);
+}
+
+BOOL CUnlockPinDlg::PreTranslateMessage(MSG* msg)
+{
+    return IsEnterKeyDown(msg) ? TRUE : CDialog::PreTranslateMessage(msg);
+}
+
+BOOL CUnlockPinDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_pinList.ResetContent();
+    m_pinList.InsertString(0, "PIN1");
+    m_pinList.InsertString(1, "PIN2");
+    m_pinList.SetCurSel(0);
+    m_actionList.ResetContent();
+    for (int i = 0; i < 4; ++i)
+        m_actionList.InsertString(i, PinActionNames[i]);
+    m_actionList.SetCurSel(0);
+    SetDlgItemText(kFirstLabel, "PIN:");
+    GetDlgItem(kSecondLabel)->ShowWindow(SW_HIDE);
+    GetDlgItem(kSecondValue)->ShowWindow(SW_HIDE);
+    SetDlgItemText(kDisable, "Disable");
+    SetDlgItemText(kEnable, "Enable");
+    return TRUE;
+}
+
+MainWindowServices* CUnlockPinDlg::Services() const
+{
+    return dynamic_cast<MainWindowServices*>(m_main);
+}
+
+void CUnlockPinDlg::ApplyActionLayout(const std::string& action)
+{
+    const bool protection = action == kSetProtection;
+    const bool twoValues = action == kUnblock || action == kChange;
+    if (!protection && !twoValues && action != kVerify)
+        return;
+    for (int id : {kDisable, kEnable})
+        GetDlgItem(id)->ShowWindow(protection ? SW_SHOW : SW_HIDE);
+    for (int id : {kSecondLabel, kSecondValue})
+        GetDlgItem(id)->ShowWindow(twoValues ? SW_SHOW : SW_HIDE);
+    SetDlgItemText(kFirstLabel, action == kUnblock ? "PUK:" : action == kChange ? "Old PIN:" : "PIN:");
+    if (twoValues)
+        SetDlgItemText(kSecondLabel, "New PIN:");
+    if (!protection) {
+        SetDlgItemText(kFirstValue, "");
+        SetDlgItemText(kSecondValue, "");
+    }
+}
+
+void CUnlockPinDlg::ShowPinLayout(uint32_t status)
+{
+    switch (status) {
+    case 1:
+        ApplyActionLayout(kVerify);
+        break;
+    case 2:
+    case 3:
+        ApplyActionLayout(kSetProtection);
+        break;
+    case 4:
+        ApplyActionLayout(kUnblock);
+        break;
+    default:
+        break;
+    }
+}
+
+void CUnlockPinDlg::OnActionChanged()
+{
+    const int selected = m_actionList.GetCurSel();
+    if (selected < 0)
+        return;
+    std::string action;
+    m_actionList.GetLBText(selected, action);
+    ApplyActionLayout(action);
+}
+
+bool CUnlockPinDlg::Update(ObserverData data)
+{
+    switch (data.Kind) {
+    case OBSERVER_DEVICE_STATE: {
+        if (data.Value != 2 && data.Value != 0)
+            break;
+        const BOOL ready = data.Value == 2;
+        for (int id : {1218, 1220, 1221, 1219, 1222, 1223, 1298, 1272, kFirstValue, 1112})
+            GetDlgItem(id)->EnableWindow(ready);
+        if (!ready)
+            for (int id : {kDisable, kEnable})
+                GetDlgItem(id)->EnableWindow(FALSE);
+        break;
+    }
+    case OBSERVER_PIN_STATUS: {
+        const std::string status = TextOf(data);
+        const bool disabled = status.find("Disabled") != std::string::npos;
+        const int offer = disabled ? kEnable : kDisable;
+        const int other = disabled ? kDisable : kEnable;
+        CheckDlgButton(offer, BST_CHECKED);
+        GetDlgItem(offer)->EnableWindow(TRUE);
+        CheckDlgButton(other, BST_UNCHECKED);
+        GetDlgItem(other)->EnableWindow(FALSE);
+        m_pin1Status.SetWindowText("Status: " + status);
+        m_pin1Verify.SetWindowText("Verify Retries Left: " + std::to_string(data.VerifyRetriesLeft));
+        m_pin1Unblock.SetWindowText("Unblock Retries Left: " + std::to_string(data.UnblockRetriesLeft));
+        break;
+    }
+    case OBSERVER_PIN_ACTIONS: {
+        m_actionList.ResetContent();
+        switch (data.Value) {
+        case 1:
+            m_actionList.InsertString(0, kVerify);
+            break;
+        case 2:
+            m_actionList.InsertString(0, kSetProtection);
+            m_actionList.InsertString(1, kChange);
+            break;
+        case 3:
+            m_actionList.InsertString(0, kSetProtection);
+            break;
+        case 4:
+            m_actionList.InsertString(0, kUnblock);
+            break;
+        default:
+            for (int i = 0; i < 4; ++i)
+                m_actionList.InsertString(i, PinActionNames[i]);
+            break;
+        }
+        m_actionList.SetCurSel(0);
+        // The value area always matches the selected action.
+        OnActionChanged();
+        break;
+    }
+    case OBSERVER_PIN_FAILED:
+        ShowPinFailure(data);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+std::string CUnlockPinDlg::BuildActionRequest(const std::string& action)
+{
+    const bool protection = action == kSetProtection;
+    const bool twoValues = action == kUnblock || action == kChange;
+    if (!protection && !twoValues && action != kVerify)
+        return std::string();
+
+    // Nothing the user did not choose or type is ever sent: a PIN or PUK try spent on
+    // a value nobody gave could block the card.
+    std::string refusal;
+    int setting = -1;
+    if (protection) {
+        if (IsDlgButtonChecked(kDisable) == BST_CHECKED)
+            setting = 0;
+        else if (IsDlgButtonChecked(kEnable) == BST_CHECKED)
+            setting = 1;
+        else
+            refusal = "Please choose Disable or Enable.";
+    }
+    struct Value {
+        const char* name;
+        std::string text;
+    };
+    Value values[2] = {{action == kUnblock ? "PUK" : action == kChange ? "old PIN" : "PIN", std::string()},
+                       {"new PIN", std::string()}};
+    GetDlgItemText(kFirstValue, values[0].text);
+    GetDlgItemText(kSecondValue, values[1].text);
+    for (int i = 0; i < (twoValues ? 2 : 1) && refusal.empty(); ++i) {
+        if (values[i].text.empty())
+            refusal = "Please enter the " + std::string(values[i].name) + ".";
+        else if (!IsDigitText(values[i].text))
+            refusal = "The " + std::string(values[i].name) + " may contain digits only.";
+    }
+    if (!refusal.empty()) {
+        MessageBox(refusal.c_str(), "Verify/Unblock Pin", MB_OK | MB_ICONWARNING);
+        return std::string();
+    }
+
+    const std::string pinId = std::to_string(m_pinList.GetCurSel() + 1);
+    const std::string& first = values[0].text;
+    const std::string& second = values[1].text;
+    if (protection)
+        return "QMI_DMS_UIM_SET_PIN_PROTECTION_REQ\n{\n  PinId " + pinId + "\n ProtectionSetting " +
+               std::to_string(setting) + "\n  PinValue " + first + "\n}";
+    if (action == kVerify)
+        return "QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId " + pinId + "\n  PinValue " + first + "\n}";
+    if (action == kUnblock)
+        return "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId " + pinId + "\n  PukValue " + first + "\n  NewPinValue " +
+               second + "\n}";
+    return "QMI_DMS_UIM_CHANGE_PIN_REQ\n{\n  PinId " + pinId + "\n OldPinValue " + first + "\n  NewPinValue " + second +
+           "\n}";
+}
+
+void CUnlockPinDlg::OnSubmit()
+{
+    MainWindowServices* services = Services();
+    std::string action;
+    if (const int selected = m_actionList.GetCurSel(); selected >= 0)
+        m_actionList.GetLBText(selected, action);
+    const std::string request = BuildActionRequest(action);
+    if (!request.empty()) {
+        if (services != nullptr)
+            services->SendRequest(request);
+        m_lastSent = action;
+        // A PIN or PUK does not stay in the window once it has gone.
+        SetDlgItemText(kFirstValue, "");
+        SetDlgItemText(kSecondValue, "");
+    }
+    // The module has acted on the request by then; its PIN status follows, after every
+    // Submit.
+    Sleep(500);
+    if (services != nullptr)
+        services->SendRequest(kPinStatusRequest);
+}
+
+void CUnlockPinDlg::ShowPinFailure(const ObserverData& data)
+{
+    const std::string error = TextOf(data);
+    std::string text = (m_lastSent.empty() ? std::string("The PIN operation") : m_lastSent) + " failed: " +
+                       (error.empty() ? std::string("the module refused it") : error) + ".";
+    if (data.VerifyRetriesLeft >= 0)
+        text += "\nVerify Retries Left: " + std::to_string(data.VerifyRetriesLeft);
+    if (data.UnblockRetriesLeft >= 0)
+        text += "\nUnblock Retries Left: " + std::to_string(data.UnblockRetriesLeft);
+    // Shown also while the dialog is hidden: over the main window then.
+    CWnd* owner = IsWindowVisible() || m_main == nullptr ? static_cast<CWnd*>(this) : m_main;
+    owner->MessageBox(text.c_str(), "Error", MB_OK | MB_ICONERROR);
+}
+
+void CUnlockPinDlg::OnShowWindow(BOOL show, UINT status)
+{
+    CDialog::OnShowWindow(show, status);
+    MainWindowServices* services = Services();
+    if (show) {
+        const BOOL ready = services != nullptr && services->IsDeviceReady();
+        for (int id : {1298, 1272, kFirstValue})
+            GetDlgItem(id)->EnableWindow(ready);
+    }
+    ShowPinLayout(services != nullptr ? services->GetPin1Status() : 0);
+}
+
+void CUnlockPinDlg::OnCommandError()
+{
+    if (MainWindowServices* services = Services())
+        services->ShowCommandError(0);
+}

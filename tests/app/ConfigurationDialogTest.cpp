@@ -1,0 +1,264 @@
+// The configuration dialog as the main window runs it: what each button, box and key
+// sends to the main window, the states of its controls, and the values it refuses.
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "FakeMainWindow.h"
+#include "app/DialconfigurationDlg.h"
+#include "platform/ui/Edit.h"
+
+namespace {
+
+using apptest::FakeMainWindow;
+
+class ConfigurationDialog : public ::testing::Test {
+protected:
+    // The values the main window hands over, as a module's profile gives them.
+    void Supply(CDialconfigurationDlg& dlg)
+    {
+        dlg.ApnName = "internet.example";
+        dlg.Username = "user";
+        dlg.Password = "secret";
+        dlg.PdpType = 0;
+        dlg.AuthPref = 2;
+        dlg.ProfileType = 0;
+    }
+    static CWnd& Item(CDialog& d, int id) { return *d.GetDlgItem(id); }
+    static bool Enabled(CDialog& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+
+    FakeMainWindow main;
+    ui::test::MessageBoxRecorder boxes;
+};
+
+TEST_F(ConfigurationDialog, OkWithoutChangesSendsOnlyTheSuppliedProfileTrimmedAndStaysOpen)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    dlg.ApnName = "  internet.example\t";
+    dlg.Username = "\r\n user \v\f";
+    dlg.Password = "   ";
+    dlg.PdpType = 3;
+    dlg.AuthPref = 1;
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        auto* password = qobject_cast<QLineEdit*>(d.GetDlgItem(1295)->GetWidget());
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(d.GetDlgItem(1293)->GetWindowTextString(), "  internet.example\t");
+        ui::test::Click(Item(d, IDOK));
+        EXPECT_TRUE(d.IsWindowVisible());
+        EXPECT_TRUE(Enabled(d, 1112));  // only Apply disables itself
+    });
+    ASSERT_EQ(main.Codes(), std::vector<WPARAM>{CONFIG_MODIFY_PROFILE});
+    const DialConfiguration& sent = main.actions[0].profile;
+    EXPECT_STREQ(sent.ApnName, "internet.example");
+    EXPECT_STREQ(sent.Username, "user");
+    EXPECT_STREQ(sent.Password, "");
+    EXPECT_EQ(sent.PdpType, 3);
+    EXPECT_EQ(sent.ProfileType, 0);
+    EXPECT_EQ(sent.AuthPref, 1);
+    EXPECT_EQ(dlg.ApnName, "internet.example");
+    EXPECT_EQ(dlg.Username, "user");
+    EXPECT_EQ(dlg.Password, "");
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ConfigurationDialog, AutoConnectIsReportedOnlyWhenItChangesAndApplyDisablesItself)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        ui::test::Click(Item(d, 1112));
+        EXPECT_FALSE(Enabled(d, 1112));
+        ui::test::Click(Item(d, 1271));  // AutoConnect on
+        EXPECT_TRUE(Enabled(d, 1112));
+        ui::test::Click(Item(d, 1112));
+        EXPECT_FALSE(Enabled(d, 1112));
+        EXPECT_TRUE(dlg.AutoConnect);
+        ui::test::TypeText(Item(d, 1294), "2");
+        EXPECT_TRUE(Enabled(d, 1112));
+        ui::test::Click(Item(d, 1112));
+        ui::test::Click(Item(d, 1271));  // off again
+        ui::test::Click(Item(d, 1112));
+        EXPECT_FALSE(dlg.AutoConnect);
+    });
+    EXPECT_EQ(main.Codes(), (std::vector<WPARAM>{CONFIG_MODIFY_PROFILE, CONFIG_AUTOCONNECT_ON, CONFIG_MODIFY_PROFILE,
+                                                 CONFIG_MODIFY_PROFILE, CONFIG_AUTOCONNECT_OFF,
+                                                 CONFIG_MODIFY_PROFILE}));
+    EXPECT_STREQ(main.actions[3].profile.Username, "user2");
+}
+
+TEST_F(ConfigurationDialog, CancelAfterApplyKeepsWhatWasSentAndTheNewAutoConnect)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    const INT_PTR result = ui::test::RunModal(dlg, [&](CDialog& d) {
+        ui::test::Click(Item(d, 1271));
+        ui::test::Click(Item(d, 1112));
+        ui::test::Click(Item(d, IDCANCEL));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(dlg.AutoConnect);
+    EXPECT_EQ(main.Codes(), (std::vector<WPARAM>{CONFIG_AUTOCONNECT_ON, CONFIG_MODIFY_PROFILE}));
+}
+
+TEST_F(ConfigurationDialog, DebugOpenIsSentAtEachClickWithoutOkOrApply)
+{
+    main.ready = true;
+    for (BYTE open : {0, 1}) {
+        SCOPED_TRACE(int(open));
+        main.actions.clear();
+        CDialconfigurationDlg dlg(&main);
+        Supply(dlg);
+        dlg.DebugOpen = open;
+        ui::test::RunModal(dlg, [&](CDialog& d) {
+            EXPECT_EQ(d.IsDlgButtonChecked(1276), open ? BST_CHECKED : BST_UNCHECKED);
+            ui::test::Click(Item(d, 1276));
+            ui::test::Click(Item(d, 1276));
+        });
+        ASSERT_EQ(main.Codes(), (std::vector<WPARAM>{CONFIG_DEBUG_POLLING, CONFIG_DEBUG_POLLING}));
+        EXPECT_EQ(main.actions[0].argument, open ? 0 : 1);
+        EXPECT_EQ(main.actions[1].argument, open ? 1 : 0);
+    }
+}
+
+TEST_F(ConfigurationDialog, WithoutAReadyDeviceItsButtonsAreDisabledUntilAFieldChanges)
+{
+    main.ready = false;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    dlg.AutoConnect = true;
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        for (int id : {1271, 1276, IDOK, 1112, 1273})
+            EXPECT_FALSE(Enabled(d, id)) << id;
+        EXPECT_EQ(d.IsDlgButtonChecked(1271), BST_CHECKED);
+        ui::test::Click(Item(d, IDOK));  // disabled: nothing
+        ui::test::TypeText(Item(d, 1293), "x");
+        EXPECT_TRUE(Enabled(d, 1112));
+        EXPECT_FALSE(Enabled(d, IDOK));
+    });
+    EXPECT_TRUE(main.actions.empty());
+}
+
+TEST_F(ConfigurationDialog, ChoosingInAListEnablesApply)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        for (int id : {1272, 1274}) {
+            ui::test::Click(Item(d, 1112));
+            ASSERT_FALSE(Enabled(d, 1112));
+            ui::test::KeyClick(Item(d, id), Qt::Key_Down);
+            EXPECT_TRUE(Enabled(d, 1112)) << id;
+        }
+        ui::test::Click(Item(d, 1112));
+    });
+    ASSERT_EQ(main.actions.size(), 3u);
+    EXPECT_EQ(main.actions[2].profile.PdpType, 1);
+    EXPECT_EQ(main.actions[2].profile.AuthPref, 3);
+}
+
+TEST_F(ConfigurationDialog, EnterDoesNothingAndEscapeEndsTheDialog)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    const INT_PTR result = ui::test::RunModal(dlg, [&](CDialog& d) {
+        ui::test::Activate(d);
+        d.GetDlgItem(1293)->SetFocus();
+        ui::test::KeyClick(Item(d, 1293), Qt::Key_Return);
+        ui::test::KeyClick(Item(d, 1293), Qt::Key_Enter);
+        EXPECT_TRUE(d.IsWindowVisible());
+        ui::test::KeyClick(Item(d, 1293), Qt::Key_Escape);
+        EXPECT_FALSE(d.IsWindowVisible());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(main.actions.empty());
+}
+
+TEST_F(ConfigurationDialog, ValuesTheModuleCannotTakeAreRefusedNamingTheFieldAndNothingIsSent)
+{
+    const struct {
+        const char* name;
+        void (*change)(CDialconfigurationDlg&);
+        const char* box;
+    } rows[] = {
+        {"PDP type outside the list", [](CDialconfigurationDlg& d) { d.PdpType = 9; }, "Please choose the PDP type."},
+        {"no authentication", [](CDialconfigurationDlg& d) { d.AuthPref = -1; },
+         "Please choose the authentication preference."},
+        {"APN with a blank inside", [](CDialconfigurationDlg& d) { d.ApnName = "my apn"; },
+         "The APN name must not contain spaces or braces."},
+        {"user name with a brace", [](CDialconfigurationDlg& d) { d.Username = "a}b"; },
+         "The user name must not contain spaces or braces."},
+        {"password with a tab inside", [](CDialconfigurationDlg& d) { d.Password = "pa\tss"; },
+         "The password must not contain spaces or braces."},
+        {"user name over its field in bytes",
+         [](CDialconfigurationDlg& d) {
+             d.Username.clear();
+             for (int i = 0; i < 100; ++i)
+                 d.Username += "\xC3\xA9";
+         },
+         "The user name is too long: it may have at most 127 characters."},
+        {"APN given longer than its edit takes", [](CDialconfigurationDlg& d) { d.ApnName = std::string(300, 'a'); },
+         "The APN name is too long: it may have at most 258 characters."},
+    };
+    main.ready = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        boxes.Clear();
+        CDialconfigurationDlg dlg(&main);
+        Supply(dlg);
+        dlg.AutoConnect = true;
+        row.change(dlg);
+        const std::string apn = dlg.ApnName;
+        ui::test::RunModal(dlg, [&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItem(1293)->GetWindowTextString(), apn);  // shown whole
+            ui::test::Click(Item(d, 1271));                             // AutoConnect off
+            ui::test::Click(Item(d, IDOK));
+            ui::test::Click(Item(d, 1112));
+            EXPECT_TRUE(Enabled(d, 1112));
+            EXPECT_TRUE(d.IsWindowVisible());
+        });
+        EXPECT_TRUE(main.actions.empty());
+        EXPECT_TRUE(dlg.AutoConnect);
+        ASSERT_EQ(boxes.Count(), 2u);
+        EXPECT_EQ(boxes.Boxes()[0].text, row.box);
+        EXPECT_EQ(boxes.Boxes()[0].caption, "Configuration");
+    }
+}
+
+TEST_F(ConfigurationDialog, EditsAreBoundedByTheirRecordFields)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    dlg.ApnName = std::string(258, 'a');
+    dlg.Password = std::string(127, 'p');
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        EXPECT_EQ(static_cast<CEdit&>(Item(d, 1293)).GetLimitText(), 258u);
+        EXPECT_EQ(static_cast<CEdit&>(Item(d, 1294)).GetLimitText(), 127u);
+        EXPECT_EQ(static_cast<CEdit&>(Item(d, 1295)).GetLimitText(), 127u);
+        ui::test::TypeText(Item(d, 1295), "x");  // one more than the field takes
+        EXPECT_EQ(d.GetDlgItem(1295)->GetWindowTextString(), std::string(127, 'p'));
+        ui::test::Click(Item(d, IDOK));
+    });
+    ASSERT_EQ(main.actions.size(), 1u);
+    EXPECT_EQ(std::string(main.actions[0].profile.ApnName), std::string(258, 'a'));
+    EXPECT_EQ(std::string(main.actions[0].profile.Password), std::string(127, 'p'));
+}
+
+TEST_F(ConfigurationDialog, Looks)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    ui::test::RunModal(dlg, [&](CDialog& d) { apptest::SaveShot(d, "configuration-dialog.png"); });
+}
+
+}  // namespace

@@ -1,0 +1,417 @@
+// The PIN dialog: its layouts by action and by PIN status, what the main window's
+// observer records change, the request texts of Submit, and the values it refuses.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "FakeMainWindow.h"
+#include "app/UnlockPinDlg.h"
+#include "platform/ui/ComboBox.h"
+
+namespace {
+
+using apptest::FakeMainWindow;
+
+constexpr const char* kStatusRequest = "QMI_DMS_UIM_GET_PIN_STATUS_REQ\n{}";
+constexpr int kDisable = 1306;
+constexpr int kEnable = 1307;
+
+ObserverData DeviceState(int32_t value)
+{
+    ObserverData data;
+    data.Kind = OBSERVER_DEVICE_STATE;
+    data.Value = value;
+    return data;
+}
+
+ObserverData PinStatus(const std::string& name, int32_t verify, int32_t unblock)
+{
+    ObserverData data;
+    data.Kind = OBSERVER_PIN_STATUS;
+    data.SetText(name);
+    data.VerifyRetriesLeft = verify;
+    data.UnblockRetriesLeft = unblock;
+    return data;
+}
+
+ObserverData PinActions(int32_t status)
+{
+    ObserverData data;
+    data.Kind = OBSERVER_PIN_ACTIONS;
+    data.Value = status;
+    return data;
+}
+
+class PinDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dlg.Create(220, &main));
+        // As the main window does right after creating it.
+        dlg.Update(DeviceState(0));
+    }
+    void TearDown() override { dlg.DestroyWindow(); }
+
+    void Ready()
+    {
+        main.ready = true;
+        dlg.Update(DeviceState(2));
+        dlg.ShowWindow(SW_SHOW);
+    }
+    CWnd& Item(int id) { return *dlg.GetDlgItem(id); }
+    std::string Text(int id) { return Item(id).GetWindowTextString(); }
+    bool Shown(int id) { return !Item(id).GetWidget()->isHidden(); }
+    bool Enabled(int id) { return Item(id).IsWindowEnabled() != FALSE; }
+    CComboBox& List(int id) { return static_cast<CComboBox&>(Item(id)); }
+    std::vector<std::string> Items(int id)
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < List(id).GetCount(); ++i) {
+            std::string text;
+            List(id).GetLBText(i, text);
+            items.push_back(text);
+        }
+        return items;
+    }
+    std::string Selected(int id)
+    {
+        std::string text;
+        if (List(id).GetCurSel() >= 0)
+            List(id).GetLBText(List(id).GetCurSel(), text);
+        return text;
+    }
+    // The user's choice of an item, as the list reports it.
+    void Choose(int id, const std::string& item)
+    {
+        auto* combo = qobject_cast<QComboBox*>(Item(id).GetWidget());
+        const int index = combo->findText(QString::fromStdString(item));
+        ASSERT_GE(index, 0) << item;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void Type(int id, const std::string& text)
+    {
+        ui::test::TypeText(Item(id), text);
+        ASSERT_EQ(Text(id), text);
+    }
+
+    FakeMainWindow main;
+    CUnlockPinDlg dlg{&main};
+    ui::test::MessageBoxRecorder boxes;
+    apptest::SleepRecorder sleeps;
+};
+
+const std::vector<std::string> kAllActions = {"Set PIN Protection", "Verify PIN", "Unblock PIN", "Change PIN"};
+
+TEST_F(PinDialog, OpensOnPin1AndProtectionWithItsControlsFollowingTheDeviceState)
+{
+    EXPECT_EQ(Items(1272), (std::vector<std::string>{"PIN1", "PIN2"}));
+    EXPECT_EQ(Selected(1272), "PIN1");
+    EXPECT_EQ(Items(1298), kAllActions);
+    EXPECT_EQ(Selected(1298), "Set PIN Protection");
+    EXPECT_EQ(Text(1274), "PIN:");
+    EXPECT_FALSE(Shown(1299));
+    EXPECT_FALSE(Shown(1297));
+    EXPECT_EQ(Text(kDisable), "Disable");
+    EXPECT_EQ(Text(kEnable), "Enable");
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kDisable), BST_UNCHECKED);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kEnable), BST_UNCHECKED);
+
+    const std::vector<int> followers = {1218, 1220, 1221, 1219, 1222, 1223, 1298, 1272, 1296, 1112};
+    for (int id : followers)
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(kDisable));
+    EXPECT_FALSE(Enabled(kEnable));
+    EXPECT_TRUE(Enabled(1297));  // never touched by the device state
+
+    dlg.Update(DeviceState(2));
+    for (int id : followers)
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(kDisable));
+    dlg.Update(DeviceState(1));  // no such state: nothing changes
+    for (int id : followers)
+        EXPECT_TRUE(Enabled(id)) << id;
+    ObserverData unknown;
+    unknown.Kind = 7;
+    EXPECT_TRUE(dlg.Update(unknown));
+    EXPECT_TRUE(Enabled(1112));
+}
+
+TEST_F(PinDialog, EachActionHasItsLayout)
+{
+    const struct {
+        const char* action;
+        bool radios;
+        bool secondRow;
+        const char* first;
+        bool emptied;
+    } rows[] = {
+        {"Verify PIN", false, false, "PIN:", true},
+        {"Unblock PIN", false, true, "PUK:", true},
+        {"Change PIN", false, true, "Old PIN:", true},
+        {"Set PIN Protection", true, false, "PIN:", false},
+    };
+    Ready();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.action);
+        dlg.SetDlgItemText(1296, "1111");
+        dlg.SetDlgItemText(1297, "2222");
+        Choose(1298, row.action);
+        EXPECT_EQ(Shown(kDisable), row.radios);
+        EXPECT_EQ(Shown(kEnable), row.radios);
+        EXPECT_EQ(Shown(1299), row.secondRow);
+        EXPECT_EQ(Shown(1297), row.secondRow);
+        EXPECT_EQ(Text(1274), row.first);
+        if (row.secondRow) {
+            EXPECT_EQ(Text(1299), "New PIN:");
+        }
+        EXPECT_EQ(Text(1296), row.emptied ? "" : "1111");
+        EXPECT_EQ(Text(1297), row.emptied ? "" : "2222");
+    }
+}
+
+TEST_F(PinDialog, ThePin1StatusRestrictsTheActionsAndSetsTheirLayout)
+{
+    const struct {
+        int32_t status;
+        std::vector<std::string> actions;
+        const char* first;
+        bool secondRow;
+        bool radios;
+    } rows[] = {
+        {4, {"Unblock PIN"}, "PUK:", true, false},
+        {6, kAllActions, "PIN:", false, true},  // the layout follows the selected action
+        {1, {"Verify PIN"}, "PIN:", false, false},
+        {2, {"Set PIN Protection", "Change PIN"}, "PIN:", false, true},
+        {3, {"Set PIN Protection"}, "PIN:", false, true},
+        {0, kAllActions, "PIN:", false, true},
+        {5, kAllActions, "PIN:", false, true},
+    };
+    Ready();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.status);
+        dlg.Update(PinActions(row.status));
+        EXPECT_EQ(Items(1298), row.actions);
+        EXPECT_EQ(Selected(1298), row.actions.front());
+        EXPECT_EQ(Text(1274), row.first);
+        EXPECT_EQ(Shown(1297), row.secondRow);
+        EXPECT_EQ(Shown(kEnable), row.radios);
+    }
+    dlg.SetDlgItemText(1296, "1234");
+    dlg.Update(PinActions(4));
+    EXPECT_EQ(Text(1296), "");
+}
+
+TEST_F(PinDialog, ThePinStatusRecordSetsTheRadioButtonsAndThePin1Lines)
+{
+    const struct {
+        const char* name;
+        int checked;
+        int other;
+    } rows[] = {
+        {"Pin Disabled", kEnable, kDisable},
+        {"Pin Enabled, Verified", kDisable, kEnable},
+        {"Pin Enabled, Not Verified", kDisable, kEnable},
+        {"pin disabled", kDisable, kEnable},  // the test is for "Disabled" as written
+    };
+    Ready();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        dlg.Update(PinStatus(row.name, 3, 10));
+        EXPECT_EQ(dlg.IsDlgButtonChecked(row.checked), BST_CHECKED);
+        EXPECT_TRUE(Enabled(row.checked));
+        EXPECT_EQ(dlg.IsDlgButtonChecked(row.other), BST_UNCHECKED);
+        EXPECT_FALSE(Enabled(row.other));
+        EXPECT_EQ(Text(1218), std::string("Status: ") + row.name);
+        EXPECT_EQ(Text(1220), "Verify Retries Left: 3");
+        EXPECT_EQ(Text(1221), "Unblock Retries Left: 10");
+    }
+    // A text that fills its field without a terminator is read up to the field's end.
+    ObserverData full = PinStatus("", 0, 2);
+    std::memset(full.Text, 'A', sizeof full.Text);
+    dlg.Update(full);
+    EXPECT_EQ(Text(1218), "Status: " + std::string(64, 'A'));
+    EXPECT_EQ(Text(1221), "Unblock Retries Left: 2");
+}
+
+TEST_F(PinDialog, SubmitSendsTheActionsTextThenThePinStatusAndEmptiesTheValues)
+{
+    const struct {
+        const char* action;
+        const char* pin;
+        const char* status;  // the PIN status record that sets the radio buttons
+        const char* first;
+        const char* second;
+        const char* request;
+    } rows[] = {
+        {"Set PIN Protection", "PIN1", "Pin Enabled, Verified", "1234", "",
+         "QMI_DMS_UIM_SET_PIN_PROTECTION_REQ\n{\n  PinId 1\n ProtectionSetting 0\n  PinValue 1234\n}"},
+        {"Set PIN Protection", "PIN2", "Pin Disabled", "0000", "",
+         "QMI_DMS_UIM_SET_PIN_PROTECTION_REQ\n{\n  PinId 2\n ProtectionSetting 1\n  PinValue 0000\n}"},
+        {"Verify PIN", "PIN1", "Pin Enabled, Not Verified", "9713", "",
+         "QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 1\n  PinValue 9713\n}"},
+        {"Verify PIN", "PIN2", "Pin Enabled, Not Verified", "4321", "",
+         "QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 2\n  PinValue 4321\n}"},
+        {"Unblock PIN", "PIN1", "Pin Blocked", "12345678", "4321",
+         "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue 12345678\n  NewPinValue 4321\n}"},
+        {"Change PIN", "PIN2", "Pin Enabled, Verified", "1111", "2222",
+         "QMI_DMS_UIM_CHANGE_PIN_REQ\n{\n  PinId 2\n OldPinValue 1111\n  NewPinValue 2222\n}"},
+    };
+    Ready();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.action) + " " + row.pin);
+        main.requests.clear();
+        sleeps.sleeps.clear();
+        dlg.Update(PinStatus(row.status, 3, 10));
+        Choose(1298, row.action);
+        Choose(1272, row.pin);
+        Type(1296, row.first);
+        if (*row.second)
+            Type(1297, row.second);
+        ui::test::Click(Item(1112));
+        EXPECT_EQ(main.requests, (std::vector<std::string>{row.request, kStatusRequest}));
+        EXPECT_EQ(sleeps.sleeps, std::vector<DWORD>{500});
+        EXPECT_EQ(Text(1296), "");
+        EXPECT_EQ(Text(1297), "");
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(PinDialog, SubmitNeverSendsAValueTheUserDidNotGiveButStillAsksForThePinStatus)
+{
+    const struct {
+        const char* action;
+        const char* status;  // empty: no status record, so no radio button checked
+        const char* first;
+        const char* second;
+        const char* box;
+    } rows[] = {
+        {"Verify PIN", "Pin Enabled, Not Verified", "", "", "Please enter the PIN."},
+        {"Set PIN Protection", "", "1234", "", "Please choose Disable or Enable."},
+        {"Set PIN Protection", "Pin Disabled", "", "", "Please enter the PIN."},
+        {"Unblock PIN", "Pin Blocked", "", "", "Please enter the PUK."},
+        {"Unblock PIN", "Pin Blocked", "12345678", "", "Please enter the new PIN."},
+        {"Change PIN", "Pin Enabled, Verified", "", "2222", "Please enter the old PIN."},
+        {"Verify PIN", "Pin Enabled, Not Verified", "12 34", "", "The PIN may contain digits only."},
+        {"Change PIN", "Pin Enabled, Verified", "1111", "22}2", "The new PIN may contain digits only."},
+    };
+    Ready();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.action) + " '" + row.first + "' '" + row.second + "'");
+        main.requests.clear();
+        sleeps.sleeps.clear();
+        boxes.Clear();
+        if (*row.status)
+            dlg.Update(PinStatus(row.status, 3, 10));
+        else
+            for (int id : {kDisable, kEnable})
+                dlg.CheckDlgButton(id, BST_UNCHECKED);
+        Choose(1298, row.action);
+        // Set as a paste would: the edits refuse only typed non-digits.
+        dlg.SetDlgItemText(1296, row.first);
+        dlg.SetDlgItemText(1297, row.second);
+        ui::test::Click(Item(1112));
+        EXPECT_EQ(main.requests, std::vector<std::string>{kStatusRequest});
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, row.box);
+        EXPECT_EQ(Text(1296), row.first);  // kept for the user to complete
+    }
+}
+
+TEST_F(PinDialog, ShowingOrHidingAppliesTheStoredPin1StatusAndTheReadyFlag)
+{
+    Ready();
+    main.pin1Status = 1;
+    dlg.SetDlgItemText(1296, "1234");
+    dlg.ShowWindow(SW_HIDE);
+    EXPECT_EQ(Text(1296), "");
+    dlg.SetDlgItemText(1296, "1234");
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_EQ(Text(1296), "");
+    EXPECT_EQ(Text(1274), "PIN:");
+    EXPECT_FALSE(Shown(kEnable));
+
+    main.pin1Status = 0;
+    dlg.ShowWindow(SW_HIDE);
+    dlg.SetDlgItemText(1296, "1234");
+    main.ready = false;
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_EQ(Text(1296), "1234");
+    for (int id : {1298, 1272, 1296})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(1112));  // the show handler leaves Submit to the device state
+}
+
+TEST_F(PinDialog, EnterNeverSubmitsAndEscapeOrTheCloseBoxHides)
+{
+    Ready();
+    dlg.Update(PinStatus("Pin Enabled, Not Verified", 3, 10));
+    Choose(1298, "Verify PIN");
+    ui::test::Activate(dlg);
+    Item(1296).SetFocus();
+    Type(1296, "1234");
+    ui::test::KeyClick(Item(1296), Qt::Key_Return);
+    ui::test::KeyClick(Item(1296), Qt::Key_Enter);
+    EXPECT_TRUE(main.requests.empty());
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    ui::test::KeyClick(Item(1296), Qt::Key_Escape);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_NE(dlg.m_hWnd, nullptr);
+    dlg.ShowWindow(SW_SHOW);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(dlg.GetWidget(), &close);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_TRUE(main.requests.empty());
+}
+
+TEST_F(PinDialog, ARefusedPinIsShownWithTheTriesLeft)
+{
+    Ready();
+    dlg.Update(PinStatus("Pin Enabled, Not Verified", 3, 10));
+    dlg.Update(MakePinFailedRecord("Incorrect Pin", 2, 10));
+    Choose(1298, "Verify PIN");
+    Type(1296, "1111");
+    ui::test::Click(Item(1112));
+    dlg.Update(MakePinFailedRecord("Incorrect Pin", 2, 10));
+    dlg.ShowWindow(SW_HIDE);
+    dlg.Update(MakePinFailedRecord("Pin Blocked", -1, -1));
+
+    const std::vector<ui::MessageBoxRequest> shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "The PIN operation failed: Incorrect Pin.\nVerify Retries Left: 2\nUnblock Retries Left: 10");
+    EXPECT_EQ(shown[1].text, "Verify PIN failed: Incorrect Pin.\nVerify Retries Left: 2\nUnblock Retries Left: 10");
+    EXPECT_EQ(shown[1].caption, "Error");
+    EXPECT_EQ(shown[1].type & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_EQ(shown[1].owner, dlg.m_hWnd);
+    EXPECT_EQ(shown[2].text, "Verify PIN failed: Pin Blocked.");
+    EXPECT_EQ(shown[2].owner, main.m_hWnd);  // the dialog is hidden
+}
+
+TEST_F(PinDialog, TheHiddenButtonAsksTheMainWindowForItsErrorBox)
+{
+    EXPECT_FALSE(Shown(1215));
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1215, BN_CLICKED), 0);
+    EXPECT_EQ(main.commandErrors, std::vector<int>{0});
+}
+
+TEST_F(PinDialog, Looks)
+{
+    Ready();
+    dlg.Update(PinStatus("Pin Enabled, Verified", 3, 10));
+    dlg.SetDlgItemText(1219, "Status: Pin Enabled, Not Verified");
+    dlg.SetDlgItemText(1222, "Verify Retries Left: 3");
+    dlg.SetDlgItemText(1223, "Unblock Retries Left: 10");
+    dlg.Update(PinActions(2));
+    apptest::SaveShot(dlg, "pin-dialog.png");
+    dlg.Update(PinActions(4));
+    apptest::SaveShot(dlg, "pin-dialog-unblock.png");
+}
+
+}  // namespace
