@@ -51,7 +51,11 @@ TEST(TlvTest, FieldValuesFollowTheGrammar)
         {"Index 102b", 1, false, 0,
          "Warning: unable to extract binary:\nBinary strings should include only 0's and 1's.\nThe string recieved "
          "included '2'.\n\n" + FieldError("Index")},
+        {"Index -0x10", 1, true, 0xF0, ""},
+        {"Index -0x10", 4, true, 0xFFFFFFF0, ""},
+        {"Index +0x10", 2, true, 16, ""},
         {"Index 0x", 1, false, 0, FieldError("Index")},
+        {"Index -0x", 1, false, 0, FieldError("Index")},
         {"Index xyz", 1, false, 0, FieldError("Index")},
         {"index 5", 1, false, 0, BUILD + "Expected field name 'Index'.\nField name found was 'index'.\n\n"},
         {"", 1, false, 0, BUILD + "Expected field name 'Index'.\nField name found was ''.\n\n"},
