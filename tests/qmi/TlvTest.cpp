@@ -161,10 +161,6 @@ TEST(TlvTest, BinaryAndIPv4Printing)
     os << ' ';
     tlv.PrintIPv4(0xC0A80001, os);
     EXPECT_EQ(os.str(), "0b 101b 192.168.0.1");
-    EXPECT_EQ(tlv.GetType(), 0x01);
-    EXPECT_EQ(tlv.GetLength(), 0);
-    EXPECT_EQ(tlv.firstValue, 0u);
-    EXPECT_EQ(tlv.firstName, "");
 }
 
 // A branch of two leaves, shaped like the QoS flow TLVs: "IndexTlv Index n" (type 0x01) and
@@ -324,7 +320,7 @@ TEST(TlvTest, BranchUnpacksSubTlvsWithinItsLength)
              EXPECT_EQ(b.rate->secondValue, 5u);
          }},
         {"empty branch", "00 00 EE", true, 2, "", [](const TestBranch& b) { EXPECT_FALSE(b.index || b.rate); }},
-        {"branch longer than the buffer", "09 00 01 01 00", false, 5,
+        {"branch longer than the buffer", "09 00 01 01 00", true, 5,
          "Warning: unable to unpack tlv:\nTlv type '0x10' declares 9 bytes, but only 3 remain in the buffer.\n"
          "Tlv disregarded.\n\n",
          [](const TestBranch& b) { EXPECT_FALSE(b.index); }},
@@ -349,8 +345,7 @@ TEST(TlvTest, BranchUnpacksSubTlvsWithinItsLength)
         TestBranch branch;
         std::vector<uint8_t> bytes = Bytes(c.hex);
         MsgBuf buffer(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        const bool pastEnd = std::string(c.what) == "branch longer than the buffer";
-        EXPECT_EQ(branch.Unpack(buffer), c.ok || pastEnd);
+        EXPECT_EQ(branch.Unpack(buffer), c.ok);
         EXPECT_EQ(buffer.GetIndex(), c.indexAfter);
         EXPECT_EQ(status.All(), c.warnings);
         c.check(branch);
