@@ -241,8 +241,8 @@ bool DeviceMonitor::Connect(const std::string& name, ServiceChannel& channel)
             if (watch != INVALID_HANDLE_VALUE)
                 break;
             error = GetLastError();
-            PublishError("Error: Unable to open the device detach watch:\n  Device Name: " + name + "\n  Service Type: " +
-                         QmiNameOr(QmiServiceNames, channel.GetServiceType()) +
+            PublishError("Error: Unable to open the device detach watch:\n  Device Name: " + name +
+                         "\n  Service Type: " + QmiNameOr(QmiServiceNames, channel.GetServiceType()) +
                          "\nLast error code: " + std::to_string(error) + "\n\n");
         } else {
             error = GetLastError();

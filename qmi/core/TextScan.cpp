@@ -55,7 +55,8 @@ bool ScanInteger(std::string_view text, uint64_t& value)
         ++at;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         ++at;
-    if (IsHexPrefix(text.substr(at)) && (text.size() == at + 2 || !std::isxdigit(static_cast<unsigned char>(text[at + 2]))))
+    if (IsHexPrefix(text.substr(at)) &&
+        (text.size() == at + 2 || !std::isxdigit(static_cast<unsigned char>(text[at + 2]))))
         return false;
     return ScanWithBase(text, 0, value) != 0;
 }

@@ -488,7 +488,8 @@ TEST_F(DriverTest, IndicationsSkipIdleClientsAndFullInboxesDropTheOldest) {
     Pending notify;
     DWORD got = 0;
     DWORD mask = 0;
-    EXPECT_FALSE(DeviceIoControl(watch, kIoctlWaitDeviceNotification, nullptr, 0, &mask, sizeof(mask), &got, &notify.ov));
+    EXPECT_FALSE(
+        DeviceIoControl(watch, kIoctlWaitDeviceNotification, nullptr, 0, &mask, sizeof(mask), &got, &notify.ov));
     HANDLE reader = Open(kWds);
     EXPECT_TRUE(NothingToRead(reader));
     for (size_t i = 0; i < kInboxLimit + 3; ++i)

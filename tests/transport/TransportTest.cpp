@@ -612,7 +612,8 @@ TEST_F(TransportTest, ThreadsEndWhenCancellingTheirRequestFails)
     size_t from = recorder.Size();
     platform::InjectFailure(platform::Fault::CancelIo, ERROR_NOT_FOUND);
     channel.Close();
-    EXPECT_TRUE(recorder.WaitFor(IsStatus("Error cancelling IO on service read exit.\nLast error code: 1168\n\n"), from));
+    EXPECT_TRUE(
+        recorder.WaitFor(IsStatus("Error cancelling IO on service read exit.\nLast error code: 1168\n\n"), from));
     EXPECT_FALSE(channel.IsOpen());
     EXPECT_EQ(driver->ClientCount(sim::kWds), 0u);
 

@@ -297,7 +297,8 @@ TEST(WdsRequests, RefusedTextsAndTheirWarnings)
         {"QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ { IpPreference 4 }",
          build + "Unknown attribute 'IpPreference' found.\n\n"},
         // A class with a password: a word that names no attribute may be the password itself.
-        {"QMI_WDS_START_NETWORK_INTERFACE_REQ { Profile3gppIndex 1 }", build + "Unknown attribute '********' found.\n\n"},
+        {"QMI_WDS_START_NETWORK_INTERFACE_REQ { Profile3gppIndex 1 }",
+         build + "Unknown attribute '********' found.\n\n"},
         {"QMI_WDS_STOP_NETWORK_INTERFACE_REQ { PktDataHandle 1 DisableAutoconnect }",
          build + "The message string attribute, DisableAutoconnect, has no associated value.\n\n"},
         {"QMI_WDS_START_NETWORK_INTERFACE_REQ { TechPref fast }",
