@@ -192,6 +192,10 @@ protected:
                 during();
         });
         driver = std::make_unique<sim::SimulatedDriver>();
+        // A read thread that a loaded machine keeps waiting must not count as hung: the
+        // tests count the status texts that closing a channel publishes.
+        closeTimeout = ServiceThreadCloseTimeout;
+        ServiceThreadCloseTimeout = static_cast<int>(std::chrono::milliseconds(kBound).count());
         // As the main window does before it rescans: the list left by an earlier run is not news.
         DeviceMonitor::Instance().ClearAdapters();
         recorder.Subscribe(Manager());
@@ -209,6 +213,7 @@ protected:
         driver.reset();
         recorder.Unsubscribe(Manager());
         platform::SetSleepHook({});
+        ServiceThreadCloseTimeout = closeTimeout;
         EXPECT_EQ(recorder.Late(), 0);
     }
 
@@ -261,6 +266,7 @@ protected:
     std::mutex pauseMutex;
     std::vector<DWORD> pauses;
     std::function<void()> duringPause;
+    int closeTimeout = 0;
 };
 
 TEST_F(TransportTest, ConnectTriesFollowTheErrorOfEachFailedOpen)
@@ -487,14 +493,14 @@ TEST_F(TransportTest, EndOfAConnectionClosesEveryChannelAndRefusesSends)
         EXPECT_EQ(refusal[0].text, kNoDevice);
     }
 
-    // Plugged in again, it is listed and connects as before.
+    // Plugged in again, it is listed and connects as before. (A rescan that the removal set
+    // off may still publish the empty list it found: only a list naming the module counts.)
     ASSERT_TRUE(driver->PlugIn());
     const size_t from = recorder.Size();
     Monitor().ClearAdapters();
     Monitor().ScanAdapters();
-    const std::optional<Seen> list = recorder.WaitFor(IsDevice(DT_ADAPTER_LIST), from);
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->names, DeviceNameList{name});
+    EXPECT_TRUE(recorder.WaitFor(
+        [&](const Seen& s) { return IsDevice(DT_ADAPTER_LIST)(s) && s.names == DeviceNameList{name}; }, from));
     Manager().EstablishDevice(name, QMI_SVC_DMS);
     ASSERT_TRUE(Monitor().IsConnected());
     EXPECT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
@@ -698,7 +704,9 @@ TEST_F(TransportTest, StartReportsThreadsThatCannotStart)
     ASSERT_TRUE(recorder.WaitFor(IsDevice(DT_ADAPTER_LIST)));
     Manager().EstablishDevice(Adapter(), QMI_SVC_DMS);
     ASSERT_TRUE(Monitor().IsConnected());
+    // The connection's threads wait on the driver, past the calls the rows make fail.
     ASSERT_TRUE(driver->WaitForPendingNotifications(1, kBound));
+    ASSERT_TRUE(driver->WaitForPendingReads(sim::kDms, 1, kBound));
     const auto start = [] { return Manager().Start(); };
     const std::vector<Case> cases = {
         {"monitor thread", platform::Fault::CreateThread, "Error: Unable to start device monitor thread.\n\n", start,
