@@ -507,10 +507,12 @@ bool Message::BuildFromString(const std::string& body)
     for (;;) {
         currentAttribute.assign(name);
         const auto setter = attributes.find(currentAttribute);
-        // In a class with secrets, a word that names no attribute may well be a secret whose
-        // attribute name was left out or misspelt.
-        const std::string shown = setter == attributes.end() && buildProgress.classHasSecrets ? "********"
-                                                                                              : currentAttribute;
+        // Where a secret is expected, a word out of place may well be the secret itself; and
+        // in a class with secrets, so may any word that names no attribute (the secret's name
+        // left out or misspelt).
+        const bool mayBeSecret = (IsSecretAttributeName(expectedAttribute) && expectedAttribute != currentAttribute) ||
+                                 (setter == attributes.end() && buildProgress.classHasSecrets);
+        const std::string shown = mayBeSecret ? "********" : currentAttribute;
         std::string_view valueWord;
         if (!words.Next(valueWord)) {
             Warn(BUILD_WARNING, "The message string attribute, " + shown + ", has no associated value.");

@@ -143,8 +143,8 @@
 // Quirks the table cannot express are handled by overriding the virtual operations
 // (GetTransactionId of the abort requests, say), or by the hooks above. Where a Part makes
 // GetResultCode/GetErrorCode virtual, ResponseMessage's accessors serve all the same.
-// Classes without a table (the QOS messages, which hold TLV objects) construct Message with
-// (service, message id, control type) and override BuildFromString (drawing the id with
+// Classes whose TLVs are TLV objects (the QOS messages: qmi/qos/QosMessage.h) register by a
+// MessageDef without TLVs and override BuildFromString (drawing the id with
 // GetNextTransactionId), Pack (starting with BeginPack), Print and GetTlvMap (a static
 // TlvMap filled with TlvParser::Of(&Class::ParseX, "XTlv")); Unpack stays the base's, and
 // hands each parser a view of its TLV, as BranchTlv::Unpack does for sub-TLVs: a parser

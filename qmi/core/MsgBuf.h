@@ -57,7 +57,8 @@ public:
     void ResetIndex() { index = 0; }
     bool AtEnd() const { return index == size; }
     unsigned int Remaining() const { return size - index; }
-    // True once an access has passed the end.
+    // True once an access has passed the end; it stays set, so it tells about this buffer's
+    // whole past, not about the last read (readers decide from their own bounds).
     bool Overrun() const { return overrun; }
 
     uint8_t ReadByte()

@@ -175,9 +175,12 @@ bool BranchTlv::BuildFromStream(std::istream& is)
 
 bool BranchTlv::Unpack(MsgBuf& buffer)
 {
-    length = buffer.ReadWord();
-    if (buffer.Overrun())
+    // Decided from this read alone: the buffer may carry a failed read from before.
+    if (buffer.Remaining() < 2) {
+        length = buffer.ReadWord();  // cut short: reads 0, with the end-of-buffer warning
         return true;
+    }
+    length = buffer.ReadWord();
     if (length > buffer.Remaining()) {
         WarnTlvPastEnd(nullptr, type, length, buffer.Remaining());
         buffer.SetIndex(buffer.GetSize());

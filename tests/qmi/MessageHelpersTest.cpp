@@ -118,6 +118,8 @@ TEST(MessageHelpersTest, SecretValuesAreMaskedInRepeatedTexts)
               "X { Password ******** ******** ******** ******** ******** }"},
              {"X { Password hun{ter2 Bogus 1 }", "X { Password ******** ******** ******** }"},
              {"X NewPinValue 4321 Password abc", "X NewPinValue ******** ******** ********"},
+             // An empty old PIN left out: the new one still never shows.
+             {"X { PinId 1 OldPinValue NewPinValue 4321 }", "X { PinId 1 OldPinValue ******** ******** }"},
              {"X { Password", "X { Password"},
          }) {
         EXPECT_EQ(MaskSecretValues(c.text), c.masked);

@@ -320,6 +320,8 @@ TEST(TlvTest, BranchUnpacksSubTlvsWithinItsLength)
              EXPECT_EQ(b.rate->secondValue, 5u);
          }},
         {"empty branch", "00 00 EE", true, 2, "", [](const TestBranch& b) { EXPECT_FALSE(b.index || b.rate); }},
+        {"length cut short", "05", true, 1, "Warning: reached end of buffer during word read.\n\n",
+         [](const TestBranch& b) { EXPECT_EQ(b.GetLength(), 0); }},
         {"branch longer than the buffer", "09 00 01 01 00", true, 5,
          "Warning: unable to unpack tlv:\nTlv type '0x10' declares 9 bytes, but only 3 remain in the buffer.\n"
          "Tlv disregarded.\n\n",
@@ -339,16 +341,25 @@ TEST(TlvTest, BranchUnpacksSubTlvsWithinItsLength)
          [](const TestBranch& b) { EXPECT_EQ(b.index->firstValue, 3); }},
         {"a parser refuses", "03 00 0A 00 00 EE", false, 5, "", [](const TestBranch&) {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        StatusCollector status;
-        TestBranch branch;
-        std::vector<uint8_t> bytes = Bytes(c.hex);
-        MsgBuf buffer(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        EXPECT_EQ(branch.Unpack(buffer), c.ok);
-        EXPECT_EQ(buffer.GetIndex(), c.indexAfter);
-        EXPECT_EQ(status.All(), c.warnings);
-        c.check(branch);
+    // Each branch is read from a fresh buffer, and again from one on which a read has
+    // already failed (as after a short TLV before the branch): the outcome is the same.
+    for (const bool earlierFailure : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (earlierFailure ? ", after a failed read" : ""));
+            StatusCollector status;
+            TestBranch branch;
+            std::vector<uint8_t> bytes = Bytes(c.hex);
+            MsgBuf buffer(bytes.data(), static_cast<unsigned int>(bytes.size()));
+            if (earlierFailure) {
+                buffer.ReadIndexedByte(buffer.GetSize());
+                ASSERT_TRUE(buffer.Overrun());
+                status.Clear();
+            }
+            EXPECT_EQ(branch.Unpack(buffer), c.ok);
+            EXPECT_EQ(buffer.GetIndex(), c.indexAfter);
+            EXPECT_EQ(status.All(), c.warnings);
+            c.check(branch);
+        }
     }
 }
 

@@ -1,29 +1,13 @@
 // Every WDS class is registered by its name and by its MsgUID.
 
-#include <algorithm>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "qmi/wds/WDSMessages.h"
-#include "tests/wds/WdsTestSupport.h"
+#include "tests/support/RegistryCheck.h"
 
 namespace {
-
-struct Registration {
-    std::string name;
-    MsgUID key;
-    std::string body;  // requests: a body the class accepts
-    std::function<bool(Message*)> isClass;
-};
-
-template <class T>
-Registration Of(const char* name, MsgUID key, const char* body = "")
-{
-    return {name, key, body, [](Message* m) { return dynamic_cast<T*>(m) != nullptr; }};
-}
 
 TEST(WdsRegistry, ResolvesAllClassesByNameAndByKey)
 {
@@ -68,32 +52,7 @@ TEST(WdsRegistry, ResolvesAllClassesByNameAndByKey)
     };
     ASSERT_EQ(all.size(), 36u);
 
-    MessageFactory& factory = MessageFactory::Instance();
-    const std::vector<std::string> names = factory.GetRegisteredNames();
-    const std::vector<MsgUID> keys = factory.GetRegisteredUIDs();
-    for (const Registration& r : all) {
-        SCOPED_TRACE(r.name);
-        EXPECT_NE(std::find(names.begin(), names.end(), r.name), names.end());
-        EXPECT_NE(std::find(keys.begin(), keys.end(), r.key), keys.end());
-
-        // By key: the header alone of a message of this kind.
-        const uint8_t control = r.key >> 16 & 0xFF;
-        const sim::Bytes header{control, 0x01, 0x00, static_cast<uint8_t>(r.key & 0xFF),
-                                static_cast<uint8_t>(r.key >> 8 & 0xFF), 0x00, 0x00};
-        TRCPointer<Message> received = Receive(header);
-        const bool request = control == QMI_CTL_FLAG_REQUEST;
-        EXPECT_EQ(received.IsNull(), request) << "requests are never made from received bytes";
-
-        // By name: only requests are made from the text form.
-        TRCPointer<Message> built = Build(r.name + " { " + r.body + " }");
-        EXPECT_EQ(built.IsNull(), !request) << "responses and indications are never built from text";
-
-        Message* made = request ? built.Get() : received.Get();
-        ASSERT_NE(made, nullptr);
-        EXPECT_TRUE(r.isClass(made));
-        EXPECT_EQ(MakeMsgUID(made->GetServiceType(), made->GetControlType(), made->GetMessageType()), r.key);
-        EXPECT_EQ(made->GetDef()->registeredName, r.name);
-    }
+    ExpectRegistered(all);
 }
 
 }  // namespace

@@ -16,14 +16,6 @@
 
 namespace {
 
-struct RequestCase {
-    std::string text;
-    // The packed request after its control flags and transaction id: message id, TLV
-    // length and TLVs.
-    std::string bytes;
-    std::string printed;  // empty: not compared
-};
-
 const std::vector<RequestCase>& RequestCases()
 {
     static const std::vector<RequestCase> cases = {
@@ -171,23 +163,7 @@ const std::vector<RequestCase>& RequestCases()
 
 TEST(WdsRequests, PackAndPrintFromTheTextForm)
 {
-    for (const RequestCase& c : RequestCases()) {
-        SCOPED_TRACE(c.text);
-        StatusCapture status;
-        TRCPointer<Message> request = Build(c.text);
-        ASSERT_FALSE(request.IsNull());
-        EXPECT_TRUE(status.texts.empty()) << status.texts.front();
-
-        const uint16_t tx = request.Get()->Message::GetTransactionId();
-        sim::Bytes expected{0x00, static_cast<uint8_t>(tx & 0xFF), static_cast<uint8_t>(tx >> 8)};
-        for (uint8_t b : sim::FromHex(c.bytes))
-            expected.push_back(b);
-        EXPECT_EQ(sim::HexString(PackedBytes(*request.Get())), sim::HexString(expected));
-        EXPECT_EQ(request.Get()->GetLength() + 7u, expected.size());
-        if (!c.printed.empty()) {
-            EXPECT_EQ(Printed(*request.Get()), c.printed);
-        }
-    }
+    ExpectRequests(RequestCases());
 }
 
 TEST(WdsRequests, AbortAnswersTheTransactionItCancels)
@@ -245,11 +221,6 @@ TEST(WdsRequests, PasswordsNeverAppearInPrintsDumpsOrWarnings)
     for (const std::string& text : status.texts)
         EXPECT_EQ(text.find("s3cr3t"), std::string::npos) << text;
 }
-
-struct RefusedCase {
-    std::string text;
-    std::string warning;  // the first warning published
-};
 
 TEST(WdsRequests, RefusedTextsAndTheirWarnings)
 {
@@ -315,13 +286,7 @@ TEST(WdsRequests, RefusedTextsAndTheirWarnings)
          "Warning: unable to extract IPv6 address:\nAddresses should be formatted as "
          "'xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx'. \nThe string recieved was '::1'.\n\n"},
     };
-    for (const RefusedCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        StatusCapture status;
-        EXPECT_TRUE(Build(c.text).IsNull());
-        ASSERT_FALSE(status.texts.empty());
-        EXPECT_EQ(status.texts.front(), c.warning);
-    }
+    ExpectRefused(cases);
 }
 
 }  // namespace

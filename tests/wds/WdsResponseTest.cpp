@@ -13,25 +13,6 @@ namespace {
 
 const std::string UNPACK = "Warning: unable to unpack tlv:\n";
 
-std::string UnknownTlv(const char* type)
-{
-    return std::string("Warning: unknown tlv found:\nUnknown tlv type '") + type + "' found.\n\n";
-}
-
-struct ReceivedCase {
-    const char* name;
-    std::string bytes;  // the whole service message
-    std::function<void(const TRCPointer<Message>&)> check;
-    std::string printed;
-    std::vector<std::string> warnings;
-};
-
-template <class T>
-std::function<void(const TRCPointer<Message>&)> Check(std::function<void(const T&)> check)
-{
-    return [check](const TRCPointer<Message>& message) { check(As<T>(message)); };
-}
-
 const std::vector<ReceivedCase>& ReceivedCases()
 {
     static const std::vector<ReceivedCase> cases = {
@@ -352,17 +333,7 @@ const std::vector<ReceivedCase>& ReceivedCases()
 
 TEST(WdsReceived, AccessorsAndPrintedForm)
 {
-    for (const ReceivedCase& c : ReceivedCases()) {
-        SCOPED_TRACE(c.name);
-        StatusCapture status;
-        TRCPointer<Message> message = Receive(sim::FromHex(c.bytes));
-        ASSERT_FALSE(message.IsNull());
-        c.check(message);
-        if (!c.printed.empty()) {
-            EXPECT_EQ(Printed(*message.Get()), c.printed);
-        }
-        EXPECT_EQ(status.texts, c.warnings);
-    }
+    ExpectReceived(QMI_SVC_WDS, ReceivedCases());
 }
 
 // A response's printed form and dump never show the password it carries.

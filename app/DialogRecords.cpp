@@ -1,0 +1,38 @@
+#include "app/DialogRecords.h"
+
+#include <cstring>
+
+bool CopyToField(char* field, std::size_t size, const std::string& text)
+{
+    if (size == 0)
+        return text.empty();
+    std::size_t n = text.size();
+    const bool cut = n > size - 1;
+    if (cut) {
+        n = size - 1;
+        // Never end inside a UTF-8 sequence: step back over continuation bytes, then over
+        // the lead byte whose sequence no longer fits.
+        std::size_t start = n;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        n = start;
+    }
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, 0, size - n);
+    return !cut;
+}
+
+void ObserverData::SetText(const std::string& text)
+{
+    CopyToField(Text, text);
+}
+
+std::string GetPinStatusText(uint8_t status)
+{
+    static const char* const texts[] = {
+        "Pin is not initialized", "Ping is enable, not verified", "Pin is enabled, verified",
+        "Pin is disabled",        "Pin blocked",                  "Pin is permanently blocked",
+        "Pin is unblocked",       "Pin is changed",
+    };
+    return status < std::size(texts) ? texts[status] : "Pin unknown status";
+}

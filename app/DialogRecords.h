@@ -1,0 +1,84 @@
+// What the main window and its configuration and PIN dialogs exchange: the observer
+// interface with its record, the profile record of a configuration change, the PIN-status
+// texts, the configuration actions, and the main window's services the dialogs call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/WinUser.h"
+
+// Kinds of ObserverData.
+inline constexpr int32_t OBSERVER_DEVICE_STATE = 0;
+inline constexpr int32_t OBSERVER_PIN_STATUS = 1;
+inline constexpr int32_t OBSERVER_PIN_ACTIONS = 3;
+
+// Passed by value to every observer, so each call receives its own copy. Kind 1 carries
+// Text (the PIN1 status name, at most 63 characters) and the two counts; kinds 0 and 3
+// carry Value, which shares the first four bytes of Text.
+struct ObserverData {
+    int32_t Kind = 0;
+    union {
+        char Text[64];
+        int32_t Value;
+    };
+    int32_t VerifyRetriesLeft = 0;
+    int32_t UnblockRetriesLeft = 0;
+
+    ObserverData() : Text{} {}
+    // Stores `text` cut to 63 bytes at a character boundary, always terminated.
+    void SetText(const std::string& text);
+};
+
+// Told of device and PIN state by the main window, in list order.
+class Observer {
+public:
+    virtual bool Update(ObserverData data) = 0;
+
+protected:
+    ~Observer() = default;
+};
+
+// The profile a configuration change hands to the main window (CONFIG_MODIFY_PROFILE). The
+// indices are the request's codes; -1 when a list has no selection.
+struct DialConfiguration {
+    int32_t PdpType;
+    int32_t ProfileType;
+    int32_t AuthPref;
+    char Username[128];
+    char Password[128];
+    char ApnName[259];
+};
+
+// Copies `text` into a fixed field of `size` bytes, cut at a character boundary and always
+// terminated. Returns false when it had to cut.
+bool CopyToField(char* field, std::size_t size, const std::string& text);
+template <std::size_t N>
+bool CopyToField(char (&field)[N], const std::string& text)
+{
+    return CopyToField(field, N, text);
+}
+
+// The text shown for a PIN status code.
+std::string GetPinStatusText(uint8_t status);
+
+// Sent (not posted) to the main window: wParam is the action, lParam its argument.
+inline constexpr UINT WM_CONFIG_ACTION = WM_USER + 274;
+inline constexpr WPARAM CONFIG_AUTOCONNECT_ON = 0;
+inline constexpr WPARAM CONFIG_AUTOCONNECT_OFF = 1;
+inline constexpr WPARAM CONFIG_MODIFY_PROFILE = 2;  // lParam: DialConfiguration*
+inline constexpr WPARAM CONFIG_DEBUG_POLLING = 3;   // lParam: 1 on, 0 off
+inline constexpr WPARAM CONFIG_VERIFY_PIN = 5;      // lParam: zero-terminated PIN text
+
+// What the dialogs call on the main window that owns them.
+class MainWindowServices {
+public:
+    virtual bool IsDeviceReady() const = 0;
+    virtual uint32_t GetPin1Status() const = 0;
+    // Hands a request's text form to the message manager; an empty text sends nothing.
+    virtual void SendRequest(const std::string& text) = 0;
+
+protected:
+    ~MainWindowServices() = default;
+};

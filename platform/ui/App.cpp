@@ -1,0 +1,176 @@
+#include "platform/ui/App.h"
+
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowHost.h"
+
+#include <QMouseEvent>
+#include <QStyleFactory>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+}  // namespace
+
+CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) {
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+int CWinApp::Run() {
+    int code = QCoreApplication::instance() ? QCoreApplication::exec() : 0;
+    ExitInstance();
+    return code;
+}
+
+HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const {
+    return ::LoadCursorA(nullptr, name);
+}
+
+HICON CWinApp::LoadIcon(UINT resourceId) const {
+    return ::LoadIconA(nullptr, MAKEINTRESOURCEA(static_cast<int>(resourceId)));
+}
+
+HCURSOR CWinApp::LoadCursor(UINT resourceId) const {
+    return ::LoadCursorA(nullptr, MAKEINTRESOURCEA(static_cast<int>(resourceId)));
+}
+
+void CWinApp::DoWaitCursor(int step) {
+    if (step > 0)
+        BeginWaitCursor();
+    else if (step < 0)
+        EndWaitCursor();
+}
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+CWinApp* AfxGetApp() {
+    return g_app;
+}
+
+CWnd* AfxGetMainWnd() {
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
+
+HINSTANCE AfxGetInstanceHandle() {
+    return nullptr;
+}
+
+HINSTANCE AfxGetResourceHandle() {
+    return nullptr;
+}
+
+namespace ui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setQuitOnLastWindowClosed(false);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
+    setFont(FontFromLogFont(DialogLogFont("MS Shell Dlg", 8)));
+}
+
+Application::~Application() {
+    ReleasePendingMessageBoxes();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            detail::g_lastPressGlobal = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            ++detail::g_pressCount;
+            [[fallthrough]];
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            if (receiver->isWidgetType() && detail::PreTranslateInput(static_cast<QWidget*>(receiver), event))
+                return true;
+            break;
+        default:
+            break;
+    }
+    return QApplication::notify(receiver, event);
+}
+
+std::string NoDisplayMessage() {
+    return "Tallinor: no display could be opened (set DISPLAY to a running X server, or run without one "
+           "with QT_QPA_PLATFORM=offscreen or under xvfb-run).";
+}
+
+namespace {
+
+bool g_openingDisplay = false;
+QtMessageHandler g_previousHandler = nullptr;
+
+// While the display is being opened, Qt's platform messages are held back; a fatal one
+// (no platform could be started) ends the program with the one line instead of an abort.
+void OpeningHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage().c_str());
+        std::fflush(stderr);
+        _exit(2);
+    }
+    const char* category = context.category ? context.category : "";
+    if (g_openingDisplay && std::string(category).rfind("qt.qpa", 0) == 0) return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+Application* OpenDisplay(int& argc, char** argv) {
+    g_openingDisplay = true;
+    g_previousHandler = qInstallMessageHandler(OpeningHandler);
+    auto* app = new Application(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
+    g_openingDisplay = false;
+    return app;
+}
+
+std::string ApplicationName() {
+    if (g_app && g_app->m_pszAppName) return g_app->m_pszAppName;
+    if (QCoreApplication::instance()) return QCoreApplication::applicationName().toStdString();
+    return "Tallinor";
+}
+
+}  // namespace ui
+
+int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int size) {
+    std::string text;
+    if (!buffer || size <= 0 || !ui::LoadStringResource(static_cast<int>(id), text)) return 0;
+    int n = std::min<int>(static_cast<int>(text.size()), size - 1);
+    std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+int AfxWinMain(int argc, char** argv) {
+    std::unique_ptr<ui::Application> app(ui::OpenDisplay(argc, argv));
+    if (!app) return 2;
+    CWinApp* winApp = AfxGetApp();
+    if (!winApp) return 0;
+    int code = 0;
+    if (!winApp->InitInstance())
+        code = winApp->ExitInstance();
+    else
+        code = winApp->Run();
+    return code;
+}

@@ -1,0 +1,46 @@
+#include "platform/ui/Image.h"
+
+#include "platform/ui/DC.h"
+#include "platform/ui/Png.h"
+
+CxImage::CxImage(DWORD) {}
+
+CxImage::~CxImage() = default;
+
+bool CxImage::LoadResource(HRSRC resource, DWORD imageType, HMODULE module) {
+    if (!resource) {
+        error_ = "no resource";
+        image_ = QImage();
+        return false;
+    }
+    const auto* bytes = static_cast<const BYTE*>(LockResource(::LoadResource(module, resource)));
+    return Decode(bytes, SizeofResource(module, resource), imageType);
+}
+
+bool CxImage::Decode(const BYTE* buffer, DWORD size, DWORD imageType) {
+    image_ = QImage();
+    if (imageType != CXIMAGE_FORMAT_PNG) {
+        error_ = "only PNG pictures are decoded";
+        return false;
+    }
+    if (!buffer || size == 0) {
+        error_ = "no data";
+        return false;
+    }
+    image_ = ui::DecodePng(buffer, size, &error_);
+    return !image_.isNull();
+}
+
+bool CxImage::Draw(HDC dc, const RECT& rect, RECT* clip, bool smooth, bool flipY) {
+    CDC* target = CDC::FromHandle(dc);
+    if (!target || image_.isNull()) return false;
+    const QImage& picture = flipY ? image_.mirrored(false, true) : image_;
+    return target->DrawImage(rect, picture, smooth, clip);
+}
+
+bool CxImage::Draw(HDC dc, long x, long y, long cx, long cy, RECT* clip, bool smooth) {
+    if (cx < 0) cx = image_.width();
+    if (cy < 0) cy = image_.height();
+    RECT rect{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + cx), static_cast<LONG>(y + cy)};
+    return Draw(dc, rect, clip, smooth, false);
+}

@@ -1,0 +1,359 @@
+// Dialogs from templates: the program's templates, modal and modeless runs, data
+// exchange, and the keys a dialog answers.
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Static.h"
+#include "platform/ui/testing/UiTesting.h"
+
+#include "res/MainLayout.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- the program's templates -----------------------------------------------------------
+
+struct Expected {
+    int dialog;
+    int id;
+    const char* text;  // null: not checked
+    bool visible;
+    bool enabled;
+};
+
+const Expected kExpected[] = {
+    {100, 1058, "Product Name", true, true},
+    {100, 1059, "Version", true, true},
+    {100, IDOK, "OK", true, true},
+    {102, 1113, "", true, true},
+    {102, 1277, "ddd", true, true},
+    {102, 1114, "", true, true},
+    {102, 1281, "", true, true},
+    {102, 1282, "", true, true},
+    {102, 1283, "", true, true},
+    {102, 1284, nullptr, true, true},
+    {102, 1292, nullptr, true, true},
+    {102, 1293, nullptr, true, true},
+    {102, 1295, nullptr, true, true},
+    {102, 1297, nullptr, true, true},
+    {102, 1303, "Reset", false, true},
+    {102, 1304, "Rev", false, true},
+    {102, 1305, "Auto", false, true},
+    {219, IDOK, "OK", true, true},
+    {219, IDCANCEL, "Cancel", true, true},
+    {219, 1293, "", true, true},
+    {219, 1294, "", true, true},
+    {219, 1295, "", true, true},
+    {219, 1271, "AutoConnect", true, true},
+    {219, 1272, "", true, true},
+    {219, 1273, "", true, false},
+    {219, 1274, "", true, true},
+    {219, 1275, "", false, true},
+    {219, 1304, "", false, true},
+    {219, 1112, "Apply", true, true},
+    {219, 1276, "Debug Open", true, true},
+    {220, 1224, "PIN1", true, true},
+    {220, 1218, "Status:", true, true},
+    {220, 1220, "Verify Retries Left:", true, true},
+    {220, 1221, "Unblock Retries Left:", true, true},
+    {220, 1225, "PIN2", true, true},
+    {220, 1219, "Status:", true, true},
+    {220, 1222, "Verify Retries Left:", true, true},
+    {220, 1223, "Unblock Retries Left:", true, true},
+    {220, 1298, "", true, true},
+    {220, 1272, "", true, true},
+    {220, 1306, "Disable", true, true},
+    {220, 1307, "Enable", true, true},
+    {220, 1274, "Puk Value:", true, true},
+    {220, 1296, "", true, true},
+    {220, 1299, "New Pin:", true, true},
+    {220, 1297, "", true, true},
+    {220, 1112, "Submit", true, true},
+    {220, 1215, "Button2", false, true},
+    {222, 1288, "---", true, true},
+    {222, 1286, "---", true, true},
+    {222, 1301, "", true, true},
+    {222, IDOK, "OK", true, true},
+    {223, 1257, "", true, true},
+    {223, 1112, "OK", true, true},
+    {223, 1113, "Cancel", true, true},
+    {223, 1305, "---", true, true},
+};
+
+class Hidden : public CDialog {};
+
+TEST(ProgramTemplates, HoldTheControlsTextsAndStatesTheWindowsUse) {
+    for (int id : {100, 102, 219, 220, 222, 223}) {
+        Hidden dialog;
+        ASSERT_TRUE(dialog.Create(static_cast<UINT>(id), nullptr)) << id;
+        EXPECT_FALSE(dialog.IsWindowVisible()) << id;
+        for (const Expected& e : kExpected) {
+            if (e.dialog != id) continue;
+            CWnd* item = dialog.GetDlgItem(e.id);
+            ASSERT_NE(item, nullptr) << id << "/" << e.id;
+            if (e.text) {
+                EXPECT_EQ(item->GetWindowTextString(), e.text) << id << "/" << e.id;
+            }
+            EXPECT_EQ(!item->GetWidget()->isHidden(), e.visible) << id << "/" << e.id;
+            EXPECT_EQ(item->IsWindowEnabled() != FALSE, e.enabled) << id << "/" << e.id;
+        }
+        dialog.DestroyWindow();
+    }
+}
+
+TEST(ProgramTemplates, StylesBecomeTheWindowsBehaviours) {
+    Hidden config, pin, entry, about, main;
+    ASSERT_TRUE(config.Create(219));
+    ASSERT_TRUE(pin.Create(220));
+    ASSERT_TRUE(entry.Create(223));
+    ASSERT_TRUE(about.Create(100));
+    ASSERT_TRUE(main.Create(102));
+    auto edit = [](CDialog& d, int id) { return qobject_cast<QLineEdit*>(d.GetDlgItem(id)->GetWidget()); };
+    EXPECT_EQ(edit(config, 1295)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit(config, 1293)->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(edit(pin, 1296)->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(pin.GetDlgItem(1296)->GetStyle() & ES_NUMBER);
+    EXPECT_TRUE(pin.GetDlgItem(1297)->GetStyle() & ES_NUMBER);
+    EXPECT_EQ(edit(entry, 1257)->echoMode(), QLineEdit::Password);
+    for (int id : {1272, 1273, 1274, 1275})
+        EXPECT_EQ(static_cast<CComboBox*>(config.GetDlgItem(id))->GetCurSel(), -1) << id;
+    for (int id : {1306, 1307}) {
+        auto* radio = static_cast<CButton*>(pin.GetDlgItem(id));
+        EXPECT_EQ(radio->GetCheck(), BST_UNCHECKED);
+        EXPECT_EQ(radio->GetButtonStyle() & BS_TYPEMASK, BS_AUTORADIOBUTTON);
+    }
+    EXPECT_EQ(static_cast<CButton*>(config.GetDlgItem(1271))->GetButtonStyle() & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_EQ(config.GetDefID() & 0xFFFF, static_cast<DWORD>(IDOK));
+    EXPECT_EQ(pin.GetDefID() & 0xFFFF, 1112u);
+    EXPECT_EQ(entry.GetDefID() & 0xFFFF, static_cast<DWORD>(IDOK));  // no default button: Enter means IDOK
+    EXPECT_TRUE(about.GetDlgItem(1058)->GetStyle() & SS_NOPREFIX);
+    for (int id : {1275, 1276, 1279}) {
+        EXPECT_EQ(main.GetDlgItem(id), nullptr) << id;
+    }
+    for (CDialog* d : {&config, &pin, &entry, &about, &main}) d->DestroyWindow();
+}
+
+// The layout looks right at the dialogs' fonts: every control inside its dialog, texts
+// that fit their controls, visible controls apart (group boxes frame others).
+TEST(ProgramTemplates, TextsFitAndControlsStayApartInsideTheirDialogs) {
+    for (const ui::DialogTemplate& t : ui::ProgramDialogTemplates()) {
+        Hidden dialog;
+        ASSERT_TRUE(dialog.Create(static_cast<UINT>(t.id)));
+        QWidget* window = dialog.GetWidget();
+        const QSize client = ui::DialogClientSize(t);
+        EXPECT_EQ(window->size(), client) << t.id;
+        std::vector<QWidget*> shown;
+        for (QObject* o : window->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow()) continue;
+            EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(w->geometry())) << t.id << " " << w->metaObject()->className();
+            if (w->isHidden() || qobject_cast<QGroupBox*>(w)) continue;
+            shown.push_back(w);
+            QString text;
+            int margin = 0;
+            if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                text = button->text();
+                margin = qobject_cast<QPushButton*>(w) ? 8 : 20;
+            }
+            int needed = QFontMetrics(w->font()).horizontalAdvance(text) + margin;
+            if (!text.isEmpty()) {
+                EXPECT_LE(needed, w->width()) << t.id << " \"" << text.toStdString() << "\"";
+            }
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                bool panel = t.id == 102 && (shown[i]->geometry().contains(shown[j]->geometry()) ||
+                                             shown[j]->geometry().contains(shown[i]->geometry()));
+                if (!panel) {
+                    EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                        << t.id << ": " << shown[i]->metaObject()->className() << " and "
+                        << shown[j]->metaObject()->className();
+                }
+            }
+        dialog.DestroyWindow();
+    }
+}
+
+TEST(ProgramTemplates, TheMainWindowTakesItsGeometryFromTheLayout) {
+    Hidden main;
+    ASSERT_TRUE(main.Create(102));
+    EXPECT_EQ(main.GetWidget()->size(), QSize(MainLayout::Width, MainLayout::Height));
+    struct Place {
+        int id;
+        MainLayout::Rect rect;
+    };
+    const Place places[] = {{1113, MainLayout::Close},         {1114, MainLayout::Minimise},
+                            {1295, MainLayout::Title},         {1297, MainLayout::StatusPanel},
+                            {1284, MainLayout::SignalBars},    {1292, MainLayout::RadioInterface},
+                            {1293, MainLayout::PinLock},       {1277, MainLayout::Connect},
+                            {1281, MainLayout::Configuration}, {1282, MainLayout::Pin},
+                            {1283, MainLayout::Information}};
+    for (const Place& p : places) {
+        CRect r;
+        main.GetDlgItem(p.id)->GetWindowRect(&r);
+        main.ScreenToClient(&r);
+        EXPECT_EQ(r, CRect(p.rect.x, p.rect.y, p.rect.x + p.rect.w, p.rect.y + p.rect.h)) << p.id;
+    }
+    main.DestroyWindow();
+}
+
+// ---- running dialogs ----------------------------------------------------------------------
+
+constexpr int kTestDialog = 9001;
+
+class DialogRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::RegisterDialogTemplate({kTestDialog, "Test", DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                    "MS Shell Dlg", 8, 160, 80, false,
+                                    {
+                                        {"EDIT", 100, "", ES_AUTOHSCROLL | WS_VISIBLE | WS_TABSTOP, 7, 7, 100, 12},
+                                        {"BUTTON", 200, "Push", BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 7, 30, 50, 14},
+                                        {"BUTTON", 300, "Default", BS_DEFPUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 60, 30, 50, 14},
+                                        {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 60, 50, 50, 14},
+                                    }});
+    }
+    void TearDown() override { ui::UnregisterDialogTemplate(kTestDialog); }
+};
+
+class Recording : public CDialog {
+public:
+    explicit Recording(CWnd* parent = nullptr) : CDialog(kTestDialog, parent) {}
+    std::vector<std::string> log;
+    CEdit edit;
+    bool swallowEnter = false;
+    bool presubclassed = false;
+
+    void DoDataExchange(CDataExchange* dx) override {
+        CDialog::DoDataExchange(dx);
+        DDX_Control(dx, 100, edit);
+    }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        log.push_back("init");
+        edit.SetWindowText("hello");
+        return TRUE;
+    }
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (swallowEnter && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return TRUE;
+        return CDialog::PreTranslateMessage(msg);
+    }
+    void OnOK() override { log.push_back("ok"); }
+    void OnCancel() override {
+        log.push_back("cancel");
+        CDialog::OnCancel();
+    }
+    void OnPush() { log.push_back("push"); }
+    void OnDefault() { log.push_back("default"); }
+    void OnShowWindow(BOOL show, UINT status) {
+        CDialog::OnShowWindow(show, status);
+        log.push_back(show ? "shown" : "hidden");
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Recording, CDialog)
+    ON_BN_CLICKED(200, &Recording::OnPush)
+    ON_BN_CLICKED(300, &Recording::OnDefault)
+    ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+TEST_F(DialogRun, ModalRunEndsWithTheResultAndExchangesItsControls) {
+    Recording dialog;
+    INT_PTR result = ui::test::RunModal(dialog, [](CDialog& d) {
+        auto& r = static_cast<Recording&>(d);
+        EXPECT_TRUE(r.IsWindowVisible());
+        EXPECT_EQ(r.edit.GetSafeHwnd(), r.GetDlgItem(100)->GetSafeHwnd());
+        EXPECT_EQ(r.edit.GetWindowTextString(), "hello");
+        r.EndDialog(42);
+    });
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"init", "shown", "hidden"}));
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    EXPECT_EQ(dialog.edit.m_hWnd, nullptr);
+}
+
+TEST_F(DialogRun, EnterSendsTheFocusedOrDefaultButtonsCommandAndEscapeCancels) {
+    Recording dialog;
+    INT_PTR result = ui::test::RunModal(dialog, [](CDialog& d) {
+        auto& r = static_cast<Recording&>(d);
+        ui::test::Activate(r);
+        r.edit.SetFocus();
+        ui::test::KeyClick(r.edit, Qt::Key_Return);  // the edit does not take Enter: the default button's command
+        r.GetDlgItem(200)->SetFocus();
+        ui::test::KeyClick(*r.GetDlgItem(200), Qt::Key_Return);  // a focused push button is the one pressed
+        r.swallowEnter = true;
+        r.edit.SetFocus();
+        ui::test::KeyClick(r.edit, Qt::Key_Return);  // swallowed before it reaches the dialog
+        ui::test::KeyClick(r.edit, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"init", "shown", "default", "push", "cancel", "hidden"}));
+}
+
+TEST_F(DialogRun, AModelessDialogStartsHiddenAndCancelHidesIt) {
+    Recording dialog;
+    ASSERT_TRUE(dialog.Create(kTestDialog, nullptr));
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    QCloseEvent close;
+    QCoreApplication::sendEvent(dialog.GetWidget(), &close);  // the close box
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_NE(dialog.m_hWnd, nullptr);
+    dialog.ShowWindow(SW_SHOW);
+    ui::test::KeyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"init", "shown", "cancel", "hidden", "shown", "cancel", "hidden"}));
+    dialog.DestroyWindow();
+}
+
+class Subclassed : public CButton {
+public:
+    bool presubclassed = false;
+    void PreSubclassWindow() override {
+        presubclassed = true;
+        ModifyStyle(0, BS_OWNERDRAW);
+    }
+};
+
+TEST_F(DialogRun, SubclassingAControlKeepsItsWindowAndGivesItTheNewObject) {
+    Recording dialog;
+    ASSERT_TRUE(dialog.Create(kTestDialog));
+    HWND before = dialog.GetDlgItem(200)->m_hWnd;
+    Subclassed button;
+    ASSERT_TRUE(button.SubclassDlgItem(200, &dialog));
+    EXPECT_TRUE(button.presubclassed);
+    EXPECT_EQ(button.m_hWnd, before);
+    EXPECT_EQ(dialog.GetDlgItem(200), &button);
+    EXPECT_EQ(button.GetButtonStyle() & BS_TYPEMASK, BS_OWNERDRAW);
+    Subclassed second;
+    EXPECT_FALSE(second.SubclassDlgItem(200, &dialog));  // already someone's
+    EXPECT_FALSE(second.SubclassDlgItem(4242, &dialog));
+    dialog.DestroyWindow();
+    EXPECT_EQ(button.m_hWnd, nullptr);
+}
+
+}  // namespace
