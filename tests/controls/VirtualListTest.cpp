@@ -109,7 +109,8 @@ protected:
     QPoint CentreOf(uint32_t row, uint32_t column) {
         CRect cell;
         grid.GetCellRect(row, column, &cell);
-        return QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        return QPoint(static_cast<int>((static_cast<long long>(cell.left) + cell.right) / 2),
+                      static_cast<int>((static_cast<long long>(cell.top) + cell.bottom) / 2));
     }
     void ClickCell(uint32_t row, uint32_t column, Qt::KeyboardModifiers keys = Qt::NoModifier) {
         QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, keys, CentreOf(row, column));
@@ -304,7 +305,7 @@ TEST_F(GridTest, TheMouseSelectsCellsAsInAListView) {
         {3, 2, Qt::ControlModifier, withoutOne, {3, 2}, {3, 2}},     // only that cell goes
         {0, 0, Qt::NoModifier, {{0, 0}}, {0, 0}, {0, 0}},
     };
-    Make(100);
+    Make(100, 0, 0, 4, 10);
     for (const Click& c : clicks) {
         SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
         ClickCell(c.row, c.column, c.keys);
