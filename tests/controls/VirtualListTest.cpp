@@ -551,6 +551,12 @@ TEST_F(NetworksListTest, TheListShowsTheModelAndKeepsTheSelectedRowInStepBothWay
     EXPECT_TRUE(list.IsCellSelected(0, 1));
     EXPECT_FALSE(list.IsCellSelected(2, 0));
     EXPECT_EQ(selections, (std::vector<uint32_t>{2, 0}));
+    // The row's columns, not every column there could be.
+    list.SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Tallinor Net\t26201\r\n");
+    Ctrl::IntervalSet selectedColumns;
+    list.GetSelectedColumns(selectedColumns);
+    EXPECT_EQ(selectedColumns, Ctrl::IntervalSet(Ctrl::Interval(0, 1)));
 
     data.AddRow({"Fourth", "26204"});
     EXPECT_EQ(list.GetRowCount(), 4u);
