@@ -1156,32 +1156,36 @@ BOOL VirtualList::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
 
 // ---- selection ------------------------------------------------------------------------------
 
+namespace {
+
+// Stores a row or column number, NONE for one at or past `count`; returns the previous one.
+uint32_t Store(uint32_t& field, uint32_t value, uint32_t count)
+{
+    const uint32_t previous = field;
+    field = value < count ? value : VirtualList::NONE;
+    return previous;
+}
+
+}  // namespace
+
 uint32_t VirtualList::SetAnchorRow(uint32_t row)
 {
-    const uint32_t previous = m_anchorRow;
-    m_anchorRow = row < m_rowCount ? row : NONE;
-    return previous;
+    return Store(m_anchorRow, row, m_rowCount);
 }
 
 uint32_t VirtualList::SetAnchorColumn(uint32_t column)
 {
-    const uint32_t previous = m_anchorColumn;
-    m_anchorColumn = column < GetColumnCount() ? column : NONE;
-    return previous;
+    return Store(m_anchorColumn, column, GetColumnCount());
 }
 
 uint32_t VirtualList::SetFocusRow(uint32_t row)
 {
-    const uint32_t previous = m_focusRow;
-    m_focusRow = row < m_rowCount ? row : NONE;
-    return previous;
+    return Store(m_focusRow, row, m_rowCount);
 }
 
 uint32_t VirtualList::SetFocusColumn(uint32_t column)
 {
-    const uint32_t previous = m_focusColumn;
-    m_focusColumn = column < GetColumnCount() ? column : NONE;
-    return previous;
+    return Store(m_focusColumn, column, GetColumnCount());
 }
 
 void VirtualList::ClearSelection()
