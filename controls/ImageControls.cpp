@@ -1,7 +1,5 @@
 #include "controls/ImageControls.h"
 
-#include <algorithm>
-
 namespace Ctrl::detail {
 
 Surface::~Surface()

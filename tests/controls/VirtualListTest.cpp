@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QTest>
@@ -419,13 +420,27 @@ TEST_F(GridTest, SingleSelectionMovesForwardOnShiftTab) {
 
 // ---- copy --------------------------------------------------------------------------------------
 
-std::set<std::string> TemporaryFiles() {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    std::set<std::string> names;
-    for (const QString& name : QDir(QString::fromUtf8(folder)).entryList(QDir::Files)) names.insert(name.toStdString());
-    return names;
-}
+// A folder of its own for temporary files while it lives (other test programs run at once).
+class OwnTemporaryFolder {
+public:
+    OwnTemporaryFolder() : previous_(qgetenv("TMPDIR")) { qputenv("TMPDIR", folder_.path().toUtf8()); }
+    ~OwnTemporaryFolder() {
+        if (previous_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previous_);
+    }
+    bool IsOwn() const {
+        char path[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, path);
+        return folder_.isValid() && QDir(QString::fromUtf8(path)) == QDir(folder_.path());
+    }
+    QStringList Files() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden); }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray previous_;
+};
 
 TEST_F(GridTest, CopyPutsTheSelectedCellsOnTheClipboardAsTabbedLinesAndLeavesNoFile) {
     const char* texts[2][3] = {{"a", "b", "c"}, {"d", "e", "f"}};
@@ -433,7 +448,8 @@ TEST_F(GridTest, CopyPutsTheSelectedCellsOnTheClipboardAsTabbedLinesAndLeavesNoF
         return row < 2 && column < 3 ? std::string(texts[row][column]) : "r" + std::to_string(row) + "c" + std::to_string(column);
     };
     Make(100);
-    const std::set<std::string> filesBefore = TemporaryFiles();
+    OwnTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.IsOwn());
 
     struct Case {
         std::function<void()> select;
@@ -461,7 +477,7 @@ TEST_F(GridTest, CopyPutsTheSelectedCellsOnTheClipboardAsTabbedLinesAndLeavesNoF
     EXPECT_EQ(Cell(grid.GetAnchorRow(), grid.GetAnchorColumn()), Cell(0, 0));
     EXPECT_EQ(Cell(grid.GetFocusRow(), grid.GetFocusColumn()), Cell(1, 3));
     EXPECT_EQ(Copied(), "a\tb\tc\tr0c3\r\nd\te\tf\tr1c3\r\n");
-    EXPECT_EQ(TemporaryFiles(), filesBefore);
+    EXPECT_TRUE(temporary.Files().isEmpty()) << temporary.Files().join(' ').toStdString();
 
     Ctrl::MyDataSource source("x\ty\r\n");
     source.DelayRenderFileData(CF_TEXT);
