@@ -30,10 +30,6 @@ inline constexpr int INFORMATION = 246;       // face of the information button
 inline constexpr int STATUS_PANEL = 248;      // picture 1297: decoration of the status card
 inline constexpr int CLOSE = 250;             // face of the close button
 inline constexpr int MINIMISE = 251;          // face of the minimise button
-inline constexpr int CONNECT_DISABLED = 252;  // dimmed face of the Connect button, for its disabled state
-
-// The caption colour (0xRRGGBB) that suits the dimmed Connect face; white suits the others.
-inline constexpr unsigned DISABLED_CAPTION_RGB = 0x9AA6B8;
 
 // Other kinds.
 inline constexpr int BACKGROUND = 184;        // bitmap: the main window's whole client area
@@ -73,7 +69,6 @@ inline constexpr Picture PICTURES[] = {
     {ui::ResourceKind::Png, STATUS_PANEL, "status-panel", MainLayout::StatusPanel.w, MainLayout::StatusPanel.h, {}},
     {ui::ResourceKind::Png, CLOSE, "close", MainLayout::Close.w, MainLayout::Close.h, {}},
     {ui::ResourceKind::Png, MINIMISE, "minimise", MainLayout::Minimise.w, MainLayout::Minimise.h, {}},
-    {ui::ResourceKind::Png, CONNECT_DISABLED, "connect-disabled", MainLayout::Connect.w, MainLayout::Connect.h, {}},
     {ui::ResourceKind::Bitmap, BACKGROUND, "background", MainLayout::Width, MainLayout::Height, {}},
     {ui::ResourceKind::Icon, APP_ICON, "tallinor", 64, 64, {}},
     {ui::ResourceKind::Cursor, CURSOR_MAIN, "arrow", 32, 32, {3, 2}},

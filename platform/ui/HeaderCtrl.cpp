@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 #include <cstring>
@@ -112,6 +114,17 @@ public:
     }
 
     bool ClassMessage(UINT message, WPARAM w, LPARAM l, LRESULT* result) override;
+
+    // The height the header takes: that of a line of its font, items or not (a header
+    // laid out before its first item is as tall as it will be with them).
+    int LayoutHeight() const {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.text = QStringLiteral("X");
+        const QSize text(0, fontMetrics().height());
+        const int line = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, text, this).height();
+        return std::max(line, sizeHint().height());
+    }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
@@ -383,7 +396,7 @@ bool HeaderWidget::ClassMessage(UINT message, WPARAM w, LPARAM l, LRESULT* resul
         case HDM_LAYOUT: {
             auto* layout = reinterpret_cast<HDLAYOUT*>(l);
             if (!layout || !layout->prc || !layout->pwpos) return answer(FALSE);
-            int height = (windowStyle & HDS_HIDDEN) ? 0 : sizeHint().height();
+            int height = (windowStyle & HDS_HIDDEN) ? 0 : LayoutHeight();
             RECT& r = *layout->prc;
             *layout->pwpos = WINDOWPOS{Handle(), nullptr, static_cast<int>(r.left), static_cast<int>(r.top),
                                        static_cast<int>(r.right - r.left), height, 0};

@@ -595,7 +595,7 @@ bool WindowHost::RouteKey(QKeyEvent* e, const std::function<bool(QEvent*)>& base
     });
     if (!guard || destroyed_) return true;
     bool charDefault = true;
-    if (press && vk != VK_DELETE) {
+    if (press && e->key() != Qt::Key_Delete) {
         const QString text = e->text();
         for (QChar c : text) {
             if (c.unicode() == 0x7F) continue;
@@ -642,7 +642,21 @@ UINT VirtualKeyOf(const QKeyEvent* e) {
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return static_cast<UINT>(key);
-    if (key > 0 && key < 0x80) return static_cast<UINT>(key);
+    // Punctuation is the key of the US layout that types it: a digit key for the shifted
+    // digits, else one of the OEM keys (never the ASCII code, which would read as another
+    // key: '.' as VK_DELETE, '(' as VK_DOWN).
+    static constexpr struct {
+        const char* characters;
+        UINT vk;
+    } punctuation[] = {
+        {")", '0'}, {"!", '1'}, {"@", '2'}, {"#", '3'}, {"$", '4'}, {"%", '5'}, {"^", '6'}, {"&", '7'}, {"*", '8'},
+        {"(", '9'}, {";:", 0xBA}, {"=+", 0xBB}, {",<", 0xBC}, {"-_", 0xBD}, {".>", 0xBE}, {"/?", 0xBF},
+        {"`~", 0xC0}, {"[{", 0xDB}, {"\\|", 0xDC}, {"]}", 0xDD}, {"'\"", 0xDE},
+    };
+    if (key > 0x20 && key < 0x7F)
+        for (const auto& entry : punctuation)
+            for (const char* c = entry.characters; *c; ++c)
+                if (*c == key) return entry.vk;
     return 0;
 }
 

@@ -101,17 +101,4 @@ TEST(ArtTest, EachSignalLevelLightsOneMoreBarInClearContrast) {
     EXPECT_NE(Png(Art::SIGNAL_NO_SERVICE), Png(Art::SIGNAL_0));
 }
 
-TEST(ArtTest, DisabledConnectFaceIsDimmed) {
-    auto chroma = [](const QImage& image) {
-        double sum = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb c = image.pixel(x, y);
-                sum += std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)});
-            }
-        return sum / (image.width() * image.height());
-    };
-    EXPECT_LT(chroma(Shown(L::Connect, Art::CONNECT_DISABLED)) * 3, chroma(Shown(L::Connect, Art::CONNECT)));
-}
-
 }  // namespace

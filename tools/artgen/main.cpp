@@ -13,6 +13,7 @@
 // Style: a dark blue-grey window with one light card for the status row; light line icons
 // (1.8 px strokes, round ends); one accent gradient, blue to cyan, for the Connect button,
 // the logo and the radio badges; teal for live signal bars, amber for the PIN lock.
+#include "controls/DisabledLook.h"
 #include "res/Art.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ const QColor LIVE(0x3d, 0xe0, 0xa8);      // lit signal bars
 const QColor AMBER_A(0xfc, 0xc6, 0x3d);
 const QColor AMBER_B(0xf0, 0x95, 0x1a);
 const QColor WARN(0xf8, 0x71, 0x71);
-const QColor DISABLED_CAPTION = QColor::fromRgb(Art::DISABLED_CAPTION_RGB);
+const QColor DISABLED_CAPTION = QColor::fromRgb(Ctrl::DISABLED_CAPTION_RGB);
 
 QColor WithAlpha(QColor c, double alpha) {
     c.setAlphaF(static_cast<float>(alpha));
@@ -332,7 +333,7 @@ void InfoGlyph(QPainter& p, const QRectF& box) {
 // The Connect face: a pill in the accent gradient, translucent enough that the hover and
 // pressed pictures under it show through, with the logo at the left. The caption is drawn
 // over it by the button, centred in the face minus its 24 leftmost pixels.
-QImage ConnectFace(bool enabled) {
+QImage ConnectFace() {
     QImage image = NewImage(L::Connect);
     QPainter p(&image);
     Prepare(p);
@@ -340,28 +341,19 @@ QImage ConnectFace(bool enabled) {
     QPainterPath pill;
     pill.addRoundedRect(body, body.height() / 2, body.height() / 2);
 
-    if (enabled) {
-        QLinearGradient fill(body.topLeft(), body.topRight());
-        fill.setColorAt(0, WithAlpha(QColor(0x2b, 0x72, 0xf0), 0.74));
-        fill.setColorAt(1, WithAlpha(QColor(0x45, 0x55, 0xe6), 0.72));
-        p.fillPath(pill, fill);
-    } else {
-        p.fillPath(pill, QColor(0x5a, 0x66, 0x7a, 80));
-    }
+    QLinearGradient fill(body.topLeft(), body.topRight());
+    fill.setColorAt(0, WithAlpha(QColor(0x2b, 0x72, 0xf0), 0.74));
+    fill.setColorAt(1, WithAlpha(QColor(0x45, 0x55, 0xe6), 0.72));
+    p.fillPath(pill, fill);
     // Sheen on the upper half.
     QLinearGradient sheen(body.topLeft(), body.bottomLeft());
-    sheen.setColorAt(0, QColor(255, 255, 255, enabled ? 34 : 14));
+    sheen.setColorAt(0, QColor(255, 255, 255, 34));
     sheen.setColorAt(0.55, QColor(255, 255, 255, 0));
     p.fillPath(pill, sheen);
     // Edge: brighter at the top.
     QLinearGradient edge(body.topLeft(), body.bottomLeft());
-    if (enabled) {
-        edge.setColorAt(0, QColor(0xa9, 0xd8, 0xff, 200));
-        edge.setColorAt(1, QColor(0x4f, 0x9b, 0xf0, 110));
-    } else {
-        edge.setColorAt(0, QColor(255, 255, 255, 50));
-        edge.setColorAt(1, QColor(255, 255, 255, 22));
-    }
+    edge.setColorAt(0, QColor(0xa9, 0xd8, 0xff, 200));
+    edge.setColorAt(1, QColor(0x4f, 0x9b, 0xf0, 110));
     p.setPen(QPen(QBrush(edge), 1.2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(pill);
@@ -370,7 +362,7 @@ QImage ConnectFace(bool enabled) {
     const double d = body.height() - 12;
     const QRectF well(body.left() + 6, body.top() + 6, d, d);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, enabled ? 36 : 16));
+    p.setBrush(QColor(255, 255, 255, 36));
     p.drawEllipse(well);
     QImage mark = NewImage(static_cast<int>(d), static_cast<int>(d));
     {
@@ -378,7 +370,6 @@ QImage ConnectFace(bool enabled) {
         Prepare(m);
         DrawLogo(m, QRectF(d * 0.16, d * 0.12, d * 0.72, d * 0.72), false);
     }
-    p.setOpacity(enabled ? 1.0 : 0.45);
     p.drawImage(well.topLeft(), mark);
     return image;
 }
@@ -605,14 +596,13 @@ std::map<int, Drawer> Drawers(ui::ResourceKind kind) {
             {Art::TITLE_PANEL, TitlePanel},
             {Art::BUTTON_HOVER, Hover},
             {Art::BUTTON_PRESSED, Pressed},
-            {Art::CONNECT, [] { return ConnectFace(true); }},
+            {Art::CONNECT, ConnectFace},
             {Art::CONFIGURATION, [] { return IconButton(L::Configuration, GearGlyph); }},
             {Art::PIN, [] { return IconButton(L::Pin, SimGlyph); }},
             {Art::INFORMATION, [] { return IconButton(L::Information, InfoGlyph); }},
             {Art::STATUS_PANEL, StatusPanel},
             {Art::CLOSE, Close},
             {Art::MINIMISE, Minimise},
-            {Art::CONNECT_DISABLED, [] { return ConnectFace(false); }},
         };
     case ui::ResourceKind::Bitmap: return {{Art::BACKGROUND, Background}};
     case ui::ResourceKind::Icon: return {{Art::APP_ICON, AppIcon}};
@@ -685,7 +675,9 @@ QImage Preview(const std::map<int, QImage>& png, const QImage& background, const
         put(L::Configuration, Art::CONFIGURATION);
         put(L::Pin, Art::PIN);
         put(L::Information, Art::INFORMATION);
-        DrawButton(wp, ToQRect(L::Connect), png.at(enabled ? Art::CONNECT : Art::CONNECT_DISABLED), nullptr, caption,
+        // A disabled button dims its face and caption (controls/DisabledLook.h).
+        const QImage& face = png.at(Art::CONNECT);
+        DrawButton(wp, ToQRect(L::Connect), enabled ? face : Ctrl::DimmedPicture(face), nullptr, caption,
                    enabled ? QColor(Qt::white) : DISABLED_CAPTION);
         wp.end();
         QPainterPath region;

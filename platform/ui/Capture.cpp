@@ -1,0 +1,8 @@
+#include "platform/ui/Capture.h"
+
+#include <QWidget>
+
+BOOL ReleaseCapture() {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    return TRUE;
+}
