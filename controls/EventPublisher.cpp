@@ -32,7 +32,8 @@ void EventPublisher::Dispatch()
         m_queue.pop_front();
         // The handlers of this event are taken before any of them runs, so that one which
         // changes the table (the publisher's own) does not disturb the walk.
-        const auto range = m_handlers.equal_range(std::type_index(typeid(*event)));
+        const Event& current = *event;
+        const auto range = m_handlers.equal_range(std::type_index(typeid(current)));
         handlers.clear();
         for (auto it = range.first; it != range.second; ++it)
             handlers.push_back(it->second);

@@ -1,7 +1,5 @@
 #include "controls/ImageControls.h"
 
-#include <algorithm>
-
 namespace Ctrl::detail {
 
 Surface::~Surface()
@@ -133,6 +131,47 @@ void CvImgButton::SetShowText(bool show)
     m_showText = show;
 }
 
+void CvImgButton::SetTooltipText(const std::string& text, bool activate)
+{
+    if (text.empty())
+        return;
+    if (!m_tooltip)
+        CreateTooltip();
+    m_tooltipText = text;
+    if (m_tooltip->GetToolCount() == 0) {
+        CRect client;
+        GetClientRect(&client);
+        m_tooltip->AddTool(this, m_tooltipText.c_str(), &client, 1);
+    }
+    m_tooltip->UpdateTipText(m_tooltipText.c_str(), this, 1);
+    m_tooltip->SetDelayTime(TTDT_AUTOMATIC, 2000);
+    m_tooltip->Activate(activate);
+}
+
+void CvImgButton::SetTooltipText(int stringId, bool activate)
+{
+    m_tooltipText.clear();
+    ui::LoadStringResource(stringId, m_tooltipText);
+    if (!m_tooltipText.empty())
+        SetTooltipText(std::string(m_tooltipText), activate);
+}
+
+void CvImgButton::CreateTooltip()
+{
+    m_tooltip = std::make_unique<CToolTipCtrl>();
+    m_tooltip->Create(this, 0);
+    m_tooltip->Activate(TRUE);
+}
+
+void CvImgButton::DeleteTooltip()
+{
+    if (!m_tooltip)
+        return;
+    if (m_tooltip->m_hWnd)
+        m_tooltip->DestroyWindow();
+    m_tooltip.reset();
+}
+
 void CvImgButton::SetDrawState(int state)
 {
     m_disabledLook = state == 2;
@@ -170,6 +209,8 @@ BOOL CvImgButton::PreTranslateMessage(MSG* msg)
     // A double click is a second press.
     if (msg->message == WM_LBUTTONDBLCLK)
         msg->message = WM_LBUTTONDOWN;
+    if (m_tooltip && m_tooltip->m_hWnd)
+        m_tooltip->RelayEvent(msg);
     return CButton::PreTranslateMessage(msg);
 }
 
@@ -287,6 +328,10 @@ void CvImgButton::OnMouseHover(UINT, CPoint)
 {
     m_hover = true;
     Invalidate(TRUE);
+    DeleteTooltip();
+    SetTooltipText(std::string(m_tooltipText), true);
+    if (m_tooltip && m_tooltip->m_hWnd)
+        m_tooltip->Update();
 }
 
 void CvImgButton::OnMouseLeave()

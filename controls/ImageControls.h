@@ -26,6 +26,7 @@
 #pragma once
 
 #include "controls/DisabledLook.h"
+#include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/WindowLayer.h"
 
 #include <functional>
@@ -97,6 +98,10 @@ public:
     bool LoadImages(WORD normalId, WORD hoverId, WORD pressedId, LPCSTR type);
     // Draws the window text over the picture (takes effect at the next paint).
     void SetShowText(bool show);
+    // A tooltip over the whole button (an empty text changes nothing); shown again each time
+    // the mouse comes to rest on the button. The resource form takes a string-table entry.
+    void SetTooltipText(const std::string& text, bool activate = true);
+    void SetTooltipText(int stringId, bool activate = true);
     // 2 shows the disabled look; any other state the look of the button's state.
     void SetDrawState(int state);
     // Only in check mode, which nothing switches on: shows the pressed or normal look.
@@ -122,11 +127,15 @@ protected:
 
 private:
     HBRUSH PrepareStateImages(CDC* dc);
+    void CreateTooltip();
+    void DeleteTooltip();
     // The background, then what `draw` draws over it, into `mem`; kept as `surface`.
     void Compose(CDC* mem, Ctrl::detail::Surface& surface, const std::function<void(CDC*, const CRect&)>& draw);
     void PaintBackground(CDC* target);
     void DrawCurrentState(CDC* dc);
 
+    std::string m_tooltipText;
+    std::unique_ptr<CToolTipCtrl> m_tooltip;
     bool m_prepared = false;
     bool m_disabledLook = false;
     bool m_hover = false;

@@ -1,6 +1,5 @@
 #include "controls/SkinButton.h"
 
-#include "platform/ui/Capture.h"
 
 BEGIN_MESSAGE_MAP(CSkinButton, CButton)
     ON_WM_PAINT()

@@ -74,10 +74,14 @@ public:
         if (!plugged_) return ERROR_DEVICE_NOT_CONNECTED;
         if (failOpens_ > 0 && (failTarget_ == OpenTarget::AnyFile ||
                                (failTarget_ == OpenTarget::ControlFile) == control)) {
-            --failOpens_;
-            return failError_;
+            if (passOpens_ > 0) {
+                --passOpens_;
+            } else {
+                --failOpens_;
+                return failError_;
+            }
         }
-        if (!control) clients_[file->Id()] = Client{service, nextClient_++, {}, {}};
+        if (!control) clients_[file->Id()] = Client{service, nextClient_++, false, {}, {}};
         changed_.notify_all();
         return ERROR_SUCCESS;
     }
@@ -144,8 +148,9 @@ public:
 
     // --- test control --------------------------------------------------------------------
 
-    void FailOpens(int count, DWORD error, OpenTarget target) {
+    void FailOpens(int count, DWORD error, OpenTarget target, int after) {
         std::lock_guard<std::mutex> lock(mutex_);
+        passOpens_ = after;
         failOpens_ = count;
         failError_ = error;
         failTarget_ = target;
@@ -201,9 +206,13 @@ public:
     struct Client {
         uint8_t service;
         int id;
+        // Set by the first read or write: a file that does neither (the detach watch's, which
+        // only waits for the device notification) is sent no indications.
+        bool active = false;
         std::deque<Bytes> inbox;
         std::vector<platform::IoRequestPtr> reads;
     };
+    size_t droppedFrames_ = 0;
     std::deque<ReceivedRequest> received_;
     std::map<uint64_t, Client> clients_;
     std::vector<platform::IoRequestPtr> notifications_;
@@ -277,7 +286,8 @@ private:
             r->CompleteWrite(failWriteError_, failWriteBytes_);
             return;
         }
-        const Client& c = it->second;
+        Client& c = it->second;
+        c.active = true;
         const Bytes bytes(r->Input().begin(), r->Input().end());
         // A long run of the program must not grow the log without bound.
         if (received_.size() >= kReceivedLogLimit) received_.pop_front();
@@ -296,8 +306,10 @@ private:
     void Read(const platform::IoRequestPtr& r) {
         auto it = clients_.find(r->File()->Id());
         if (it == clients_.end()) return Fail(r, ERROR_INVALID_FUNCTION);
+        it->second.active = true;
         it->second.reads.push_back(r);
         Serve(it->second);
+        changed_.notify_all();
     }
 
     // Hands queued frames to pending reads, oldest first, one frame per read.
@@ -309,11 +321,18 @@ private:
         }
     }
 
+    // Queues each frame for its client, or an indication for every active client of the
+    // service. An inbox holds at most kInboxLimit frames: beyond that the oldest is dropped.
     void Deliver(std::vector<Outgoing> frames) {
         if (!plugged_) return;
         for (Outgoing& o : frames) {
             for (auto& [id, c] : clients_) {
-                if (c.service != o.service || (o.client != kAllClients && o.client != c.id)) continue;
+                if (c.service != o.service) continue;
+                if (o.client == kAllClients ? !c.active : o.client != c.id) continue;
+                if (c.inbox.size() >= kInboxLimit) {
+                    c.inbox.pop_front();
+                    ++droppedFrames_;
+                }
                 c.inbox.push_back(o.bytes);
                 Serve(c);
             }
@@ -342,6 +361,7 @@ private:
     SimulatedModule module_;
     int nextClient_ = 1;
     int failOpens_ = 0;
+    int passOpens_ = 0;
     DWORD failError_ = ERROR_GEN_FAILURE;
     OpenTarget failTarget_ = OpenTarget::AnyFile;
     int failWrites_ = 0;
@@ -552,7 +572,9 @@ void SimulatedDriver::PullOut() {
 
 bool SimulatedDriver::IsPluggedIn() const { return core_->IsPlugged(); }
 
-void SimulatedDriver::FailOpens(int count, DWORD error, OpenTarget target) { core_->FailOpens(count, error, target); }
+void SimulatedDriver::FailOpens(int count, DWORD error, OpenTarget target, int after) {
+    core_->FailOpens(count, error, target, after);
+}
 
 void SimulatedDriver::FailWrites(int count, DWORD error, DWORD bytesWritten) {
     core_->FailWrites(count, error, bytesWritten);
@@ -674,6 +696,26 @@ bool SimulatedDriver::WaitForClients(uint8_t service, size_t count, std::chrono:
         for (const auto& [id, c] : core_->clients_) n += c.service == service;
         return n == count;
     });
+}
+
+bool SimulatedDriver::WaitForPendingReads(uint8_t service, size_t count, std::chrono::milliseconds timeout) {
+    return core_->WaitFor(timeout, [&] {
+        size_t n = 0;
+        for (const auto& [id, c] : core_->clients_) n += c.service == service ? c.reads.size() : 0;
+        return n == count;
+    });
+}
+
+size_t SimulatedDriver::QueuedFrames(uint8_t service) const {
+    return core_->Inspect([&](const SimulatedModule&, auto&, const auto& clients, size_t) {
+        size_t n = 0;
+        for (const auto& [id, c] : clients) n += c.service == service ? c.inbox.size() : 0;
+        return n;
+    });
+}
+
+size_t SimulatedDriver::DroppedFrames() const {
+    return core_->Inspect([&](const SimulatedModule&, auto&, auto&, size_t) { return core_->droppedFrames_; });
 }
 
 size_t SimulatedDriver::PendingNotifications() const {

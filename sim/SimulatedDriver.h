@@ -4,7 +4,9 @@
 // driver would and registers, in the device namespace, the control file and one service
 // file per QMI service (CTL, WDS, DMS, NAS, QOS, VOICE). Every open service file is one
 // client: a write carries one whole service message, a read delivers one message the
-// module sent (or pends until there is one). Pulling it out completes the pending
+// module sent (or pends until there is one). Indications go only to clients that have read
+// or written; a client's inbox holds at most kInboxLimit frames, the oldest dropped (and
+// counted) beyond that. Pulling it out completes the pending
 // device-notification requests with mask 1, fails pending and later I/O and takes the
 // files, the serial-port value and the present devices away again.
 //
@@ -34,6 +36,8 @@ inline constexpr DWORD kIoctlQueryControlDword = 0x223440;
 inline constexpr DWORD kIoctlWaitDeviceNotification = 0x222004;
 
 inline constexpr size_t kServiceInfoSize = 264;
+// The most frames a client's inbox holds; a further frame drops the oldest.
+inline constexpr size_t kInboxLimit = 4096;
 inline constexpr uint32_t kDeviceDetachedMask = 1;
 
 // The services the driver offers, in the order it registers their files.
@@ -83,8 +87,10 @@ public:
     const DriverNames& Names() const { return names_; }
     std::string ServiceFileName(uint8_t service) const;
 
-    // The next `count` opens of the target fail with `error`.
-    void FailOpens(int count, DWORD error = ERROR_GEN_FAILURE, OpenTarget target = OpenTarget::AnyFile);
+    // The next `count` opens of the target fail with `error`, after `after` more have
+    // succeeded.
+    void FailOpens(int count, DWORD error = ERROR_GEN_FAILURE, OpenTarget target = OpenTarget::AnyFile,
+                   int after = 0);
     // The next `count` writes on service files do not reach the module: they complete with
     // `error`, reporting `bytesWritten` bytes (ERROR_SUCCESS with fewer bytes than given is a
     // short write).
@@ -99,7 +105,7 @@ public:
     void ReleaseHeld(uint8_t service, uint16_t messageId);
     size_t HeldCount() const;
 
-    // Frames to every open client of the service.
+    // Frames to every active client of the service (one that has read or written).
     void InjectIndication(uint8_t service, uint16_t messageId, std::vector<Tlv> tlvs);
     void InjectFrame(uint8_t service, Bytes frame);
     void InjectMalformed(uint8_t service, MalformedFrame kind);
@@ -123,6 +129,12 @@ public:
     // Waits until the service has exactly `count` open clients.
     bool WaitForClients(uint8_t service, size_t count, std::chrono::milliseconds timeout);
     size_t ClientCount(uint8_t service) const;
+    // Waits until the service's clients have exactly `count` reads pending.
+    bool WaitForPendingReads(uint8_t service, size_t count, std::chrono::milliseconds timeout);
+    // Frames waiting in the inboxes of the service's clients, and frames dropped from full
+    // inboxes since the driver was made.
+    size_t QueuedFrames(uint8_t service) const;
+    size_t DroppedFrames() const;
     // Device-notification requests now pending.
     size_t PendingNotifications() const;
     bool WaitForPendingNotifications(size_t count, std::chrono::milliseconds timeout);

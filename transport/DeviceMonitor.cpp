@@ -8,6 +8,7 @@
 #include "platform/DeviceStore.h"
 #include "platform/Kernel.h"
 #include "platform/Registry.h"
+#include "qmi/core/QmiNames.h"
 #include "transport/DriverAccess.h"
 #include "transport/MessageManager.h"
 #include "transport/ServiceChannel.h"
@@ -48,8 +49,7 @@ std::string ReadProperty(HDEVINFO set, SP_DEVINFO_DATA& member, DWORD property)
 
 DeviceMonitor& DeviceMonitor::Instance()
 {
-    static DeviceMonitor instance;
-    return instance;
+    return *MessageManager::Instance().monitor;
 }
 
 DeviceMonitor::DeviceMonitor()
@@ -231,11 +231,23 @@ bool DeviceMonitor::Connect(const std::string& name, ServiceChannel& channel)
     // channels of this one are opened.
     ForgetDetachThread();
 
+    // A try opens the channel and the detach watch's own file on the same service; either
+    // open failing makes it a failed try.
+    HANDLE watch = INVALID_HANDLE_VALUE;
     for (int attempt = 1;; ++attempt) {
-        if (channel.OpenService(name))
-            break;
-        const DWORD error = GetLastError();
-        PublishDevice(failedTry, DT_CONNECT_FAIL);
+        DWORD error = 0;
+        if (channel.OpenService(name)) {
+            watch = OpenServiceFile(name.c_str(), channel.GetServiceType());
+            if (watch != INVALID_HANDLE_VALUE)
+                break;
+            error = GetLastError();
+            PublishError("Error: Unable to open the device detach watch:\n  Device Name: " + name +
+                         "\n  Service Type: " + QmiNameOr(QmiServiceNames, channel.GetServiceType()) +
+                         "\nLast error code: " + std::to_string(error) + "\n\n");
+        } else {
+            error = GetLastError();
+        }
+        PublishDevice(failedTry, DT_CONNECT_FAIL);  // closes the channel if it opened
         Logger::Instance().Log("2222 %s\n", failedTry.c_str());
         Sleep(kConnectPauseStep * static_cast<DWORD>(attempt));
         if (stopRequested.load())
@@ -249,34 +261,31 @@ bool DeviceMonitor::Connect(const std::string& name, ServiceChannel& channel)
     }
 
     if (stopRequested.load()) {
-        // Stopped meanwhile: the channel was opened for nothing.
+        // Stopped meanwhile: the channel and the watch were opened for nothing.
+        CloseDeviceHandle(watch);
         MessageManager::Instance().CloseAllChannels();
         return false;
     }
     const std::string threadFailed = "Unable to start the device detach notification thread.\n\n";
-    HANDLE watch = OpenServiceFile(name.c_str(), channel.GetServiceType());
     {
         MonitorLock lock(monitorMutex);
-        if (watch != INVALID_HANDLE_VALUE) {
-            // Set before the thread runs; it reads them once this connect has published.
-            deviceName = name;
-            deviceHandle = watch;
-            HANDLE thread = CreateThread(nullptr, 0, DetachThreadProc, this, 0, nullptr);
-            if (thread != nullptr) {
-                detachThread = thread;
-                connected.store(1);
-                const std::string text = "Connection established with " + name + ".\n\n";
-                // Under the mutex: the detach thread cannot publish before this notice.
-                MessageManager::Instance().PublishDevice(text, DT_CONNECTED, adapters);
-                Logger::Instance().Log("%s\n", text.c_str());
-                return true;
-            }
-            deviceName.clear();
-            deviceHandle = INVALID_HANDLE_VALUE;
+        // Set before the thread runs; it reads them once this connect has published.
+        deviceName = name;
+        deviceHandle = watch;
+        HANDLE thread = CreateThread(nullptr, 0, DetachThreadProc, this, 0, nullptr);
+        if (thread != nullptr) {
+            detachThread = thread;
+            connected.store(1);
+            const std::string text = "Connection established with " + name + ".\n\n";
+            // Under the mutex: the detach thread cannot publish before this notice.
+            MessageManager::Instance().PublishDevice(text, DT_CONNECTED, adapters);
+            Logger::Instance().Log("%s\n", text.c_str());
+            return true;
         }
+        deviceName.clear();
+        deviceHandle = INVALID_HANDLE_VALUE;
     }
-    if (watch != INVALID_HANDLE_VALUE)
-        CloseDeviceHandle(watch);
+    CloseDeviceHandle(watch);
     PublishDevice(threadFailed, DT_CONNECT_FAIL);
     Logger::Instance().Log("3333 %s\n", threadFailed.c_str());
     return false;

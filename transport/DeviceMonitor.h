@@ -23,6 +23,7 @@ class ServiceChannel;
 // that sends).
 class DeviceMonitor {
 public:
+    // The one monitor, owned by MessageManager (made with it, destroyed with it).
     static DeviceMonitor& Instance();
     ~DeviceMonitor();
     DeviceMonitor(const DeviceMonitor&) = delete;
@@ -45,6 +46,7 @@ public:
     bool IsConnected() const { return connected.load() != 0; }
 
 private:
+    friend class MessageManager;  // makes and owns the one monitor
     DeviceMonitor();
 
     static DWORD MonitorThreadProc(LPVOID monitor);

@@ -46,14 +46,15 @@ MessageManager::MessageManager()
     InitializeCriticalSection(&channelLock);
     for (uint8_t type = 0; type < SERVICE_CHANNEL_COUNT; ++type)
         channels[type] = std::make_unique<ServiceChannel>(type);
-    // Made here so that it outlives this object: the destructor's Stop still reaches it.
-    DeviceMonitor::Instance();
+    monitor.reset(new DeviceMonitor());
 }
 
 MessageManager::~MessageManager()
 {
-    if (started.load() != 0)
-        Stop();
+    // Every step of Stop is harmless when nothing runs; a device connected without a Start
+    // still has its detach thread, which must end while this object can take its notice.
+    Stop();
+    monitor.reset();
     for (std::unique_ptr<ServiceChannel>& channel : channels)
         channel.reset();
     DeleteCriticalSection(&channelLock);
@@ -85,14 +86,13 @@ bool MessageManager::Start()
         receiveThread = thread;
         started.store(1);
     }
-    return DeviceMonitor::Instance().Start();
+    return monitor->Start();
 }
 
 bool MessageManager::Stop()
 {
-    DeviceMonitor& monitor = DeviceMonitor::Instance();
     Disconnect();
-    monitor.Stop();
+    monitor->Stop();
     CloseAllChannels();
     if (started.load() != 0) {
         SetEvent(stopEvent);
@@ -181,15 +181,14 @@ bool MessageManager::SendMessageWithTxId(const std::string& messageString, uint1
         return false;
     }
     const std::string noDevice = "Error: Unable to send message:  \nNo device connection has been established.\n\n";
-    DeviceMonitor& monitor = DeviceMonitor::Instance();
-    if (!monitor.IsConnected()) {
+    if (!monitor->IsConnected()) {
         PublishStatus(noDevice, ST_ERROR);
         return false;
     }
     {
         ChannelLock lock(channelLock);
         // Read under the lock: a connection that ends meanwhile leaves no channel open.
-        const std::string deviceName = monitor.GetDeviceName();
+        const std::string deviceName = monitor->GetDeviceName();
         if (deviceName.empty()) {
             PublishStatus(noDevice, ST_ERROR);
             return false;
@@ -247,7 +246,7 @@ bool MessageManager::OpenChannel(uint8_t serviceType)
     }
     ChannelLock lock(channelLock);
     if (!channel->IsOpen())
-        channel->OpenService(DeviceMonitor::Instance().GetDeviceName());
+        channel->OpenService(monitor->GetDeviceName());
     return channel->IsOpen();
 }
 
@@ -261,20 +260,20 @@ bool MessageManager::EstablishDevice(const std::string& deviceName, uint8_t serv
     if (channel == nullptr)
         RefuseServiceType("Error: Unable to establish a connection:", serviceType);
     else
-        connected = DeviceMonitor::Instance().Connect(deviceName, *channel);
+        connected = monitor->Connect(deviceName, *channel);
     Logger::Instance().Log("EstablishDevice bret = %d\n", connected ? 1 : 0);
     return true;
 }
 
 bool MessageManager::Disconnect()
 {
-    DeviceMonitor::Instance().Disconnect();
+    monitor->Disconnect();
     return true;
 }
 
 bool MessageManager::GetServiceVersion(uint8_t serviceType, uint16_t words[4], char* nameBuffer)
 {
-    HANDLE controlFile = OpenControlFile(DeviceMonitor::Instance().GetDeviceName().c_str());
+    HANDLE controlFile = OpenControlFile(monitor->GetDeviceName().c_str());
     if (controlFile == INVALID_HANDLE_VALUE) {
         PublishStatus("Error: Unable to open control device\n\n", ST_ERROR);
         return false;

@@ -11,6 +11,7 @@
 #include "Src/Mem/SyncQueue.h"
 #include "platform/Kernel.h"
 
+class DeviceMonitor;
 class MsgBuf;
 class ServiceChannel;
 
@@ -30,6 +31,11 @@ class ServiceChannel;
 // this order, the detach thread, the monitor thread, every channel's read thread and the
 // received-message thread. After Stop has returned nothing is published from any of them.
 // Start, Stop, the sends, EstablishDevice and Disconnect run on the owner's one thread.
+//
+// Lifetime: the manager owns the device monitor (DeviceMonitor::Instance is the manager's),
+// and its destructor calls Stop whatever ran (a device can be connected without a Start),
+// then destroys the monitor before the channels and the lock that the monitor's threads
+// publish through: no thread of the transport outlives the manager.
 //
 // Locks: the channel lock serialises opening, writing to and closing the channels. Its
 // holder may take a queue's lock (by publishing) or briefly the device monitor's mutex;
@@ -101,6 +107,8 @@ private:
     void FreeQueuedBuffers();
     void RefuseServiceType(const std::string& headline, uint8_t serviceType);
 
+    friend class DeviceMonitor;  // DeviceMonitor::Instance
+
     std::array<std::unique_ptr<ServiceChannel>, SERVICE_CHANNEL_COUNT> channels;
     SyncQueue<MsgBuf*> receiveQueue;
     HANDLE receiveThread;
@@ -108,4 +116,5 @@ private:
     HANDLE queueNotEmptyEvent;
     CRITICAL_SECTION channelLock;
     std::atomic<uint8_t> started{0};
+    std::unique_ptr<DeviceMonitor> monitor;
 };

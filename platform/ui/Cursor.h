@@ -7,6 +7,7 @@
 // is above zero.
 #pragma once
 
+#include "platform/ui/Resources.h"
 #include "platform/ui/WinUser.h"
 
 class QCursor;

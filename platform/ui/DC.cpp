@@ -85,7 +85,7 @@ struct CDC::Impl {
     QPoint Offset() const { return state.viewportOrg - state.windowOrg; }
     QFont Font() const {
         if (state.font && ui::detail::FindRecord(state.font, OBJ_FONT)) return ui::FontOf(state.font);
-        if (kind == Kind::Window && widget) return widget->font();
+        if ((kind == Kind::Window || kind == Kind::Painter) && widget) return widget->font();
         return ui::FontOf(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     }
     QRect DeviceRect() const {
@@ -94,6 +94,8 @@ struct CDC::Impl {
             return image ? image->rect() : QRect();
         }
         if (kind == Kind::Window && widget) return widget->rect();
+        if (kind == Kind::Painter && painter && painter->device())
+            return QRect(0, 0, painter->device()->width(), painter->device()->height());
         return QRect();
     }
 };

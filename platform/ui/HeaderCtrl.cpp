@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 #include <cstring>
@@ -112,6 +114,17 @@ public:
     }
 
     bool ClassMessage(UINT message, WPARAM w, LPARAM l, LRESULT* result) override;
+
+    // The height the header takes: that of a line of its font, items or not (a header
+    // laid out before its first item is as tall as it will be with them).
+    int LayoutHeight() const {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.text = QStringLiteral("X");
+        const QSize text(0, fontMetrics().height());
+        const int line = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, text, this).height();
+        return std::max(line, sizeHint().height());
+    }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
@@ -298,16 +311,16 @@ QVariant HeaderModel::headerData(int section, Qt::Orientation orientation, int r
 
 bool HeaderWidget::ClassMessage(UINT message, WPARAM w, LPARAM l, LRESULT* result) {
     const int count = static_cast<int>(model_.items.size());
+    auto answer = [result](LRESULT value) {
+        *result = value;
+        return true;
+    };
     switch (message) {
         case HDM_GETITEMCOUNT:
-            *result = count;
-            return true;
+            return answer(count);
         case HDM_INSERTITEMA: {
             auto* in = reinterpret_cast<HDITEMA*>(l);
-            if (!in) {
-                *result = -1;
-                return true;
-            }
+            if (!in) return answer(-1);
             int index = std::clamp(static_cast<int>(w), 0, count);
             HeaderItem item;
             if (in->mask & HDI_TEXT) {
@@ -323,26 +336,18 @@ bool HeaderWidget::ClassMessage(UINT message, WPARAM w, LPARAM l, LRESULT* resul
             if ((in->mask & HDI_ORDER) && in->iOrder >= 0 && in->iOrder < count + 1)
                 moveSection(visualIndex(index), in->iOrder);
             adjusting_ = false;
-            *result = index;
-            return true;
+            return answer(index);
         }
         case HDM_DELETEITEM: {
             int index = static_cast<int>(w);
-            if (index < 0 || index >= count) {
-                *result = FALSE;
-                return true;
-            }
+            if (index < 0 || index >= count) return answer(FALSE);
             model_.Remove(index);
-            *result = TRUE;
-            return true;
+            return answer(TRUE);
         }
         case HDM_GETITEMA: {
             auto* out = reinterpret_cast<HDITEMA*>(l);
             int index = static_cast<int>(w);
-            if (!out || index < 0 || index >= count) {
-                *result = FALSE;
-                return true;
-            }
+            if (!out || index < 0 || index >= count) return answer(FALSE);
             const HeaderItem& item = model_.items[static_cast<std::size_t>(index)];
             if (out->mask & HDI_WIDTH) out->cxy = sectionSize(index);
             if (out->mask & HDI_FORMAT) out->fmt = item.fmt;
@@ -358,24 +363,17 @@ bool HeaderWidget::ClassMessage(UINT message, WPARAM w, LPARAM l, LRESULT* resul
                     out->pszText[n] = '\0';
                 }
             }
-            *result = TRUE;
-            return true;
+            return answer(TRUE);
         }
         case HDM_SETITEMA: {
             auto* in = reinterpret_cast<HDITEMA*>(l);
             int index = static_cast<int>(w);
-            if (!in || index < 0 || index >= count) {
-                *result = FALSE;
-                return true;
-            }
+            if (!in || index < 0 || index >= count) return answer(FALSE);
             HeaderItem& item = model_.items[static_cast<std::size_t>(index)];
             if (in->mask & HDI_WIDTH) {
                 bool refused = false;
                 int width = Changing(index, in->cxy, &refused);
-                if (refused) {
-                    *result = FALSE;
-                    return true;
-                }
+                if (refused) return answer(FALSE);
                 Resize(index, width);
             }
             if (in->mask & HDI_TEXT) {
@@ -393,65 +391,44 @@ bool HeaderWidget::ClassMessage(UINT message, WPARAM w, LPARAM l, LRESULT* resul
                 changed.cxy = sectionSize(index);
                 Notify(HDN_ITEMCHANGED, index, &changed);
             }
-            *result = TRUE;
-            return true;
+            return answer(TRUE);
         }
         case HDM_LAYOUT: {
             auto* layout = reinterpret_cast<HDLAYOUT*>(l);
-            if (!layout || !layout->prc || !layout->pwpos) {
-                *result = FALSE;
-                return true;
-            }
-            int height = (windowStyle & HDS_HIDDEN) ? 0 : sizeHint().height();
+            if (!layout || !layout->prc || !layout->pwpos) return answer(FALSE);
+            int height = (windowStyle & HDS_HIDDEN) ? 0 : LayoutHeight();
             RECT& r = *layout->prc;
             *layout->pwpos = WINDOWPOS{Handle(), nullptr, static_cast<int>(r.left), static_cast<int>(r.top),
                                        static_cast<int>(r.right - r.left), height, 0};
             r.top += height;
-            *result = TRUE;
-            return true;
+            return answer(TRUE);
         }
         case HDM_HITTEST: {
             auto* info = reinterpret_cast<HDHITTESTINFO*>(l);
-            if (!info) {
-                *result = -1;
-                return true;
-            }
+            if (!info) return answer(-1);
             HitTest(info);
-            *result = info->iItem;
-            return true;
+            return answer(info->iItem);
         }
         case HDM_GETITEMRECT: {
             auto* rect = reinterpret_cast<RECT*>(l);
             int index = static_cast<int>(w);
-            if (!rect || index < 0 || index >= count) {
-                *result = FALSE;
-                return true;
-            }
+            if (!rect || index < 0 || index >= count) return answer(FALSE);
             int left = sectionViewportPosition(index);
             *rect = RECT{left, 0, left + sectionSize(index), height()};
-            *result = TRUE;
-            return true;
+            return answer(TRUE);
         }
         case HDM_ORDERTOINDEX:
-            *result = static_cast<int>(w) >= 0 && static_cast<int>(w) < count ? logicalIndex(static_cast<int>(w))
-                                                                              : static_cast<int>(w);
-            return true;
+            return answer(static_cast<int>(w) >= 0 && static_cast<int>(w) < count ? logicalIndex(static_cast<int>(w))
+                                                                              : static_cast<int>(w));
         case HDM_GETORDERARRAY: {
             auto* order = reinterpret_cast<int*>(l);
-            if (!order || static_cast<int>(w) != count) {
-                *result = FALSE;
-                return true;
-            }
+            if (!order || static_cast<int>(w) != count) return answer(FALSE);
             for (int v = 0; v < count; ++v) order[v] = logicalIndex(v);
-            *result = TRUE;
-            return true;
+            return answer(TRUE);
         }
         case HDM_SETORDERARRAY: {
             auto* order = reinterpret_cast<const int*>(l);
-            if (!order || static_cast<int>(w) != count) {
-                *result = FALSE;
-                return true;
-            }
+            if (!order || static_cast<int>(w) != count) return answer(FALSE);
             adjusting_ = true;
             blockSignals(true);
             for (int v = 0; v < count; ++v)
@@ -459,18 +436,15 @@ bool HeaderWidget::ClassMessage(UINT message, WPARAM w, LPARAM l, LRESULT* resul
             blockSignals(false);
             adjusting_ = false;
             viewport()->update();
-            *result = TRUE;
-            return true;
+            return answer(TRUE);
         }
         case HDM_SETIMAGELIST: {
             auto* previous = images_;
             images_ = reinterpret_cast<CImageList*>(l);
-            *result = reinterpret_cast<LRESULT>(previous);
-            return true;
+            return answer(reinterpret_cast<LRESULT>(previous));
         }
         case HDM_GETIMAGELIST:
-            *result = reinterpret_cast<LRESULT>(images_);
-            return true;
+            return answer(reinterpret_cast<LRESULT>(images_));
         default:
             return false;
     }

@@ -130,7 +130,8 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL) {
         i.nMin = info->nMin;
         i.nMax = std::max(info->nMin, info->nMax);
     }
-    if (info->fMask & SIF_PAGE) i.nPage = std::min<UINT>(info->nPage, static_cast<UINT>(i.nMax - i.nMin + 1));
+    if (info->fMask & SIF_PAGE)
+        i.nPage = static_cast<UINT>(std::min<long long>(info->nPage, static_cast<long long>(i.nMax) - i.nMin + 1));
     if (info->fMask & SIF_POS) i.nPos = info->nPos;
     i.nPos = std::clamp(i.nPos, i.nMin, std::max(i.nMin, i.nMax - std::max(static_cast<int>(i.nPage) - 1, 0)));
     if (info->fMask & (SIF_RANGE | SIF_PAGE)) {

@@ -1,7 +1,8 @@
-// The executable's path, temporary files and the local time.
+// Long paths, temporary files and the local time (the executable's path and MAX_PATH
+// are in platform/Kernel.h).
 #pragma once
 
-#include "platform/Kernel.h"  // GetModuleFileNameA, MAX_PATH
+#include "platform/Kernel.h"
 #include "platform/ui/WinUser.h"
 // Paths here are long already: the path itself when it exists (0 and
 // ERROR_FILE_NOT_FOUND otherwise); the size needed when the buffer is too small.

@@ -809,13 +809,16 @@ void ApplyFrameFlags(QWidget* window, DWORD style) {
                                                        Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
                                                        Qt::WindowContextHelpButtonHint);
     flags |= Qt::CustomizeWindowHint;
-    if ((style & WS_CAPTION) == WS_CAPTION)
+    if ((style & WS_CAPTION) == WS_CAPTION) {
         flags |= Qt::WindowTitleHint;
-    else
+        if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+        if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+    } else {
+        // No caption, so no buttons on it (Qt would bring the caption back for them); the
+        // window still minimises (ShowWindow).
         flags |= Qt::FramelessWindowHint;
-    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-    if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+    }
     if (flags == window->windowFlags()) return;
     window->setWindowFlags(flags);
     if (visible) window->show();

@@ -127,8 +127,23 @@
 //     ui::test::WaitUntil([&] { return done; });  ui::test::ProcessEvents();
 //     ui::RegisterDialogTemplate({...});             // a test dialog of its own
 //
-// Services: MessageBox.h (boxes, beep), Clock.h (timers' clock), Cursor.h (cursors,
-// icons, the wait cursor), App.h (CWinApp, AfxWinMain, the no-display start-up).
+// The program
+// -----------
+// One global CWinApp-derived object, and `int main(int argc, char** argv) { return
+// AfxWinMain(argc, argv); }`: without a display AfxWinMain prints one line and returns 2.
+//
+// What else is here
+// -----------------
+// App.h (CWinApp, AfxWinMain, LoadStringA), MessageBox.h (boxes, beep), Clock.h (the
+// timers' clock), Cursor.h (cursors, icons, the wait cursor), HeaderCtrl.h and
+// ToolTipCtrl.h (header with its HDN_ notifications, cell tooltips with TTN_GETDISPINFO),
+// ImageList.h, ScrollBars.h (window and flat scroll bars), OleDataSource.h and File.h (the
+// clipboard with delayed rendering, CFile, CMemFile), SystemInfo.h (the executable's path,
+// temporary files, local time), Shell.h (ShellExecuteA; tests: ui::SetShellHandler),
+// Events.h (device-interface arrivals from the device store, power broadcasts from logind;
+// tests: ui::InjectDeviceInterfaceEvent, ui::InjectPowerEvent,
+// ui::FailDeviceRegistrations), Thread.h (AfxBeginThread), SysColors.h, Version.h (the
+// version block). Strings are std::string (UTF-8); there is no CString.
 
 #include "platform/ui/App.h"
 #include "platform/ui/BkDialogST.h"
@@ -141,14 +156,24 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/EnBitmap.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/File.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/MemDC.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OleDataSource.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/SystemInfo.h"
+#include "platform/ui/Thread.h"
+#include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/Version.h"
 #include "platform/ui/Wnd.h"

@@ -970,6 +970,11 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
     return TRUE;
 }
 
+BOOL ReleaseCapture() {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    return TRUE;
+}
+
 SHORT GetKeyState(int key) {
     Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
     Qt::MouseButtons buttons = QGuiApplication::mouseButtons();

@@ -272,6 +272,8 @@ inline BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 HWND GetDlgItem(HWND dialog, int id);
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
+// Ends a capture of the mouse (CWnd::SetCapture).
+BOOL ReleaseCapture();
 // 0x8000 set (a negative value) while the key is down: VK_SHIFT, VK_CONTROL, VK_MENU,
 // VK_LBUTTON, VK_RBUTTON.
 SHORT GetKeyState(int key);

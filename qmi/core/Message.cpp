@@ -400,9 +400,15 @@ std::ostream& Message::Print(std::ostream& os) const
 {
     if (def == nullptr)
         return os;
-    PrintedText out(os);
-    out << def->printedName << (def->tlvs.empty() ? "\n{}\n\n" : "\n{\n");
     const FieldHost* host = this;
+    bool oneLine = def->tlvs.empty();
+    if (def->bracesOnOneLineWhenEmpty)
+        oneLine = std::none_of(def->tlvs.begin(), def->tlvs.end(),
+                               [host](const TlvDef& tlv) { return (host->*tlv.slot).Present(); });
+    PrintedText out(os);
+    out << def->printedName << (oneLine ? "\n{}\n\n" : "\n{\n");
+    if (oneLine)
+        return out.Flush();
     for (const TlvDef& tlv : def->tlvs) {
         if (tlv.hidden || !(host->*tlv.slot).Present())
             continue;
@@ -416,8 +422,7 @@ std::ostream& Message::Print(std::ostream& os) const
             out << "  " << tlv.label << "\n";
         PrintFields(*this, tlv.fields, host, out);
     }
-    if (!def->tlvs.empty())
-        out << "}\n\n";
+    out << "}\n\n";
     return out.Flush();
 }
 
@@ -468,8 +473,21 @@ void Message::PrintIPv6(const std::vector<uint16_t>& value, std::ostream& os) co
                    std::to_string(2 * value.size()) + " bytes.\n\n");
 }
 
+bool Message::HasSecretFields() const
+{
+    if (def != nullptr)
+        return def->hasSecrets;
+    const AttributeMap& attributes = GetAttributeMap();
+    return std::any_of(attributes.begin(), attributes.end(),
+                       [](const auto& attribute) { return IsSecretAttributeName(attribute.first); });
+}
+
 bool Message::BuildFromString(const std::string& body)
 {
+    buildProgress = BuildProgress();
+    buildProgress.classHasSecrets = HasSecretFields();
+    if (def != nullptr)
+        buildProgress.attributes = &def->attributeMap;
     if (controlType != QMI_CTL_FLAG_REQUEST)
         return false;
     transactionId = GetNextTransactionId();
@@ -488,10 +506,13 @@ bool Message::BuildFromString(const std::string& body)
     const AttributeMap& attributes = GetAttributeMap();
     for (;;) {
         currentAttribute.assign(name);
-        // Where a secret is expected, a word out of place may well be the secret itself.
-        const std::string shown =
-            IsSecretAttributeName(expectedAttribute) && expectedAttribute != currentAttribute ? "********"
-                                                                                               : currentAttribute;
+        const auto setter = attributes.find(currentAttribute);
+        // Where a secret is expected, a word out of place may well be the secret itself; and
+        // in a class with secrets, so may any word that names no attribute (the secret's name
+        // left out or misspelt).
+        const bool mayBeSecret = (IsSecretAttributeName(expectedAttribute) && expectedAttribute != currentAttribute) ||
+                                 (setter == attributes.end() && buildProgress.classHasSecrets);
+        const std::string shown = mayBeSecret ? "********" : currentAttribute;
         std::string_view valueWord;
         if (!words.Next(valueWord)) {
             Warn(BUILD_WARNING, "The message string attribute, " + shown + ", has no associated value.");
@@ -504,14 +525,17 @@ bool Message::BuildFromString(const std::string& body)
             Warn(BUILD_WARNING, detail + "'.\nAttribute found was '" + shown + "'.");
             return false;
         }
-        const auto setter = attributes.find(currentAttribute);
         if (setter == attributes.end()) {
-            Warn(BUILD_WARNING, "Unknown attribute '" + currentAttribute + "' found.");
+            Warn(BUILD_WARNING, "Unknown attribute '" + shown + "' found.");
             return false;
         }
         std::string value(valueWord);
         if (!ApplyAttribute(setter->second, value))
             return false;
+        buildProgress.acceptedWords += 2;
+        if ((setter->second.field != nullptr && setter->second.field->mask != nullptr) ||
+            IsSecretAttributeName(currentAttribute))
+            buildProgress.secretWords.push_back(buildProgress.acceptedWords - 1);
         if (!words.Next(name)) {
             if (expectedAttribute.empty())
                 return Pack();

@@ -106,7 +106,8 @@
 //                        yield 0, and the TLV is then reported as too short and its slot
 //                        left absent
 //   .Printer(&C::PrintX) a hand-written printer: void PrintX(std::ostream&) const
-// and for the message (MessageOptions): printedName, firstAttribute, packOrder.
+// and for the message (MessageOptions): printedName, firstAttribute,
+// bracesOnOneLineWhenEmpty, packOrder.
 //
 // Rules the generic code applies:
 // - Text form: the fields of one TLV come one right after the other, in field order; a
@@ -120,12 +121,16 @@
 //   TLV too short for its fields (or whose count promises more entries than its bytes hold)
 //   is not taken, with a warning naming it; surplus bytes are skipped.
 // - Print: the printed name, "{", per present TLV its label and one line per field, "}",
-//   an empty line; "{}" for a class without TLVs.
+//   an empty line; "{}" for a class without TLVs (and, with bracesOnOneLineWhenEmpty, while
+//   none of its TLVs is present).
 //
 // - Secrets: a field whose name or attribute ends in "Password", "PinValue" or "PukValue"
 //   must be a Masked string (the table is refused otherwise). Its bytes show as "**" in
-//   PrintBuffer, and the factory's warnings show its value as "********": dump a request
-//   with Message::PrintBuffer, never with MsgBuf::Print.
+//   PrintBuffer, and the warnings show its value as "********": dump a request with
+//   Message::PrintBuffer, never with MsgBuf::Print. In a class with a masked field, the
+//   warnings of a refused text also mask every word that names no attribute and every value
+//   after the last one the build accepted (MaskSecretValues): with its name misspelt or left
+//   out, a secret stands just there.
 // - A table that cannot work (a list without its count, one attribute twice, a pack order
 //   that leaves out a TLV) throws std::logic_error when it is built: at static
 //   initialisation, through QMI_REGISTER_MESSAGE.
@@ -199,6 +204,8 @@ public:
     virtual const TlvMap& GetTlvMap() const;
     // Publishes the warning that the current attribute must follow `name`.
     virtual void ReportAttributeOrderError(std::string name);
+    // How far the last BuildFromString got: for the warning that repeats a refused text.
+    const BuildProgress& GetBuildProgress() const { return buildProgress; }
 
     // The class's table; null for classes without one.
     const MessageDef* GetDef() const { return def; }
@@ -230,6 +237,8 @@ protected:
 private:
     MsgBuf* KeepBuffer(MsgBuf&& buffer);
     bool ApplyAttribute(const AttributeSetter& setter, std::string& value);
+    // True when the class has a masked field (a password, PIN or PUK).
+    bool HasSecretFields() const;
     bool PackFromDef();
     void ReadTlv(const TlvDef& tlv, uint8_t type, const uint8_t* value, unsigned int size, unsigned int offset);
     bool ReadTlvByHand(const TlvParser& parser, uint8_t type, const uint8_t* tlv, unsigned int tlvLength);
@@ -238,6 +247,7 @@ private:
     MsgBuf ownBuffer;                           // where msgBuf points once packed or unpacked
     ByteRanges secretBytes;                     // where the packed or read secrets lie
     std::vector<const FieldDef*> givenFields;   // the fields filled by the text build
+    BuildProgress buildProgress;
 };
 
 // The base of every response: the result TLV 0x02 (Fields<C>::ResultCodeTlv()). Its fields

@@ -1,8 +1,10 @@
 #include "qmi/core/MessageDef.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
+#include "Src/Mem/Trim.h"
 #include "qmi/core/TextScan.h"
 
 template class std::vector<FieldDef>;
@@ -106,33 +108,65 @@ void TlvMap::Insert(uint8_t type, const TlvParser& parser)
     entries.emplace_back(type, parser);
 }
 
-bool IsSecretAttributeName(const std::string& name)
+bool IsSecretAttributeName(std::string_view name)
 {
     for (std::string_view ending : {"Password", "PinValue", "PukValue"})
-        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+        if (name.size() >= ending.size() && name.substr(name.size() - ending.size()) == ending)
             return true;
     return false;
 }
 
-std::string MaskSecretValues(const std::string& text)
+std::string MaskSecretValues(const std::string& text, const BuildProgress* progress)
 {
+    const std::size_t open = text.find('{');
+    std::size_t close = text.find('}');
+    if (open == std::string::npos || close == std::string::npos)
+        progress = nullptr;  // no body: nothing was built
+    else if (close < open)
+        close = text.size();  // the body runs to the end of the text
+    // The body as the builder got it: trimmed like the factory trims it.
+    std::size_t bodyBegin = text.size();
+    std::size_t bodyEnd = text.size();
+    if (progress != nullptr) {
+        bodyBegin = std::min(text.find_first_not_of(kTrimWhiteSpace, open + 1), close);
+        bodyEnd = std::max(text.find_last_not_of(kTrimWhiteSpace, close - 1) + 1, bodyBegin);
+    }
+    auto isSeparator = [&](std::size_t at) {
+        return IsTextSpace(text[at]) || at == open || at == close ||
+               (progress != nullptr && ((at > open && at < bodyBegin) || (at >= bodyEnd && at < close)));
+    };
+
     std::string masked;
     masked.reserve(text.size());
-    bool hideNext = false;
+    bool afterSecretName = false;
+    std::size_t bodyWord = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (IsTextSpace(text[i]) || text[i] == '{' || text[i] == '}') {
+        if (isSeparator(i)) {
             masked += text[i++];
             continue;
         }
         std::size_t end = i;
-        while (end < text.size() && !IsTextSpace(text[end]) && text[end] != '{' && text[end] != '}')
+        while (end < text.size() && !isSeparator(end))
             ++end;
-        const std::string word = text.substr(i, end - i);
-        masked += hideNext ? std::string("********") : word;
-        // Also after a masked one: where a value was left out (an empty PIN), the secret
-        // that follows the next name is the word after it.
-        hideNext = IsSecretAttributeName(word);
+        const std::string_view word(text.data() + i, end - i);
+        bool hide = afterSecretName;
+        if (progress != nullptr) {
+            const bool inBody = i >= bodyBegin && i < bodyEnd;
+            if (i < open)
+                hide = false;  // the registered name
+            else if (inBody && bodyWord < progress->acceptedWords)
+                hide = std::find(progress->secretWords.begin(), progress->secretWords.end(), bodyWord) !=
+                       progress->secretWords.end();
+            else if (progress->attributes != nullptr && progress->attributes->count(std::string(word)) != 0)
+                hide = false;
+            else
+                hide = hide || progress->classHasSecrets;
+            if (inBody)
+                ++bodyWord;
+        }
+        masked += hide ? std::string_view("********") : word;
+        afterSecretName = afterSecretName || IsSecretAttributeName(word);
         i = end;
     }
     return masked;
@@ -155,6 +189,12 @@ bool IsSecretField(const FieldDef& f)
 {
     return (f.attribute != nullptr && IsSecretAttributeName(f.attribute)) ||
            (f.name != nullptr && IsSecretAttributeName(f.name));
+}
+
+bool HasMaskedField(const std::vector<FieldDef>& fields)
+{
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const FieldDef& f) { return f.mask != nullptr || HasMaskedField(f.entry); });
 }
 
 // Checks the shape of a field list: every list right after its own count (other fields may
@@ -240,6 +280,7 @@ MessageDef::MessageDef(uint8_t serviceType, uint16_t messageType, uint8_t contro
       messageType(messageType),
       controlType(controlType),
       registeredName(registeredName),
+      bracesOnOneLineWhenEmpty(options.bracesOnOneLineWhenEmpty),
       tlvs(tlvList)
 {
     if (options.printedName != nullptr) {
@@ -258,6 +299,7 @@ MessageDef::MessageDef(uint8_t serviceType, uint16_t messageType, uint8_t contro
         CheckFields(this->registeredName, tlv.fields, false);
         tlv.sizeDecidesFit = MinimumSize(tlv.fields, tlv.minSize);
         tlv.numbersOnly = NumbersOnly(tlv.fields);
+        hasSecrets = hasSecrets || HasMaskedField(tlv.fields);
         TlvParser parser;
         parser.def = &tlv;
         parser.reader = tlv.reader;

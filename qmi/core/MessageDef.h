@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -262,6 +263,9 @@ struct MessageOptions {
     const char* printedName = nullptr;
     // The attribute every text must begin with.
     const char* firstAttribute = nullptr;
+    // Printed with "{}" on one line while no TLV is present (otherwise "{" and "}" stand on
+    // lines of their own unless the class has no TLVs at all).
+    bool bracesOnOneLineWhenEmpty = false;
     // The order Pack writes the TLVs in, when it is not the order of the table (which is
     // the printed order).
     std::vector<uint8_t> packOrder = {};
@@ -284,6 +288,8 @@ public:
     std::string registeredName;
     std::string printedName;
     std::string firstAttribute;
+    bool bracesOnOneLineWhenEmpty;
+    bool hasSecrets = false;              // a field is masked (a password, PIN or PUK)
     std::vector<TlvDef> tlvs;             // print order
     std::vector<const TlvDef*> packOrder;
     AttributeMap attributeMap;
@@ -292,11 +298,26 @@ public:
 
 // True for the attribute names whose values are secret (passwords, PINs, PUKs): the text
 // form's values of these attributes are never repeated in a status text.
-bool IsSecretAttributeName(const std::string& name);
+bool IsSecretAttributeName(std::string_view name);
 
-// `text` with the value following each secret attribute name replaced by "********"; a
-// masked word that is itself a secret attribute name masks the next one too.
-std::string MaskSecretValues(const std::string& text);
+// How far the build of a refused request text got, for the warning that repeats the text.
+struct BuildProgress {
+    std::size_t acceptedWords = 0;         // the body's words up to the last value accepted
+    std::vector<std::size_t> secretWords;  // among them, the values of secret fields
+    bool classHasSecrets = false;          // the class has a masked field
+    const AttributeMap* attributes = nullptr;  // the class's attribute names (a static table)
+};
+
+// A request text ("<name> { <attribute> <value> ... }") as a status text may repeat it: every
+// word that may be a secret is replaced by "********", the rest (white space included) kept.
+// Words are split at white space, as the builder splits them, and at the first "{" and the
+// first "}", which delimit the body. Without `progress` (a name no class registered, or no
+// braces), every word after a secret attribute name is masked. With the progress of the
+// class's refused build: the body's accepted words are shown but the secret values among
+// them; of the later words (in the body or after it), the class's attribute names are shown
+// and every other word is masked when the class has a secret field, or else when it follows
+// a secret attribute name.
+std::string MaskSecretValues(const std::string& text, const BuildProgress* progress = nullptr);
 
 // The kind of the Item that describes a scalar list entry of type E.
 template <class E>

@@ -96,9 +96,10 @@ Message* MessageFactory::CreateFromString(const std::string& messageString)
                        "Message string disregarded.\n\n");
         return nullptr;
     }
-    Message* message = creator->CreateFromString(body);
+    BuildProgress progress;
+    Message* message = creator->CreateFromString(body, progress);
     if (message == nullptr)
-        PublishWarning("Unable to create message from string:\n\n" + MaskSecretValues(messageString) +
+        PublishWarning("Unable to create message from string:\n\n" + MaskSecretValues(messageString, &progress) +
                        "\nMessage string disregarded.\n\n");
     return message;
 }

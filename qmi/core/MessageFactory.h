@@ -10,11 +10,12 @@
 #include "qmi/core/QmiTypes.h"
 
 // Makes a message of one class: from a received buffer, or from the body of a request's
-// text form. Null when the class refuses (a response built from text, a request unpacked).
+// text form. Null when the class refuses (a response built from text, a request unpacked);
+// a refused body leaves in `progress` how far its build got.
 class IMessageCreator {
 public:
     virtual Message* CreateFromMsgBuf(MsgBuf& buffer) = 0;
-    virtual Message* CreateFromString(const std::string& body) = 0;
+    virtual Message* CreateFromString(const std::string& body, BuildProgress& progress) = 0;
 
 protected:
     ~IMessageCreator() = default;
@@ -98,10 +99,13 @@ public:
         return Keep(message, message->Unpack(buffer));
     }
 
-    Message* CreateFromString(const std::string& body) override
+    Message* CreateFromString(const std::string& body, BuildProgress& progress) override
     {
         Message* message = new THeapObject<T>();
-        return Keep(message, message->BuildFromString(body));
+        const bool built = message->BuildFromString(body);
+        if (!built)
+            progress = message->GetBuildProgress();
+        return Keep(message, built);
     }
 
     MessageCreator(const MessageCreator&) = delete;

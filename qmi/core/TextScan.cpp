@@ -1,5 +1,6 @@
 #include "qmi/core/TextScan.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,22 @@ std::size_t ScanWithBase(std::string_view text, int base, uint64_t& value)
 
 bool ScanInteger(std::string_view text, uint64_t& value)
 {
+    // strtoull takes a "0x" without hexadecimal digits after it as the number 0; "%i" finds
+    // no number there.
+    std::size_t at = 0;
+    while (at < text.size() && IsTextSpace(text[at]))
+        ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    if (IsHexPrefix(text.substr(at)) &&
+        (text.size() == at + 2 || !std::isxdigit(static_cast<unsigned char>(text[at + 2]))))
+        return false;
     return ScanWithBase(text, 0, value) != 0;
+}
+
+bool IsHexPrefix(std::string_view text)
+{
+    return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
 }
 
 bool ScanUnsigned(std::string_view text, int base, uint64_t& value)

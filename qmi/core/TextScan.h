@@ -24,11 +24,15 @@ private:
 // A number as the C "%i" conversion reads it (leading blanks, a sign, decimal, 0x
 // hexadecimal or leading-0 octal; characters after the number ignored), into 64 bits
 // (a negative number wraps, so its low bits are the two's complement). False when the
-// text does not begin with a number.
+// text does not begin with a number, "0x" without a hexadecimal digit after it included.
 bool ScanInteger(std::string_view text, uint64_t& value);
 
+// True when the text begins with "0x" or "0X".
+bool IsHexPrefix(std::string_view text);
+
 // An unsigned number in `base` (16 accepts a leading "0x"), like "%x" and "%u" read it,
-// into 64 bits. False when the text does not begin with a number.
+// into 64 bits (after a "-" sign the number wraps, as in ScanInteger). False when the text
+// does not begin with a number.
 bool ScanUnsigned(std::string_view text, int base, uint64_t& value);
 
 // Reads up to four numbers separated by "." as "%u.%u.%u.%u" does; returns how many were

@@ -46,8 +46,12 @@ bool Tlv::ExtractNumber(std::istream& is, const std::string& name, uint32_t& val
         uint32_t address = 0;
         ok = ParseIPv4(text, address);
         number = address;
-    } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        ok = text.size() > 2 && std::isxdigit(static_cast<unsigned char>(text[2])) && ScanUnsigned(text, 16, number);
+    } else if (const std::size_t sign = text[0] == '-' || text[0] == '+' ? 1 : 0;
+               IsHexPrefix(std::string_view(text).substr(sign))) {
+        // A sign before "0x" makes a signed hexadecimal number, as "%i" reads it: "-0x10" is
+        // -16, kept to the field's width like every value.
+        ok = text.size() > sign + 2 && std::isxdigit(static_cast<unsigned char>(text[sign + 2])) &&
+             ScanUnsigned(text, 16, number);
     } else if (text.back() == 'b' || text.back() == 'B') {
         uint32_t binary = 0;
         ok = ParseBinary(text.substr(0, text.size() - 1), binary);

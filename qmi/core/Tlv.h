@@ -15,10 +15,11 @@
 //
 // Field grammar of the request text form: after the word that names the TLV, each field is
 // its field name then its value, in the order the TLV's code reads them. A value is one
-// word: a dotted IPv4 address w.x.y.z; a hexadecimal number beginning with "0x" or "0X"
-// (0x1B is 27); a binary digit string ending in "b" or "B" (101b is 5); or a decimal
-// number. An IPv6 field is eight hexadecimal groups separated by ":", one run of zero
-// groups written "::" at most.
+// word: a dotted IPv4 address w.x.y.z; a hexadecimal number beginning with "0x" or "0X",
+// a sign allowed before it (0x1B is 27, -0x10 is -16); a binary digit string ending in "b"
+// or "B" (101b is 5); or a decimal number. A value keeps the low bits that fit its field.
+// An IPv6 field is eight hexadecimal groups separated by ":", one run of zero groups
+// written "::" at most.
 class Tlv {
 public:
     explicit Tlv(uint8_t type) : type(type) {}

@@ -9,7 +9,8 @@ const MessageDef& WDSSetAutoConnectSettingsReq::Def()
     static const MessageDef def(QMI_SVC_WDS, 0x0051, QMI_CTL_FLAG_REQUEST, "QMI_WDS_SETAUTOCONNECTSETTINGS_REQ",
                                 {F::Tlv(0x01, "AutoconnectSettingsTlv", &Self::autoconnectSettingsTlv,
                                         {F::U8(&Self::autoconnectSettings, "autoconnect_settings")})},
-                                {.printedName = "QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG"});
+                                {.printedName = "QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG",
+                                 .bracesOnOneLineWhenEmpty = true});
     return def;
 }
 

@@ -10,7 +10,9 @@
 #include "res/Art.h"
 #include "res/MainLayout.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +288,35 @@ TEST_F(ImageControlsTest, AClickFocusesTheButtonAndReachesTheParentAndADoubleCli
     EXPECT_EQ(CWnd::GetFocus(), &dialog.connect);
     ui::test::DoubleClick(dialog.connect);
     EXPECT_EQ(dialog.connectClicks, 3);
+}
+
+TEST_F(ImageControlsTest, AButtonShowsATooltipOnlyOnceItHasAText) {
+    auto tip = [&] {
+        QToolTip::hideText();
+        EXPECT_TRUE(ui::test::WaitUntil([] { return !QToolTip::isVisible(); }));
+        const QPoint at(20, 20);
+        QHelpEvent help(QEvent::ToolTip, at, dialog.connect.GetWidget()->mapToGlobal(at));
+        QCoreApplication::sendEvent(dialog.connect.GetWidget(), &help);
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    const QImage hoverLook = Composed(L::Connect, {Art::BUTTON_HOVER, Art::CONNECT});
+    const QImage normalLook = Composed(L::Connect, {Art::CONNECT});
+    auto hover = [&] {
+        ui::test::MoveMouse(dialog.connect, CPoint(10, 10));
+        ui::test::MoveMouse(dialog.connect, CPoint(20, 20));
+        ASSERT_TRUE(ui::test::WaitUntil([&] { return DifferentPixels(ConnectShot(), hoverLook) == 0; }));
+        ui::test::LeaveMouse(dialog.connect);
+        ASSERT_TRUE(ui::test::WaitUntil([&] { return DifferentPixels(ConnectShot(), normalLook) == 0; }));
+    };
+    dialog.connect.SetTooltipText("");
+    hover();
+    EXPECT_EQ(tip(), "");
+    dialog.connect.SetTooltipText("Start a session");
+    EXPECT_EQ(tip(), "Start a session");
+    hover();  // made anew on each hover
+    EXPECT_EQ(tip(), "Start a session");
+    dialog.connect.SetTooltipText(101);  // "&About Tallinor..."
+    EXPECT_EQ(tip(), "About Tallinor...");
 }
 
 TEST_F(ImageControlsTest, APanelShowsThePictureOfItsIndexAndOnlyTheBackgroundPastTheEnd) {

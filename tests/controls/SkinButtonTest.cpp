@@ -7,12 +7,12 @@
 #include "platform/ui/testing/UiTesting.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -82,7 +82,8 @@ protected:
                  {"BUTTON", kSkinned, "", BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, kButtonAt.x(), kButtonAt.y(), kCellW, kCellH},
                  {"msctls_progress32", kProgress, "", WS_VISIBLE, 40, 60, 100, 20},
              }});
-        path = testing::TempDir() + "skin-button-test.png";
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath(QStringLiteral("skin.png")).toStdString();
         ASSERT_TRUE(MakeSkin().save(QString::fromStdString(path), "PNG"));
         ASSERT_TRUE(dialog.Create(kSkinDialog));
         ASSERT_TRUE(dialog.skinned.LoadSkin(path.c_str()));
@@ -92,7 +93,6 @@ protected:
     void TearDown() override {
         dialog.DestroyWindow();
         ui::UnregisterDialogTemplate(kSkinDialog);
-        std::remove(path.c_str());
     }
     // The state picture shown: the one whose block colour lies where its block is and
     // whose shape the window has.
@@ -114,6 +114,7 @@ protected:
     }
     CPoint InBlock(int state) { return CPoint(Block(state).center().x(), Block(state).center().y()); }
 
+    QTemporaryDir folder;  // one of its own for every test program running at once
     std::string path;
     Host dialog;
 };

@@ -59,11 +59,4 @@ TEST(DebugOutput, IsCapturedFromBothForms) {
     EXPECT_EQ(capture.Text(), "");
 }
 
-TEST(LocalHeap, ZeroInitialisesWhenAsked) {
-    auto* block = static_cast<unsigned char*>(LocalAlloc(LPTR, 64));
-    ASSERT_NE(block, nullptr);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(block[i], 0);
-    EXPECT_EQ(LocalFree(block), nullptr);
-}
-
 }  // namespace

@@ -49,6 +49,7 @@ TEST(BuildTest, TextFormsPackByteExact)
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0\n  ProfileIndex 1", "00 .. .. 28 00 05 00 01 02 00 00 01"},
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType 010 ProfileIndex -1", "00 .. .. 28 00 05 00 01 02 00 08 FF"},
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType 12abc ProfileIndex 0X1f", "00 .. .. 28 00 05 00 01 02 00 0C 1F"},
+        {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0x0 ProfileIndex -0x10", "00 .. .. 28 00 05 00 01 02 00 00 F0"},
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0 ProfileIndex 1 ProfileName NULL",
          "00 .. .. 28 00 08 00 01 02 00 00 01 10 00 00"},
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0 ProfileIndex 1 PrimaryDnsIpv4AddrPref 1.2.3.4",
@@ -112,6 +113,7 @@ TEST(BuildTest, RefusedTextsGiveOneWarningAndNoMessage)
         const char* name;
         std::string body;
         std::string warning;
+        std::string shown = "";  // the body as the factory's warning repeats it, when not the same
     };
     const std::string ipv4 =
         "Warning: unable to extract IPv4 address:\nAddresses should be formatted as 'w.x.y.z', where the values of "
@@ -132,33 +134,50 @@ TEST(BuildTest, RefusedTextsGiveOneWarningAndNoMessage)
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0",
          BUILD + "Expected attribute 'ProfileIndex' to follow attribute 'ProfileType'.\n"
                  "Reached end of message string.\n\n"},
+        // In a class with secrets, a word that is no attribute name may be a secret: it is masked,
+        // and so is every value after the last one accepted.
         {"TEST_MODIFY_PROFILE_REQ", "ProfileTyp 0",
-         BUILD + "Expected attribute 'ProfileType'.\nAttribute found was 'ProfileTyp'.\n\n"},
+         BUILD + "Expected attribute 'ProfileType'.\nAttribute found was '********'.\n\n", "******** ********"},
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0 ApnName x",
          BUILD + "Expected attribute 'ProfileIndex' to follow attribute 'ProfileType'.\n"
-                 "Attribute found was 'ApnName'.\n\n"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "Bogus 1", BUILD + "Unknown attribute 'Bogus' found.\n\n"},
+                 "Attribute found was 'ApnName'.\n\n",
+         "ProfileType 0 ApnName ********"},
+        {"TEST_MODIFY_PROFILE_REQ", start + "Bogus 1", BUILD + "Unknown attribute '********' found.\n\n",
+         start + "******** ********"},
         {"TEST_MODIFY_PROFILE_REQ", start + "ReqMaxUplinkBitrate 5",
          BUILD + "Expected attribute 'ReqMaxUplinkBitrate' to follow attribute 'ReqTrafficClass'.\n"
-                 "Previous attribute was 'ProfileIndex'.\n\n"},
+                 "Previous attribute was 'ProfileIndex'.\n\n",
+         start + "ReqMaxUplinkBitrate ********"},
         {"TEST_MODIFY_PROFILE_REQ", start + "ReqTrafficClass 1 ReqMaxUplinkBitrate 2",
          BUILD + "Expected attribute 'ReqMaxDownlinkBitrate' to follow attribute 'ReqMaxUplinkBitrate'.\n"
                  "Reached end of message string.\n\n"},
         {"TEST_MODIFY_PROFILE_REQ", start + "ApnName a ApnName b",
-         BUILD + "Attribute 'ApnName' found more than once.\n\n"},
+         BUILD + "Attribute 'ApnName' found more than once.\n\n", start + "ApnName a ApnName ********"},
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType x ProfileIndex 1",
-         BUILD + "The value of attribute 'ProfileType', 'x', is not a number.\n\n"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "PrimaryDnsIpv4AddrPref 1.2.3", ipv4 + "1.2.3'.\n\n"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "PrimaryDnsIpv4AddrPref 1.2.3.256", ipv4 + "1.2.3.256'.\n\n"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref ::1", ipv6 + "::1'.\n\n"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref 1:2:3:4:5:6:7:8:9", ipv6 + "1:2:3:4:5:6:7:8:9'.\n\n"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref 1:2:3:4:5:6:7:12345", ipv6 + "1:2:3:4:5:6:7:12345'.\n\n"},
+         BUILD + "The value of attribute 'ProfileType', 'x', is not a number.\n\n",
+         "ProfileType ******** ProfileIndex ********"},
+        {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0x ProfileIndex 1",
+         BUILD + "The value of attribute 'ProfileType', '0x', is not a number.\n\n",
+         "ProfileType ******** ProfileIndex ********"},
+        {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0 ProfileIndex -0xg",
+         BUILD + "The value of attribute 'ProfileIndex', '-0xg', is not a number.\n\n",
+         "ProfileType 0 ProfileIndex ********"},
+        {"TEST_MODIFY_PROFILE_REQ", start + "PrimaryDnsIpv4AddrPref 1.2.3", ipv4 + "1.2.3'.\n\n",
+         start + "PrimaryDnsIpv4AddrPref ********"},
+        {"TEST_MODIFY_PROFILE_REQ", start + "PrimaryDnsIpv4AddrPref 1.2.3.256", ipv4 + "1.2.3.256'.\n\n",
+         start + "PrimaryDnsIpv4AddrPref ********"},
+        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref ::1", ipv6 + "::1'.\n\n", start + "Ipv6AddrPref ********"},
+        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref 1:2:3:4:5:6:7:8:9", ipv6 + "1:2:3:4:5:6:7:8:9'.\n\n",
+         start + "Ipv6AddrPref ********"},
+        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref 1:2:3:4:5:6:7:12345", ipv6 + "1:2:3:4:5:6:7:12345'.\n\n",
+         start + "Ipv6AddrPref ********"},
         {"TEST_MODIFY_PROFILE_REQ", start + "ApnName " + std::string(70000, 'a'),
          PACK + "Tlv 'ApnNameTlv' would hold 70000 bytes; its length field holds at most 65535.\n\n"},
         {"TEST_MODIFY_PROFILE_REQ", start + "ApnName " + std::string(40000, 'a') + " Username " + std::string(40000, 'u'),
          PACK + "The message would hold 80011 tlv bytes; its length field holds at most 65535.\n\n"},
         {"TEST_VERIFY_PIN_REQ", "PinId 1 PinValue " + std::string(256, '1'),
-         BUILD + "The value of attribute 'PinValue' is 256 characters long; its length field holds at most 255.\n\n"},
+         BUILD + "The value of attribute 'PinValue' is 256 characters long; its length field holds at most 255.\n\n",
+         "PinId 1 PinValue ********"},
         {"TEST_SET_EVENT_REPORT_REQ", "ReportSigStrength 1",
          BUILD + "Expected attribute 'SignalStrengthThreshold' to follow attribute 'ReportSigStrength'.\n"
                  "Reached end of message string.\n\n"},
@@ -186,8 +205,8 @@ TEST(BuildTest, RefusedTextsGiveOneWarningAndNoMessage)
         const std::vector<std::string> texts = status.Texts();
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0], c.warning);
-        EXPECT_EQ(texts[1], "Unable to create message from string:\n\n" + MaskSecretValues(text) +
-                                "\nMessage string disregarded.\n\n");
+        EXPECT_EQ(texts[1], "Unable to create message from string:\n\n" + std::string(c.name) + " {" +
+                                (c.shown.empty() ? c.body : c.shown) + "}\nMessage string disregarded.\n\n");
         EXPECT_EQ(status.Levels(), (std::vector<uint8_t>{ST_WARNING, ST_WARNING}));
     }
 }
@@ -238,20 +257,56 @@ TEST(BuildTest, RequestsPrintInTableOrderWithSecretsMasked)
     }
 }
 
-// No status text and no dump repeats a password, PIN or PUK.
+// No status text and no dump repeats a password, PIN or PUK, however the text is malformed:
+// a secret attribute name misspelt or left out, a brace in a secret, a value that ends like a
+// secret attribute name, text after the body.
 TEST(BuildTest, SecretsStayOutOfWarningsAndDumps)
 {
-    StatusCollector status;
-    EXPECT_TRUE(Build("TEST_VERIFY_PIN_REQ", "PinId 1 PinValue 4321 Extra 1").IsNull());
-    EXPECT_TRUE(Build("TEST_VERIFY_PN_REQ", "PinId 1 PinValue 4321").IsNull());
-    EXPECT_TRUE(TRCPointer<Message>(MessageFactory::Instance().CreateFromString("X NewPinValue 4321 Password abc"))
-                    .IsNull());
-    EXPECT_NE(status.All().find("PinValue ********"), std::string::npos);
-    EXPECT_EQ(status.All().find("4321"), std::string::npos) << status.All();
-    EXPECT_EQ(status.All().find("abc"), std::string::npos) << status.All();
+    struct Case {
+        std::string text;
+        std::vector<std::string> secrets;
+        std::string repeated;  // the text as the factory's last warning repeats it
+    };
+    const std::string profile = "TEST_MODIFY_PROFILE_REQ { ProfileType 0 ProfileIndex 1 ";
+    const std::string pin = "TEST_VERIFY_PIN_REQ { PinId 1 ";
+    const std::vector<Case> cases = {
+        {profile + "Username u Pasword hunter2 }", {"hunter2"}, profile + "Username u ******** ******** }"},
+        {profile + "Username u hunter2 }", {"hunter2"}, profile + "Username u ******** }"},
+        {"TEST_MODIFY_PROFILE_REQ { Username u Pasword hunter2 }", {"hunter2"},
+         "TEST_MODIFY_PROFILE_REQ { Username ******** ******** ******** }"},
+        {"TEST_MODIFY_PROFILE_REQ { Username u hunter2 }", {"hunter2"},
+         "TEST_MODIFY_PROFILE_REQ { Username ******** ******** }"},
+        {pin + "PinVlaue 4321 }", {"4321"}, pin + "******** ******** }"},
+        {pin + "4321 }", {"4321"}, pin + "******** }"},
+        {pin + "4321 x }", {"4321"}, pin + "******** ******** }"},
+        {pin + "PinValue 4321 Extra 1 }", {"4321"}, pin + "PinValue ******** ******** ******** }"},
+        {pin + "} PinValue 4321", {"4321"}, pin + "} PinValue ********"},
+        {profile + "Password hun{ter2 Bogus 1 }", {"hun", "ter2"}, profile + "Password ******** ******** ******** }"},
+        {profile + "Username joePassword Password hunter2 Bogus 1 }", {"hunter2"},
+         profile + "Username joePassword Password ******** ******** ******** }"},
+        // The body's words are counted as the builder counts them, after the factory's trimming.
+        {"TEST_MODIFY_PROFILE_REQ {\b ProfileType 0 ProfileIndex 1 Password pw Username u Bogus 1 }", {"pw"},
+         "TEST_MODIFY_PROFILE_REQ {\b ProfileType 0 ProfileIndex 1 Password ******** Username u ******** ******** }"},
+        // A class without secrets, and names no class registered.
+        {"TEST_START_REQ { Password abc }", {"abc"}, "TEST_START_REQ { Password ******** }"},
+        {"TEST_VERIFY_PN_REQ { PinId 1 PinValue 4321 }", {"4321"}, "TEST_VERIFY_PN_REQ { PinId 1 PinValue ******** }"},
+        {"TEST_VERIFY_PN_REQ { PinValue hun{ter2 }", {"hun", "ter2"}, "TEST_VERIFY_PN_REQ { PinValue ******** }"},
+        {"X NewPinValue 4321 Password abc", {"4321", "abc"}, "X NewPinValue ******** ******** ********"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        StatusCollector status;
+        EXPECT_TRUE(TRCPointer<Message>(MessageFactory::Instance().CreateFromString(c.text)).IsNull());
+        const std::vector<std::string> texts = status.Texts();
+        ASSERT_FALSE(texts.empty());
+        for (const std::string& text : texts)
+            for (const std::string& secret : c.secrets)
+                EXPECT_EQ(text.find(secret), std::string::npos) << text;
+        EXPECT_NE(texts.back().find("\n\n" + c.repeated + "\n"), std::string::npos) << texts.back();
+    }
 
-    status.Clear();
-    // The attribute name left out: the PIN stands where the name should.
+    // Where a secret is expected, the word found in its place is not shown.
+    StatusCollector status;
     EXPECT_TRUE(Build("TEST_VERIFY_PIN_REQ", "PinId 1 4321 x").IsNull());
     EXPECT_TRUE(Build("TEST_VERIFY_PIN_REQ", "PinId 1 4321").IsNull());
     ASSERT_EQ(status.Texts().size(), 4u);

@@ -23,7 +23,7 @@ public:
         ++calls;
         return nullptr;
     }
-    Message* CreateFromString(const std::string& body) override
+    Message* CreateFromString(const std::string& body, BuildProgress&) override
     {
         ++calls;
         lastBody = body;

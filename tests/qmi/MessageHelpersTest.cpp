@@ -101,6 +101,8 @@ TEST(MessageHelpersTest, TransactionIdsWrapPast65535To1)
     EXPECT_EQ(GetNextTransactionId(), 2);
 }
 
+// A text no class built: every word after a secret attribute name is masked, wherever the
+// braces stand.
 TEST(MessageHelpersTest, SecretValuesAreMaskedInRepeatedTexts)
 {
     struct Case {
@@ -110,10 +112,12 @@ TEST(MessageHelpersTest, SecretValuesAreMaskedInRepeatedTexts)
     for (const Case& c : std::vector<Case>{
              {"QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 1\n  PinValue 1234\n}\n",
               "QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 1\n  PinValue ********\n}\n"},
-             {"X{PukValue 12345678 NewPinValue 1111 OldPinValue 2}", "X{PukValue ******** NewPinValue ******** "
-                                                                     "OldPinValue ********}"},
+             {"X{PukValue 12345678 NewPinValue 1111 OldPinValue 2}",
+              "X{PukValue ******** ******** ******** ******** ********}"},
              {"X { Password Password AuthPassword pw Username Password }",
-              "X { Password ******** ******** ******** Username Password }"},
+              "X { Password ******** ******** ******** ******** ******** }"},
+             {"X { Password hun{ter2 Bogus 1 }", "X { Password ******** ******** ******** }"},
+             {"X NewPinValue 4321 Password abc", "X NewPinValue ******** ******** ********"},
              // An empty old PIN left out: the new one still never shows.
              {"X { PinId 1 OldPinValue NewPinValue 4321 }", "X { PinId 1 OldPinValue ******** ******** }"},
              {"X { Password", "X { Password"},

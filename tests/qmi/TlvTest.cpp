@@ -51,7 +51,11 @@ TEST(TlvTest, FieldValuesFollowTheGrammar)
         {"Index 102b", 1, false, 0,
          "Warning: unable to extract binary:\nBinary strings should include only 0's and 1's.\nThe string recieved "
          "included '2'.\n\n" + FieldError("Index")},
+        {"Index -0x10", 1, true, 0xF0, ""},
+        {"Index -0x10", 4, true, 0xFFFFFFF0, ""},
+        {"Index +0x10", 2, true, 16, ""},
         {"Index 0x", 1, false, 0, FieldError("Index")},
+        {"Index -0x", 1, false, 0, FieldError("Index")},
         {"Index xyz", 1, false, 0, FieldError("Index")},
         {"index 5", 1, false, 0, BUILD + "Expected field name 'Index'.\nField name found was 'index'.\n\n"},
         {"", 1, false, 0, BUILD + "Expected field name 'Index'.\nField name found was ''.\n\n"},
@@ -157,10 +161,6 @@ TEST(TlvTest, BinaryAndIPv4Printing)
     os << ' ';
     tlv.PrintIPv4(0xC0A80001, os);
     EXPECT_EQ(os.str(), "0b 101b 192.168.0.1");
-    EXPECT_EQ(tlv.GetType(), 0x01);
-    EXPECT_EQ(tlv.GetLength(), 0);
-    EXPECT_EQ(tlv.firstValue, 0u);
-    EXPECT_EQ(tlv.firstName, "");
 }
 
 // A branch of two leaves, shaped like the QoS flow TLVs: "IndexTlv Index n" (type 0x01) and

@@ -315,6 +315,7 @@ TEST_F(DriverTest, StartUpRequestsAndADataSessionWithLiteralBytes) {
     HANDLE wds = Open(kWds);
     HANDLE wds2 = Open(kWds);  // a second client sees the indications, not the responses
     ASSERT_NE(wds2, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(NothingToRead(wds2));  // it reads, so indications are queued for it
     struct Exchange {
         HANDLE file;
         const char* request;
@@ -431,6 +432,7 @@ TEST_F(DriverTest, InjectedIndicationsAndStateChangesReachEveryClientOfTheServic
     HANDLE dms = Open(kDms);
     HANDLE nas1 = Open(kNas);
     HANDLE nas2 = Open(kNas);
+    EXPECT_TRUE(NothingToRead(nas2));
     // A read that pends is completed by a later indication.
     Pending pending;
     DWORD got = 0;
@@ -462,6 +464,7 @@ TEST_F(DriverTest, InjectedIndicationsAndStateChangesReachEveryClientOfTheServic
 
 TEST_F(DriverTest, MalformedFramesAreDeliveredAsTheyAre) {
     HANDLE wds = Open(kWds);
+    EXPECT_TRUE(NothingToRead(wds));
     DWORD error = 0;
     driver.InjectMalformed(kWds, MalformedFrame::ShortHeader);
     EXPECT_EQ(Read(wds, &error), "04 00 00 22 00");
@@ -476,6 +479,28 @@ TEST_F(DriverTest, MalformedFramesAreDeliveredAsTheyAre) {
     EXPECT_EQ(cut.size(), 2048u * 3 - 1);
     EXPECT_EQ(cut.substr(0, 20), "04 00 00 22 00 B1 0B");
     EXPECT_TRUE(NothingToRead(wds)) << "the rest of an oversize message is gone";
+}
+
+// A file that never reads (the detach watch's) is sent no indications, and an inbox nobody
+// empties stops growing: its oldest frames are dropped and counted.
+TEST_F(DriverTest, IndicationsSkipIdleClientsAndFullInboxesDropTheOldest) {
+    HANDLE watch = Open(kWds);
+    Pending notify;
+    DWORD got = 0;
+    DWORD mask = 0;
+    EXPECT_FALSE(
+        DeviceIoControl(watch, kIoctlWaitDeviceNotification, nullptr, 0, &mask, sizeof(mask), &got, &notify.ov));
+    HANDLE reader = Open(kWds);
+    EXPECT_TRUE(NothingToRead(reader));
+    for (size_t i = 0; i < kInboxLimit + 3; ++i)
+        driver.InjectIndication(kWds, 0x0022, {FieldWriter().U16(static_cast<uint16_t>(i)).Done(0x01)});
+    EXPECT_EQ(driver.QueuedFrames(kWds), kInboxLimit);
+    EXPECT_EQ(driver.DroppedFrames(), 3u);
+    EXPECT_EQ(Read(reader), "04 00 00 22 00 05 00 01 02 00 03 00");
+    EXPECT_TRUE(NothingToRead(watch));
+    // Once it reads, it is sent what comes next.
+    driver.InjectIndication(kWds, 0x0022, {});
+    EXPECT_EQ(Read(watch), "04 00 00 22 00 00 00");
 }
 
 TEST_F(DriverTest, ClosingAClientForgetsItAndItsHeldRequests) {

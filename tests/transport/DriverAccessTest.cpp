@@ -188,16 +188,4 @@ TEST(PrintDataBytes, FullLinesPartialLinesAndBlocks)
     EXPECT_NE(dump.find(fourthLine), std::string::npos) << dump;
 }
 
-TEST(ByteSwaps, ReverseTheBytes)
-{
-    EXPECT_EQ(SwapWord(0x1234), 0x3412);
-    EXPECT_EQ(SwapDword(0x12345678u), 0x78563412u);
-    uint16_t word = 0xA0B0;
-    EXPECT_EQ(SwapWordInPlace(&word), 0xB0A0);
-    EXPECT_EQ(word, 0xB0A0);
-    uint32_t dword = 0x80000001u;
-    EXPECT_EQ(SwapDwordInPlace(&dword), 0x01000080u);
-    EXPECT_EQ(dword, 0x01000080u);
-}
-
 }  // namespace

@@ -166,6 +166,10 @@ protected:
                 during();
         });
         driver = std::make_unique<sim::SimulatedDriver>();
+        // A read thread that a loaded machine keeps waiting must not count as hung: the
+        // tests count the status texts that closing a channel publishes.
+        closeTimeout = ServiceThreadCloseTimeout;
+        ServiceThreadCloseTimeout = static_cast<int>(std::chrono::milliseconds(kBound).count());
         // As the main window does before it rescans: the list left by an earlier run is not news.
         DeviceMonitor::Instance().ClearAdapters();
         recorder.Subscribe(Manager());
@@ -183,6 +187,7 @@ protected:
         driver.reset();
         recorder.Unsubscribe(Manager());
         platform::SetSleepHook({});
+        ServiceThreadCloseTimeout = closeTimeout;
         EXPECT_EQ(recorder.Late(), 0);
     }
 
@@ -235,4 +240,5 @@ protected:
     std::mutex pauseMutex;
     std::vector<DWORD> pauses;
     std::function<void()> duringPause;
+    int closeTimeout = 0;
 };

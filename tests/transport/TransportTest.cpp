@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,26 +53,34 @@ TEST_F(TransportTest, ConnectTriesFollowTheErrorOfEachFailedOpen)
 
     const std::string failedTry = "Unable to establish a connection to the device, '" + Adapter() +
                                   "'.\nMake sure the device name is correct and the device is attched properly.\n\n";
+    const std::string channelFailed = "Error: Unable to open service:\n  Device Name: " + Adapter() +
+                                      "\n  Service Type: DMS\n\n";
+    const std::string watchFailed = "Error: Unable to open the device detach watch:\n  Device Name: " + Adapter() +
+                                    "\n  Service Type: DMS\nLast error code: ";
     struct Case {
         const char* what;
         int failures;
         DWORD error;
+        int after;  // opens that succeed before the failures: 1 lets the channel open, not the watch
         std::string name;
         std::vector<DWORD> pauses;  // one per failed try
         bool connected;
+        std::string report = "";  // the status each failed open publishes
     };
     const std::vector<Case> cases = {
-        {"two not-ready opens", 2, ERROR_GEN_FAILURE, Adapter(), {200, 400}, true},
-        {"four not-ready opens", 4, ERROR_GEN_FAILURE, Adapter(), {200, 400, 600, 800}, true},
-        {"five not-ready opens", 5, ERROR_GEN_FAILURE, Adapter(), {200, 400, 600, 800, 1000}, false},
-        {"another error ends the tries", 1, ERROR_ACCESS_DENIED, Adapter(), {200}, false},
-        {"an adapter the registry does not know", 0, 0, "Unknown Wireless Ethernet Adapter", {200}, false},
-        {"no name", 0, 0, "", {}, false},
+        {"two not-ready opens", 2, ERROR_GEN_FAILURE, 0, Adapter(), {200, 400}, true, channelFailed},
+        {"four not-ready opens", 4, ERROR_GEN_FAILURE, 0, Adapter(), {200, 400, 600, 800}, true, channelFailed},
+        {"five not-ready opens", 5, ERROR_GEN_FAILURE, 0, Adapter(), {200, 400, 600, 800, 1000}, false, channelFailed},
+        {"another error ends the tries", 1, ERROR_ACCESS_DENIED, 0, Adapter(), {200}, false, channelFailed},
+        {"the detach watch not ready", 1, ERROR_GEN_FAILURE, 1, Adapter(), {200}, true, watchFailed + "31\n\n"},
+        {"the detach watch refused", 1, ERROR_ACCESS_DENIED, 1, Adapter(), {200}, false, watchFailed + "5\n\n"},
+        {"an adapter the registry does not know", 0, 0, 0, "Unknown Wireless Ethernet Adapter", {200}, false},
+        {"no name", 0, 0, 0, "", {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearPauses();
-        driver->FailOpens(c.failures, c.error, sim::OpenTarget::ServiceFile);
+        driver->FailOpens(c.failures, c.error, sim::OpenTarget::ServiceFile, c.after);
         const size_t from = recorder.Size();
         SetLastError(ERROR_GEN_FAILURE);  // a stale "not ready" must not cause a retry
         EXPECT_TRUE(Manager().EstablishDevice(c.name, QMI_SVC_DMS));
@@ -85,12 +95,9 @@ TEST_F(TransportTest, ConnectTriesFollowTheErrorOfEachFailedOpen)
             if (s.type == NT_DEVICE)
                 devices.push_back(s);
         ASSERT_FALSE(devices.empty());
-        if (!c.name.empty() && c.failures > 0) {
+        if (c.failures > 0) {
             EXPECT_EQ(devices.front().text, failedTry);
-            EXPECT_EQ(recorder.Count(IsStatus("Error: Unable to open service:\n  Device Name: " + c.name +
-                                              "\n  Service Type: DMS\n\n"),
-                                     from),
-                      static_cast<size_t>(c.failures));
+            EXPECT_EQ(recorder.Count(IsStatus(c.report), from), static_cast<size_t>(c.failures));
         }
         if (c.connected) {
             EXPECT_EQ(devices.back().code, DT_CONNECTED);
@@ -248,21 +255,25 @@ TEST_F(TransportTest, EndOfAConnectionClosesEveryChannelAndRefusesSends)
         ExpectAllChannelsClosed();
         const size_t beforeSend = recorder.Size();
         EXPECT_FALSE(Manager().SendMessage(kPktSrvcStatusReq));
-        const std::vector<Seen> refusal = recorder.Since(beforeSend);
+        // Only what the send published: the monitor may list the adapters again at any time.
+        std::vector<Seen> refusal;
+        for (const Seen& s : recorder.Since(beforeSend))
+            if (s.type != NT_DEVICE)
+                refusal.push_back(s);
         ASSERT_EQ(refusal.size(), 1u);
         EXPECT_EQ(refusal[0].type, NT_STATUS);
         EXPECT_EQ(refusal[0].code, ST_ERROR);
         EXPECT_EQ(refusal[0].text, kNoDevice);
     }
 
-    // Plugged in again, it is listed and connects as before.
+    // Plugged in again, it is listed and connects as before. (A rescan that the removal set
+    // off may still publish the empty list it found: only a list naming the module counts.)
     ASSERT_TRUE(driver->PlugIn());
     const size_t from = recorder.Size();
     Monitor().ClearAdapters();
     Monitor().ScanAdapters();
-    const std::optional<Seen> list = recorder.WaitFor(IsDevice(DT_ADAPTER_LIST), from);
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->names, DeviceNameList{name});
+    EXPECT_TRUE(recorder.WaitFor(
+        [&](const Seen& s) { return IsDevice(DT_ADAPTER_LIST)(s) && s.names == DeviceNameList{name}; }, from));
     Manager().EstablishDevice(name, QMI_SVC_DMS);
     ASSERT_TRUE(Monitor().IsConnected());
     EXPECT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
@@ -374,11 +385,14 @@ TEST_F(TransportTest, ThreadsEndWhenCancellingTheirRequestFails)
     PlugStartConnect();
     ASSERT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
     ServiceChannel& channel = *Manager().GetChannel(QMI_SVC_WDS);
+    // Closed while its read is pending (between two reads the thread ends without a cancel).
+    ASSERT_TRUE(driver->WaitForPendingReads(sim::kWds, 1, kBound));
 
     size_t from = recorder.Size();
     platform::InjectFailure(platform::Fault::CancelIo, ERROR_NOT_FOUND);
     channel.Close();
-    EXPECT_TRUE(recorder.WaitFor(IsStatus("Error cancelling IO on service read exit.\nLast error code: 1168\n\n"), from));
+    EXPECT_TRUE(
+        recorder.WaitFor(IsStatus("Error cancelling IO on service read exit.\nLast error code: 1168\n\n"), from));
     EXPECT_FALSE(channel.IsOpen());
     EXPECT_EQ(driver->ClientCount(sim::kWds), 0u);
 
@@ -452,31 +466,50 @@ TEST_F(TransportTest, StartReportsThreadsThatCannotStart)
         const char* what;
         platform::Fault fault;
         std::string report;
+        std::function<bool()> start;
         bool result;
     };
-    // Each row starts with the received-message thread running and the monitor stopped, so a
-    // second Start must start the monitor only: a failure it meets is the monitor's.
-    const std::vector<Case> cases = {
-        {"monitor thread", platform::Fault::CreateThread, "Error: Unable to start device monitor thread.\n\n", false},
-        {"registry watch", platform::Fault::RegNotifyChangeKeyValue,
-         "Error: MonitorThread:\nUnable to establish registry key notification.\n\n", true},
-        {"monitor event", platform::Fault::CreateEvent, "Error: MonitorThread:\nUnable to create event flag.\n\n",
-         true},
-    };
+    // A device is connected on DMS. Each row starts with the received-message thread running
+    // and the monitor stopped, so a second Start must start the monitor only: a failure it
+    // meets is the monitor's. The last row opens a channel whose read thread cannot start.
+    ASSERT_TRUE(driver->PlugIn());
     ASSERT_TRUE(Manager().Start());
+    ASSERT_TRUE(recorder.WaitFor(IsDevice(DT_ADAPTER_LIST)));
+    Manager().EstablishDevice(Adapter(), QMI_SVC_DMS);
+    ASSERT_TRUE(Monitor().IsConnected());
+    // The connection's threads wait on the driver, past the calls the rows make fail.
+    ASSERT_TRUE(driver->WaitForPendingNotifications(1, kBound));
+    ASSERT_TRUE(driver->WaitForPendingReads(sim::kDms, 1, kBound));
+    const auto start = [] { return Manager().Start(); };
+    const std::vector<Case> cases = {
+        {"monitor thread", platform::Fault::CreateThread, "Error: Unable to start device monitor thread.\n\n", start,
+         false},
+        {"registry watch", platform::Fault::RegNotifyChangeKeyValue,
+         "Error: MonitorThread:\nUnable to establish registry key notification.\n\n", start, true},
+        {"monitor event", platform::Fault::CreateEvent, "Error: MonitorThread:\nUnable to create event flag.\n\n",
+         start, true},
+        {"channel read thread", platform::Fault::CreateThread,
+         "Error: Unable to start service thread:\n  Device Name: " + Adapter() + "\n  Service Type: WDS\n\n",
+         [] { return Manager().OpenChannel(QMI_SVC_WDS); }, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Monitor().Stop();
         const size_t from = recorder.Size();
         platform::InjectFailure(c.fault, ERROR_NOT_ENOUGH_MEMORY);
-        EXPECT_EQ(Manager().Start(), c.result);
+        EXPECT_EQ(c.start(), c.result);
         EXPECT_TRUE(recorder.WaitFor(IsStatus(c.report), from));
+        // Nothing is left open by a thread that did not start.
+        EXPECT_FALSE(Manager().GetChannel(QMI_SVC_WDS)->IsOpen());
+        EXPECT_EQ(driver->ClientCount(sim::kWds), 0u);
     }
     platform::ClearInjectedFailures();
+    EXPECT_TRUE(Monitor().IsConnected());
+    Manager().Disconnect();
 
     // A monitor that gave up is started anew, and scans.
     Monitor().Stop();
-    ASSERT_TRUE(driver->PlugIn());
+    Monitor().ClearAdapters();
     const size_t from = recorder.Size();
     ASSERT_TRUE(Manager().Start());
     EXPECT_TRUE(recorder.WaitFor(IsDevice(DT_ADAPTER_LIST), from));
@@ -566,6 +599,37 @@ TEST_F(TransportTest, StopWhileAConnectIsRetrying)
     EXPECT_EQ(driver->PendingNotifications(), 0u);
     std::lock_guard lock(pauseMutex);
     duringPause = nullptr;
+}
+
+// Writes every device notice to the standard error stream.
+class DeviceNoticeEcho : public NoticeSubscriber {
+public:
+    void Notify(Publisher<TRCPointer<Notice>>&, const TRCPointer<Notice>& notice) override
+    {
+        if (const auto* device = dynamic_cast<const DeviceNotice*>(notice.Get()))
+            std::fprintf(stderr, "device notice %d: %s", device->GetState(), device->GetText().c_str());
+    }
+};
+
+// A connection made without Start still ends when the process exits: the manager's
+// destruction stops it while the manager, its channels and its subscribers still stand.
+TEST(TransportExit, EndsAConnectionMadeWithoutStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Made before the manager, so destroyed after it.
+            static sim::SimulatedDriver driver;
+            static DeviceNoticeEcho echo;
+            if (!driver.PlugIn())
+                std::_Exit(2);
+            echo.Subscribe(MessageManager::Instance());
+            MessageManager::Instance().EstablishDevice(driver.Names().adapterName, QMI_SVC_DMS);
+            if (!DeviceMonitor::Instance().IsConnected() || !driver.WaitForPendingNotifications(1, kBound))
+                std::_Exit(3);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "device notice 3: Successful disconnection from ");
 }
 
 TEST_F(TransportTest, ThousandPlugConnectExchangePullCycles)

@@ -1,10 +1,12 @@
 // Dialogs from templates: the program's templates, modal and modeless runs, data
 // exchange, and the keys a dialog answers.
 #include "platform/ui/Button.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/testing/UiTesting.h"
 
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -214,6 +217,44 @@ TEST(ProgramTemplates, TheMainWindowTakesItsGeometryFromTheLayout) {
         main.ScreenToClient(&r);
         EXPECT_EQ(r, CRect(p.rect.x, p.rect.y, p.rect.x + p.rect.w, p.rect.y + p.rect.h)) << p.id;
     }
+    main.DestroyWindow();
+}
+
+// The main window's frame: caption-less, rounded, with its icon, centred, minimised.
+TEST(ProgramTemplates, TheMainWindowLosesItsCaptionTakesItsShapeIconAndPlace) {
+    Hidden main;
+    ASSERT_TRUE(main.Create(102));
+    QWidget* w = main.GetWidget();
+    EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+    main.ModifyStyle(WS_CAPTION, WS_MINIMIZEBOX, SWP_FRAMECHANGED);
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(main.GetStyle() & WS_CAPTION);
+    EXPECT_TRUE(main.GetStyle() & WS_MINIMIZEBOX);
+    main.SetWindowText("Tallinor");
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tallinor"));
+
+    HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(128));
+    ASSERT_NE(icon, nullptr);
+    main.SetIcon(icon, TRUE);
+    main.SetIcon(icon, FALSE);
+    EXPECT_FALSE(w->windowIcon().isNull());
+    EXPECT_EQ(main.GetIcon(TRUE), icon);
+
+    main.CenterWindow();
+    QRect screen = w->screen()->availableGeometry();
+    EXPECT_LE(std::abs(w->geometry().center().x() - screen.center().x()), 2);
+
+    CRect client;
+    main.GetClientRect(&client);
+    CRgn round;
+    round.CreateRoundRectRgn(1, 1, client.Width() - 1, client.Height() - 1, 12, 12);
+    main.SetWindowRgn(round, TRUE);
+    EXPECT_FALSE(w->mask().contains(QPoint(1, 1)));
+    EXPECT_TRUE(w->mask().contains(QPoint(client.Width() / 2, 1)));
+
+    main.ShowWindow(SW_SHOW);
+    main.ShowWindow(SW_SHOWMINIMIZED);
+    EXPECT_TRUE(main.IsIconic());
     main.DestroyWindow();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/testing/UiTesting.h"
+#include "tests/ui/TestWindows.h"
 
 #include <QWidget>
 
@@ -25,22 +26,6 @@ constexpr COLORREF kPanel = RGB(200, 0, 0);
 constexpr COLORREF kNormal = RGB(0, 160, 0);
 constexpr COLORREF kPressed = RGB(250, 250, 0);
 constexpr COLORREF kReflected = RGB(10, 120, 130);
-
-class Panel : public CStatic {
-public:
-    void OnPaint() {
-        CPaintDC dc(this);
-        CRect r;
-        GetClientRect(&r);
-        dc.FillSolidRect(&r, kPanel);
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(Panel, CStatic)
-    ON_WM_PAINT()
-END_MESSAGE_MAP()
 
 // A picture that shows what its parent has under it: the way the skinned controls
 // blend into the dialog.
@@ -91,7 +76,7 @@ END_MESSAGE_MAP()
 class Painted : public CDialog {
 public:
     Painted() : CDialog(kPainted) {}
-    Panel panel;
+    SolidPanel panel{kPanel};
     SeeThrough see;
     OwnerDrawn button;
     Coloured coloured;

@@ -6,6 +6,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/testing/UiTesting.h"
+#include "tests/ui/TestWindows.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -21,26 +22,10 @@ namespace {
 constexpr int kXcb = 9010;
 constexpr COLORREF kPanel = RGB(20, 140, 220);
 
-class Panel : public CStatic {
-public:
-    void OnPaint() {
-        CPaintDC dc(this);
-        CRect r;
-        GetClientRect(&r);
-        dc.FillSolidRect(&r, kPanel);
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(Panel, CStatic)
-    ON_WM_PAINT()
-END_MESSAGE_MAP()
-
 class Window : public CDialog {
 public:
     Window() : CDialog(kXcb) {}
-    Panel panel;
+    SolidPanel panel{kPanel};
     int clicks = 0;
     int defaults = 0;
     void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, 10, panel); }

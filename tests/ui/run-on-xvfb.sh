@@ -17,4 +17,7 @@ done
 [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$dir/display")"
 export QT_QPA_PLATFORM=xcb
+# A display of its own and no desktop session: no D-Bus session bus either (and no
+# attempt to start one).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-session-bus"
 "$program" "$@"

@@ -68,11 +68,13 @@ const std::vector<RequestCase>& RequestCases()
 
         {"QMI_WDS_GET_PKT_SRVC_STATUS_REQ\n{}", "22 00 00 00", "QMI_WDS_GET_PKT_SRVC_STATUS_REQ\n{}\n\n"},
 
-        {"QMI_WDS_GETAUTOCONNECTSETTINGS_REQ\n{\n}", "34 00 00 00", "QMI_WDS_GET_AUTOCONNECT_SETTINGS_MSG\n{\n}\n\n"},
+        {"QMI_WDS_GETAUTOCONNECTSETTINGS_REQ\n{\n}", "34 00 00 00", "QMI_WDS_GET_AUTOCONNECT_SETTINGS_MSG\n{}\n\n"},
         {"QMI_WDS_SETAUTOCONNECTSETTINGS_REQ\n{\n  autoconnect_settings 1\n}", "51 00 04 00  01 01 00 01",
          "QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG\n{\n  AutoconnectSettingsTlv\n    autoconnect_settings 1\n}\n\n"},
         {"QMI_WDS_SETAUTOCONNECTSETTINGS_REQ { autoconnect_settings 256 }", "51 00 04 00  01 01 00 00", ""},
-        {"QMI_WDS_SETAUTOCONNECTSETTINGS_REQ {}", "51 00 00 00", ""},
+        {"QMI_WDS_SETAUTOCONNECTSETTINGS_REQ {}", "51 00 00 00", "QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG\n{}\n\n"},
+        {"QMI_WDS_GETAUTOCONNECTSETTINGS_REQ { autoconnect_settings 1 }", "34 00 04 00  01 01 00 01",
+         "QMI_WDS_GET_AUTOCONNECT_SETTINGS_MSG\n{\n  AutoconnectSettingsTlv\n    autoconnect_settings 1\n}\n\n"},
 
         {"QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ { ProfileType 0 ProfileIndex 1 }", "28 00 05 00  01 02 00 00 01",
          "QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ\n{\n  ProfileIdentifierTlv\n    ProfileType 0\n"
@@ -265,8 +267,9 @@ TEST(WdsRequests, RefusedTextsAndTheirWarnings)
          build + "Unknown attribute 'AutoconnectSetting' found.\n\n"},
         {"QMI_WDS_SET_CLIENT_IP_FAMILY_PREF_REQ { IpPreference 4 }",
          build + "Unknown attribute 'IpPreference' found.\n\n"},
+        // A class with a password: a word that names no attribute may be the password itself.
         {"QMI_WDS_START_NETWORK_INTERFACE_REQ { Profile3gppIndex 1 }",
-         build + "Unknown attribute 'Profile3gppIndex' found.\n\n"},
+         build + "Unknown attribute '********' found.\n\n"},
         {"QMI_WDS_STOP_NETWORK_INTERFACE_REQ { PktDataHandle 1 DisableAutoconnect }",
          build + "The message string attribute, DisableAutoconnect, has no associated value.\n\n"},
         {"QMI_WDS_START_NETWORK_INTERFACE_REQ { TechPref fast }",

@@ -1,8 +1,0 @@
-#include "platform/ui/Capture.h"
-
-#include <QWidget>
-
-BOOL ReleaseCapture() {
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    return TRUE;
-}
