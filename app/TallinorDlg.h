@@ -237,6 +237,9 @@ protected:
 
     // ---- display -----------------------------------------------------------------------------
     void ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    // A saved profile is read back from the module, so that the configuration dialog opens
+    // with what the module holds.
+    void ProcessWDSModifyProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSGetPowerStateRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSGetDeviceRevIdRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSGetDeviceCapRsp(const TRCPointer<Message>& message, const ResponseRoute& route);

@@ -340,6 +340,14 @@ void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& mes
         m_currentProfile.Password = r.GetPassword();
 }
 
+void TallinorDlg::ProcessWDSModifyProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    // The copy would otherwise keep the values read at start-up, and the next OK of the
+    // configuration dialog would send them back over the saved ones.
+    if (!Succeeded<WDSModifyProfileSettingsRsp>(message, route).IsNull())
+        SendRequest(BuildWDSProfileSettingsString());
+}
+
 // ---- information dialog and the command error box ----------------------------------------------
 
 void TallinorDlg::SetInformationText(int id, const std::string& text)

@@ -135,7 +135,7 @@ void TallinorDlg::ProcessRspMsgNotice(const TRCPointer<Message>& message, MsgUID
         {0x01020023, &D::ProcessErrorOnly<WDSGetCurrentChannelRateRsp>, "WDSGetCurrentChannelRateReq", false},
         {0x01020025, &D::ProcessErrorOnly<WDSGoDormantRsp>, "WDSGoDormantReq", true},
         {0x01020027, &D::ProcessErrorOnly<WDSCreateProfileRsp>, "WDSCreateProfileReq", true},
-        {0x01020028, &D::ProcessErrorOnly<WDSModifyProfileSettingsRsp>, "WDSModifyProfileSettingsReq", true},
+        {0x01020028, &D::ProcessWDSModifyProfileSettingsRsp, "WDSModifyProfileSettingsReq", true},
         {0x01020029, &D::ProcessErrorOnly<WDSDeleteProfileRsp>, "WDSDeleteProfileReq", true},
         {0x0102002A, &D::ProcessErrorOnly<WDSGetProfileListRsp>, "WDSGetProfileListReq", false},
         {0x0102002B, &D::ProcessWDSGetProfileSettingsRsp, "WDSGetProfileSettingsReq", true},

@@ -1,5 +1,6 @@
 #include "sim/DefaultModule.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,9 +11,20 @@ bool SimulatorEnabled() {
     return setting == nullptr || std::strcmp(setting, "0") != 0;
 }
 
+void ApplyStartSettings(ModuleState& state) {
+    const char* pin1 = std::getenv("TALLINOR_SIM_PIN1");
+    if (pin1 == nullptr || *pin1 == '\0') return;
+    if (std::strcmp(pin1, "locked") == 0)
+        state.pin1.status = kPinEnabledNotVerified;
+    else
+        std::fprintf(stderr, "TALLINOR_SIM_PIN1=%s is not a setting of the simulated module (only \"locked\")\n",
+                     pin1);
+}
+
 std::unique_ptr<SimulatedDriver> StartDefaultModule() {
     if (!SimulatorEnabled()) return nullptr;
     auto driver = std::make_unique<SimulatedDriver>();
+    driver->ConfigureState(ApplyStartSettings);
     driver->PlugIn();
     return driver;
 }

@@ -3,6 +3,11 @@
 // The executable keeps one DefaultModule for its whole run: it plugs one simulated
 // module in at start-up unless the environment variable TALLINOR_SIMULATOR is "0", and
 // pulls it out when it goes away.
+//
+// For trying the program out and for its tests, TALLINOR_SIM_PIN1=locked starts the
+// module with its SIM asking for PIN1 (enabled, not verified; the PIN is the module's
+// default, PinState's "1234"). Unset or empty, PIN1 starts disabled; another value is
+// named on standard error and ignored.
 #pragma once
 
 #include <memory>
@@ -13,6 +18,9 @@ namespace sim {
 
 // False only when TALLINOR_SIMULATOR is set to "0".
 bool SimulatorEnabled();
+
+// The start settings the environment gives the module (TALLINOR_SIM_PIN1).
+void ApplyStartSettings(ModuleState& state);
 
 class DefaultModule {
 public:

@@ -265,6 +265,37 @@ TEST_F(DisplayTest, ARefusedProfileFieldIsNamedInABoxAndNothingIsSent)
     EXPECT_EQ(boxes.Count(), 1u);
 }
 
+TEST_F(DisplayTest, TheProfileCopyTheConfigurationOpensWithFollowsASavedChange)
+{
+    ReachReady();
+    ASSERT_EQ(dlg->GetCurrentProfile().ApnName, "internet");
+    ASSERT_EQ(dlg->GetCurrentProfile().Username, "");
+    const auto change = [&](const char* apn, const char* user) {
+        DialConfiguration config{};
+        CopyToField(config.ApnName, apn);
+        CopyToField(config.Username, user);
+        config.AuthPref = 1;
+        dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config));
+    };
+    // Saved: the copy is read back from the module, so a later OK does not send the old
+    // values over the new ones.
+    change("web.example", "anna");
+    ASSERT_TRUE(WaitUntil([&] {
+        const CurrentProfile& p = dlg->GetCurrentProfile();
+        return p.ApnName == "web.example" && p.Username == "anna" && p.AuthPref == 1;
+    }));
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ").size(), 2u);
+
+    // Refused by the module: the copy keeps what the module holds and nothing is read.
+    driver->AddAnswerRule({sim::kWds, 0x0028, sim::AnswerRule::Action::Fail, sim::kErrInternal});
+    change("other.example", "bert");
+    ASSERT_TRUE(boxes.WaitForCount(1));
+    ui::test::ProcessEvents();
+    EXPECT_EQ(dlg->GetCurrentProfile().ApnName, "web.example");
+    EXPECT_EQ(dlg->GetCurrentProfile().Username, "anna");
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ").size(), 2u);
+}
+
 TEST_F(DisplayTest, TheCommandErrorBoxIsShownByAThreadOfItsOwnWithoutAnOwner)
 {
     Open();

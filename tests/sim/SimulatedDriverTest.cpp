@@ -535,5 +535,28 @@ TEST(DefaultModule, PlugsInUnlessTurnedOff) {
     EXPECT_TRUE(UsbAdapterNames().empty());
 }
 
+TEST(DefaultModule, StartsWithTheSimLockedWhenAsked) {
+    const struct {
+        const char* setting;  // null: unset
+        uint8_t pin1;
+    } cases[] = {{nullptr, kPinDisabled}, {"", kPinDisabled}, {"locked", kPinEnabledNotVerified},
+                 {"LOCKED", kPinDisabled}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(unset)");
+        if (c.setting)
+            ::setenv("TALLINOR_SIM_PIN1", c.setting, 1);
+        else
+            ::unsetenv("TALLINOR_SIM_PIN1");
+        DefaultModule module;
+        ASSERT_NE(module.Driver(), nullptr);
+        const ModuleState state = module.Driver()->StateSnapshot();
+        EXPECT_EQ(state.pin1.status, c.pin1);
+        EXPECT_EQ(state.pin1.pin, "1234");
+        EXPECT_EQ(state.pin1.verifyRetriesLeft, 3);
+        EXPECT_EQ(state.pin2.status, kPinEnabledNotVerified);  // PIN2 is never touched
+    }
+    ::unsetenv("TALLINOR_SIM_PIN1");
+}
+
 }  // namespace
 }  // namespace sim
