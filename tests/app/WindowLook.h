@@ -37,11 +37,12 @@ inline bool Near(QRgb a, QRgb b, int tolerance)
 }
 
 // How `window` (the client area, at `origin` within `shot`) matches, at `area`, picture `id`
-// drawn over the background: the share of pixels that differ by more than a little.
+// drawn over the background (the background alone for a negative id): the share of
+// pixels that differ by more than a little.
 inline double Mismatch(const QImage& shot, QPoint origin, const MainLayout::Rect& area, int id)
 {
     QImage expected = Background().copy(area.x, area.y, area.w, area.h).convertToFormat(QImage::Format_ARGB32);
-    {
+    if (id >= 0) {
         QPainter painter(&expected);
         painter.drawImage(QRect(0, 0, area.w, area.h), Picture(ui::ResourceKind::Png, id));
     }

@@ -1,30 +1,73 @@
-// Checks a screenshot of the real program's main window by sampled pixels (the real-window
-// test runs it): the background, the signal bars at four bars, the UMTS radio picture and
-// the width of the Connect button's caption, which must lie within the bounds given.
+// Reads screenshots of the real program for the real-window test, and tells it where the
+// controls of a dialog lie.
 //
-//     window_shot_check <screenshot.png> <window x> <window y> <least caption width> <most caption width>
+//     window_shot_check main <shot.png> <x> <y> <least caption width> <most caption width> [lock]
+//         The main window, its client area at x,y: the background, the signal bars at four
+//         bars, the UMTS radio picture, the width of the Connect button's caption (0 for a
+//         disabled button) within the bounds given, and the PIN lock picture shown when
+//         "lock" is given, the background in its place when not.
+//     window_shot_check text <shot.png> <x> <y> <dialog> <control> <expected text> <other text>...
+//                            [-- <dialog> <control> <expected text> <other text>...]...
+//         The dialog of template <dialog>, its client area at x,y: its control <control>
+//         shows <expected text> rather than any of the others (and so on for each group
+//         after "--"). Each text is put into the control of a hidden copy of the dialog made
+//         from the same template, and the copy's rendering of the inside of the control is
+//         compared with the screenshot's.
+//     window_shot_check rects
+//         Prints the geometry of every dialog template in pixels: "<dialog> size <width>
+//         <height>" for its client area, and "<dialog> <control> <x> <y> <width> <height>"
+//         for each control that has an id.
 //
 // Prints what it measured; exit status 0 when everything matches, 1 when not, 2 for bad input.
-#include <QGuiApplication>
 #include <QImage>
+#include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/ui/App.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
 #include "tests/app/WindowLook.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int Usage(const char* program)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s <screenshot.png> <x> <y> <least caption width> <most caption width>\n", argv[0]);
-        return 2;
-    }
-    QGuiApplication app(argc, argv);
-    const QImage shot(QString::fromLocal8Bit(argv[1]));
-    const QPoint origin(std::atoi(argv[2]), std::atoi(argv[3]));
-    const int least = std::atoi(argv[4]), most = std::atoi(argv[5]);
-    if (shot.isNull() || origin.x() < 0 || origin.y() < 0 || origin.x() + MainLayout::Width > shot.width() ||
+    std::fprintf(stderr,
+                 "usage: %s main <shot.png> <x> <y> <least caption width> <most caption width> [lock]\n"
+                 "       %s text <shot.png> <x> <y> <dialog> <control> <expected text> <other text>... "
+                 "[-- <dialog> <control> <expected text> <other text>...]...\n"
+                 "       %s rects\n",
+                 program, program, program);
+    return 2;
+}
+
+bool Number(const char* text, int& value)
+{
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || parsed < -100000 || parsed > 100000)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+QImage LoadShot(const char* file)
+{
+    const QImage shot(QString::fromLocal8Bit(file));
+    if (shot.isNull())
+        std::fprintf(stderr, "%s is not a picture\n", file);
+    return shot;
+}
+
+int CheckMain(const QImage& shot, QPoint origin, int least, int most, bool lock)
+{
+    if (origin.x() < 0 || origin.y() < 0 || origin.x() + MainLayout::Width > shot.width() ||
         origin.y() + MainLayout::Height > shot.height()) {
         std::fprintf(stderr, "the window is not inside the screenshot\n");
         return 2;
@@ -33,8 +76,140 @@ int main(int argc, char** argv)
     const bool background = look::BackgroundShows(shot, origin, &why);
     const double bars = look::Mismatch(shot, origin, MainLayout::SignalBars, Art::SIGNAL_4);
     const double radio = look::Mismatch(shot, origin, MainLayout::RadioInterface, Art::RADIO_UMTS);
+    const double lockArea = look::Mismatch(shot, origin, MainLayout::PinLock, lock ? Art::PIN_LOCK : -1);
     const int caption = look::CaptionWidth(shot, origin);
-    std::printf("background %s\nsignal bars differ %.3f\nradio differs %.3f\ncaption %d\n",
-                background ? "ok" : why.c_str(), bars, radio, caption);
-    return background && bars < 0.02 && radio < 0.02 && caption >= least && caption <= most ? 0 : 1;
+    std::printf("background %s\nsignal bars differ %.3f\nradio differs %.3f\n%s differs %.3f\ncaption %d\n",
+                background ? "ok" : why.c_str(), bars, radio, lock ? "lock" : "background without the lock",
+                lockArea, caption);
+    return background && bars < 0.02 && radio < 0.02 && lockArea < 0.02 && caption >= least && caption <= most ? 0
+                                                                                                              : 1;
+}
+
+const ui::ControlTemplate* FindControl(const ui::DialogTemplate& dialog, int id)
+{
+    for (const ui::ControlTemplate& control : dialog.controls)
+        if (control.id == id)
+            return &control;
+    return nullptr;
+}
+
+// The share of the rectangle's pixels in which `a` (at `at`) and `b` (at its origin)
+// differ by more than a little.
+double Difference(const QImage& a, QPoint at, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (!look::Near(a.pixel(at.x() + x, at.y() + y), b.pixel(x, y), 40))
+                ++differing;
+    return static_cast<double>(differing) / (b.width() * b.height());
+}
+
+// One control and the texts it may show, the expected one first.
+struct TextCheck {
+    int dialog = 0;
+    int control = 0;
+    std::vector<std::string> texts;
+};
+
+int CheckText(const QImage& shot, QPoint origin, const TextCheck& check)
+{
+    const ui::DialogTemplate* dialog = ui::FindDialogTemplate(check.dialog);
+    const ui::ControlTemplate* control = dialog != nullptr ? FindControl(*dialog, check.control) : nullptr;
+    if (control == nullptr) {
+        std::fprintf(stderr, "no control %d in dialog %d\n", check.control, check.dialog);
+        return 2;
+    }
+    // Inside the control's frame, which shows whether it has the focus.
+    const QRect area = ui::ControlRect(*dialog, *control).adjusted(3, 3, -3, -3);
+    const QRect seen = area.translated(origin);
+    if (!shot.rect().contains(seen)) {
+        std::fprintf(stderr, "the control is not inside the screenshot\n");
+        return 2;
+    }
+    CDialog copy(static_cast<UINT>(check.dialog));
+    if (!copy.Create(static_cast<UINT>(check.dialog), nullptr)) {
+        std::fprintf(stderr, "dialog %d could not be made\n", check.dialog);
+        return 2;
+    }
+    std::vector<double> differences;
+    for (const std::string& text : check.texts) {
+        copy.SetDlgItemText(check.control, text.c_str());
+        const QImage rendering =
+            copy.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32).copy(area);
+        differences.push_back(Difference(shot, seen.topLeft(), rendering));
+        std::printf("%d/%d \"%s\" differs %.4f\n", check.dialog, check.control, text.c_str(), differences.back());
+    }
+    copy.DestroyWindow();
+    bool best = differences[0] < 0.01;
+    for (std::size_t i = 1; i < differences.size(); ++i)
+        best = best && differences[0] < differences[i];
+    return best ? 0 : 1;
+}
+
+void PrintRects()
+{
+    for (const ui::DialogTemplate& dialog : ui::ProgramDialogTemplates()) {
+        const QSize size = ui::DialogClientSize(dialog);
+        std::printf("%d size %d %d\n", dialog.id, size.width(), size.height());
+        for (const ui::ControlTemplate& control : dialog.controls) {
+            if (control.id == IDC_STATIC)
+                continue;
+            const QRect r = ui::ControlRect(dialog, control);
+            std::printf("%d %d %d %d %d %d\n", dialog.id, control.id, r.x(), r.y(), r.width(), r.height());
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage(argv[0]);
+    const std::string mode = argv[1];
+    int x = 0, y = 0, a = 0, b = 0;  // numbers of the arguments
+    if (mode == "main") {
+        const bool lock = argc == 8 && std::strcmp(argv[7], "lock") == 0;
+        if ((argc != 7 && !lock) || !Number(argv[3], x) || !Number(argv[4], y) || !Number(argv[5], a) ||
+            !Number(argv[6], b))
+            return Usage(argv[0]);
+        ui::Application app(argc, argv);
+        const QImage shot = LoadShot(argv[2]);
+        return shot.isNull() ? 2 : CheckMain(shot, QPoint(x, y), a, b, lock);
+    }
+    if (mode == "text") {
+        if (argc < 9 || !Number(argv[3], x) || !Number(argv[4], y))
+            return Usage(argv[0]);
+        // The groups: dialog, control, at least two texts; "--" between groups.
+        std::vector<TextCheck> checks;
+        for (int i = 5; i < argc;) {
+            TextCheck check;
+            if (i + 3 >= argc || !Number(argv[i], check.dialog) || !Number(argv[i + 1], check.control))
+                return Usage(argv[0]);
+            for (i += 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+                check.texts.emplace_back(argv[i]);
+            if (check.texts.size() < 2)
+                return Usage(argv[0]);
+            checks.push_back(check);
+            if (i < argc)
+                ++i;  // the "--"
+        }
+        ui::Application app(argc, argv);
+        const QImage shot = LoadShot(argv[2]);
+        if (shot.isNull())
+            return 2;
+        int result = 0;
+        for (const TextCheck& check : checks)
+            result = std::max(result, CheckText(shot, QPoint(x, y), check));
+        return result;
+    }
+    if (mode == "rects") {
+        if (argc != 2)
+            return Usage(argv[0]);
+        ui::Application app(argc, argv);
+        PrintRects();
+        return 0;
+    }
+    return Usage(argv[0]);
 }

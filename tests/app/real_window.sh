@@ -1,106 +1,316 @@
 #!/usr/bin/env bash
 # The program as a person uses it: the real tallinor binary on an X server of its own
-# (xvfb-run), on the simulated module, driven by xdotool. Waits for the window and for it to
-# be ready (sampled pixels of screenshots: signal bars, radio picture, the caption "Connect"),
-# clicks Connect, waits for "Disconnect" (the log's packet-service line and a wider caption),
-# clicks it again, waits for "Connect", closes the window with its close button, and checks
-# the exit status and that the log holds the session's lines. Screenshots are kept.
+# (Xvfb, started by tests/ui/run-on-xvfb.sh), on the simulated module, driven by xdotool
+# with the pointer and the keyboard. window_shot_check reads the screenshots: sampled
+# pixels of the main window, and the text a dialog's control shows (the control rendered
+# with each candidate text and compared). The screenshots are kept, cropped to their
+# window.
 #
-#   real_window.sh <tallinor> <window_shot_check> <folder for the screenshots>
+#   real_window.sh session|locked-sim <tallinor> <window_shot_check> <folder for the screenshots>
+#
+# session     The window gets ready (signal bars, radio picture, the caption "Connect");
+#             Connect, and the log's packet-service line and the wider caption "Disconnect";
+#             Disconnect, and "Connect" again. The configuration dialog: a new APN and user
+#             name typed, OK, Cancel; opened again it shows them as the module now holds them.
+#             The information dialog shows the device and its revision; Escape hides it.
+# locked-sim  The simulated SIM asks for PIN1 (TALLINOR_SIM_PIN1=locked): the lock shows and
+#             Connect is disabled. In the PIN dialog a wrong PIN drops the verify retries from
+#             3 to 2; the right one (the simulated module's "1234") verifies the SIM: its box is
+#             confirmed, the retries are 3 again; Escape hides the dialog, the lock has gone
+#             and Connect connects.
+# Both end with the close button: the program must end with status 0.
+#
+# Each run has its own working folder (the log, and the settings file beside a link to the
+# binary) and its own X server, so several runs may go at once; the files are published
+# into the folder at the end, named <scenario>-*.
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
-  [ $# -eq 3 ] || { echo "usage: $0 <tallinor> <window_shot_check> <folder>" >&2; exit 2; }
-  for tool in xvfb-run xdotool import; do
+  [ $# -eq 4 ] && { [ "$1" = session ] || [ "$1" = locked-sim ]; } ||
+    { echo "usage: $0 session|locked-sim <tallinor> <window_shot_check> <folder>" >&2; exit 2; }
+  for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (bash tools/deps.sh installs it)" >&2; exit 1; }
   done
-  mkdir -p "$3"
-  rm -f "$3"/*.png "$3"/corvane_log.txt
-  exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" --inside "$(realpath "$1")" "$(realpath "$2")" "$(realpath "$3")"
+  mkdir -p "$4"
+  rm -f "$4/$1"-*
+  # An X server of its own, on a display number the server itself finds free.
+  exec bash "$(dirname "$0")/../ui/run-on-xvfb.sh" bash "$0" --inside "$1" "$(realpath "$2")" \
+    "$(realpath "$3")" "$(realpath "$4")"
 fi
 
-program=$2 check=$3 out=$4
+scenario=$2 program=$3 check=$4 out=$5
+started=$SECONDS
 work=$(mktemp -d)
+shots=$work/shots
+mkdir -p "$shots" "$work/runtime"
+chmod 700 "$work/runtime"
+publish() {
+  cp -f "$work/corvane_log.txt" "$shots/log.txt" 2>/dev/null || true
+  local file
+  for file in "$shots"/*; do
+    [ -f "$file" ] || continue
+    cp -f "$file" "$out/.$scenario-$$-${file##*/}" && mv -f "$out/.$scenario-$$-${file##*/}" "$out/$scenario-${file##*/}"
+  done
+}
 cleanup() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
-  cp -f "$work/corvane_log.txt" "$out/" 2>/dev/null || true
+  publish
   rm -rf "$work"
 }
 trap cleanup EXIT
 cd "$work"
-export QT_QPA_PLATFORM=xcb
-unset TALLINOR_SIMULATOR
+# The settings file lies beside the executable: a link of its own keeps it in this folder.
+ln "$program" tallinor 2>/dev/null || cp "$program" tallinor
+export XDG_RUNTIME_DIR=$work/runtime
+unset TALLINOR_SIMULATOR TALLINOR_SIM_PIN1
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+say() { echo "$((SECONDS - started)) s: $*"; }
+fail() { echo "FAIL ($scenario, after $((SECONDS - started)) s): $*" >&2; exit 1; }
 log_has() { [ -f corvane_log.txt ] && tr -d '\r' < corvane_log.txt | grep -qF -- "$1"; }
-
-"$program" > program.out 2>&1 &
-pid=$!
-
-# The window, by its title.
-wid=
-for _ in $(seq 100); do
-  wid=$(xdotool search --name '^Tallinor$' 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared: $(cat program.out)"
-  sleep 0.2
-done
-[ -n "$wid" ] || fail "no window named Tallinor"
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
-[ "$WIDTH" = 360 ] && [ "$HEIGHT" = 216 ] || fail "the window is ${WIDTH}x${HEIGHT}, not 360x216"
-echo "window $wid at $X,$Y"
-
-# Takes screenshots until the window looks as asked: shot <name> <least caption> <most caption>.
-# Prints the caption width it measured.
-shot() {
-  local name=$1 least=$2 most=$3 measured=
-  for _ in $(seq 60); do
-    import -window root "$out/$name.png"
-    if measured=$("$check" "$out/$name.png" "$X" "$Y" "$least" "$most"); then
-      echo "$measured" | awk '/^caption/ { print $2 }'
-      return 0
-    fi
-    sleep 0.5
-  done
-  echo "$measured" >&2
-  fail "the window never looked $name"
+log_count() { if [ -f corvane_log.txt ]; then tr -d '\r' < corvane_log.txt | grep -cF -- "$1" || true; else echo 0; fi; }
+alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(tail -n 20 program.out)"; }
+# Waits up to 20 s for a line of the log.
+await_log() {
+  for _ in $(seq 100); do log_has "$1" && return 0; alive; sleep 0.2; done
+  fail "the log lacks: $1"
+}
+# Waits up to 20 s until the log holds a text at least <count> times.
+await_log_count() {
+  for _ in $(seq 100); do [ "$(log_count "$1")" -ge "$2" ] && return 0; alive; sleep 0.2; done
+  fail "the log holds \"$1\" $(log_count "$1") times, not $2"
 }
 
-# Ready: pictures shown, the white caption "Connect".
-connect_width=$(shot ready 20 200)
-echo "ready, caption $connect_width px wide"
+# The visible window of a title, if any.
+find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+# Waits up to 20 s for a visible window of the title; sets `found`.
+await_window() {
+  found=
+  for _ in $(seq 100); do
+    found=$(find_window "$1")
+    [ -n "$found" ] && return 0
+    alive
+    sleep 0.2
+  done
+  fail "no window named $1 appeared"
+}
+await_hidden() {
+  for _ in $(seq 100); do [ -z "$(find_window "$1")" ] && return 0; sleep 0.2; done
+  fail "the window $1 did not go"
+}
+# Sets X Y WIDTH HEIGHT of a window.
+geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+# The dialogs' geometry in pixels, read once: the client sizes and the controls' rectangles.
+declare -A size_of rect_of
+while read -r dialog what a b c d; do
+  if [ "$what" = size ]; then size_of[$dialog]="$a $b"; else rect_of[$dialog:$what]="$a $b $c $d"; fi
+done < <("$check" rects)
+[ -n "${size_of[102]:-}" ] || fail "window_shot_check gave no geometry"
+# Sets RX RY RW RH: a control's rectangle in its dialog's client area (template <dialog>).
+control_rect() {
+  [ -n "${rect_of[$1:$2]:-}" ] || fail "no control $2 in dialog $1"
+  read -r RX RY RW RH <<< "${rect_of[$1:$2]}"
+}
+# The window has its template's size: sized_as <window> <dialog>.
+sized_as() {
+  geometry "$1"
+  [ "$WIDTH $HEIGHT" = "${size_of[$2]}" ] || fail "the window of dialog $2 is ${WIDTH}x${HEIGHT}, not ${size_of[$2]/ /x}"
+}
+click_control() {  # <window> <dialog> <control>
+  control_rect "$2" "$3"
+  xdotool mousemove --window "$1" $((RX + RW / 2)) $((RY + RH / 2)) click 1
+}
+# Clicks into an edit, selects what it holds and types the text over it.
+type_into() {  # <window> <dialog> <control> <text>
+  click_control "$1" "$2" "$3"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 40 -- "$4"
+}
+# A key pressed over a window (the pointer moved into it first).
+key_over() {  # <window> <key>
+  geometry "$1"
+  xdotool mousemove --window "$1" $((WIDTH / 2)) 4
+  xdotool key "$2"
+}
+# Takes screenshots of a window until it looks as asked: await_look <name> <window> <check...>.
+# The check runs with the screenshot's file and the window's place in it (0 0); the last
+# report shows on failure. The screenshot is kept.
+await_look() {
+  local name=$1 window=$2 report=
+  shift 2
+  geometry "$window"
+  for _ in $(seq 40); do
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name.png"
+    if report=$("$@" "$shots/$name.png" 0 0 2>&1); then
+      printf '%s\n' "$report" > "$shots/$name.txt"
+      return 0
+    fi
+    alive
+    sleep 0.5
+  done
+  printf '%s\n' "$report" | tee "$shots/$name.txt" >&2
+  fail "the window never looked as $name asks"
+}
+# Checks for await_look.
+main_window() {  # <least caption width> <most caption width> [lock] <shot> <x> <y>
+  local least=$1 most=$2 lock=
+  shift 2
+  [ "$1" = lock ] && { lock=lock; shift; }
+  "$check" main "$1" "$2" "$3" "$least" "$most" $lock
+}
+shows() {  # <dialog> <control> <expected> <others...> [-- <dialog> ...]... <shot> <x> <y>
+  local shot=${*: -3:1} x=${*: -2:1} y=${*: -1:1}
+  "$check" text "$shot" "$x" "$y" "${@:1:$(($# - 3))}"
+}
 
-# Connect: the caption becomes "Disconnect", wider.
-xdotool mousemove --window "$wid" 114 172 click 1
-for _ in $(seq 100); do log_has "indRCP->GetConnectionStatus() = 2" && break; sleep 0.2; done
-log_has "indRCP->GetConnectionStatus() = 2" || fail "no connected packet-service status in the log"
-disconnect_width=$(shot connected $((connect_width + 8)) 200)
-echo "connected, caption $disconnect_width px wide"
+# The caption's width, as main_window measured it for <name>.
+caption_of() { awk '/^caption/ { print $2 }' "$shots/$1.txt"; }
 
-# Disconnect: back to "Connect" once the stop is answered.
-xdotool mousemove --window "$wid" 114 172 click 1
-for _ in $(seq 100); do log_has "send NAS detach qmi msg after stop interface!" && break; sleep 0.2; done
-log_has "send NAS detach qmi msg after stop interface!" || fail "the stop was not answered"
-shot disconnected $((connect_width - 2)) $((connect_width + 2)) > /dev/null
-echo "disconnected"
+# Starts the program and waits for its window; sets pid and main.
+start() {
+  ./tallinor > program.out 2>&1 &
+  pid=$!
+  await_window Tallinor
+  main=$found
+  sized_as "$main" 102
+  say "window $main"
+}
 
-# The close button ends the program.
-xdotool mousemove --window "$wid" 332 26 click 1
-status=
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    set +e; wait "$pid"; status=$?; set -e
-    break
-  fi
-  sleep 0.2
-done
-[ -n "$status" ] || fail "the program did not end after its close button"
-pid=
-[ "$status" = 0 ] || fail "exit status $status: $(tail -n 20 program.out)"
+# Ends the program with its close button and checks its exit status.
+close_program() {
+  click_control "$main" 102 1113
+  local status=
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      set +e; wait "$pid"; status=$?; set -e
+      break
+    fi
+    sleep 0.2
+  done
+  [ -n "$status" ] || fail "the program did not end after its close button"
+  pid=
+  [ "$status" = 0 ] || fail "exit status $status: $(tail -n 20 program.out)"
+}
 
-for line in "PopulateDeviceNames size = 1" "EstablishDevice deviceName = Corvane HSPA Wireless Ethernet Adapter" \
-            "EnableSelectedState request" "Pin1 status = Pin is disabled" "indRCP->GetConnectionStatus() = 2" \
-            "Valied Data Handle, Stop Interface" "ProcessWDSStopRsp" "send NAS detach qmi msg after stop interface!"; do
-  log_has "$line" || fail "the log lacks: $line"
-done
-echo "PASS: the real window connected and disconnected; screenshots in $out"
+if [ "$scenario" = session ]; then
+  start
+  await_look ready "$main" main_window 20 200
+  connect_width=$(caption_of ready)
+  say "ready, caption $connect_width px wide"
+
+  click_control "$main" 102 1277
+  await_log "indRCP->GetConnectionStatus() = 2"
+  await_look connected "$main" main_window $((connect_width + 8)) 200
+  say "connected, caption $(caption_of connected) px wide"
+
+  click_control "$main" 102 1277
+  await_log "send NAS detach qmi msg after stop interface!"
+  await_look disconnected "$main" main_window $((connect_width - 2)) $((connect_width + 2))
+  say "disconnected"
+
+  # The configuration dialog: the profile read at start-up, then a new APN and user name.
+  click_control "$main" 102 1281
+  await_window Configuration
+  configuration=$found
+  sized_as "$configuration" 219
+  await_look configuration-opened "$configuration" shows 219 1293 internet "" web.example.org -- 219 1294 "" anna
+  type_into "$configuration" 219 1293 web.example.org
+  type_into "$configuration" 219 1294 anna
+  await_look configuration "$configuration" shows 219 1293 web.example.org internet "" -- 219 1294 anna ""
+  click_control "$configuration" 219 1   # OK: applies and stays open
+  click_control "$configuration" 219 2   # Cancel
+  await_hidden Configuration
+  say "configuration: web.example.org and anna applied"
+
+  # Opened again it shows the profile the main window read back from the module after the
+  # change; should that answer still be on its way, the dialog shows the old APN and is
+  # closed and opened once more.
+  apn_shown() {  # <shot> <x> <y>: the APN edit shows the new APN or the old one
+    "$check" text "$1" "$2" "$3" 219 1293 web.example.org internet ||
+      "$check" text "$1" "$2" "$3" 219 1293 internet web.example.org
+  }
+  for attempt in $(seq 5); do
+    click_control "$main" 102 1281
+    await_window Configuration
+    configuration=$found
+    await_look configuration-reopened "$configuration" apn_shown
+    "$check" text "$shots/configuration-reopened.png" 0 0 219 1293 web.example.org internet > /dev/null && break
+    [ "$attempt" -lt 5 ] || fail "opened again, the configuration dialog still shows the old APN"
+    click_control "$configuration" 219 2
+    await_hidden Configuration
+  done
+  await_look configuration-reopened "$configuration" shows 219 1293 web.example.org internet "" -- \
+    219 1294 anna ""
+  click_control "$configuration" 219 2
+  await_hidden Configuration
+  say "configuration: the module holds web.example.org and anna"
+
+  # The information dialog: the device and its revision.
+  click_control "$main" 102 1283
+  await_window Information
+  information=$found
+  sized_as "$information" 222
+  await_look information "$information" shows \
+    222 1288 "Corvane HSPA Wireless Ethernet Adapter" "No Device Detected" "---" -- 222 1286 H6_01.02.07 "---" ""
+  key_over "$information" Escape
+  await_hidden Information
+  say "information: the device and its revision shown"
+
+  close_program
+  for line in "PopulateDeviceNames size = 1" "EstablishDevice deviceName = Corvane HSPA Wireless Ethernet Adapter" \
+              "EnableSelectedState request" "Pin1 status = Pin is disabled" "indRCP->GetConnectionStatus() = 2" \
+              "Valied Data Handle, Stop Interface" "ProcessWDSStopRsp" "send NAS detach qmi msg after stop interface!"; do
+    log_has "$line" || fail "the log lacks: $line"
+  done
+else
+  export TALLINOR_SIM_PIN1=locked
+  start
+  await_log "Pin1 status = Ping is enable, not verified"
+  await_look locked "$main" main_window 0 0 lock
+  say "locked: the lock shows, Connect is disabled"
+
+  click_control "$main" 102 1282
+  await_window "Verify/Unblock Pin"
+  pin_dialog=$found
+  sized_as "$pin_dialog" 220
+  retries=("Verify Retries Left: 3" "Verify Retries Left: 2" "Verify Retries Left: 1" "Verify Retries Left: 0")
+  await_look pin-dialog "$pin_dialog" shows \
+    220 1218 "Status: Pin Enabled, Not Verified" "Status: Pin Enabled, Verified" "Status: Pin Disabled" -- \
+    220 1220 "${retries[@]}" -- 220 1274 "PIN:" "PUK:" "Old PIN:"
+
+  # A wrong PIN: the retries drop, as the PIN status that follows every Submit tells.
+  statuses=$(log_count "Pin1 status = ")
+  type_into "$pin_dialog" 220 1296 1111
+  click_control "$pin_dialog" 220 1112
+  await_log_count "Pin1 status = " $((statuses + 1))
+  await_look pin-wrong "$pin_dialog" shows \
+    220 1220 "${retries[1]}" "${retries[0]}" "${retries[2]}" "${retries[3]}" -- \
+    220 1218 "Status: Pin Enabled, Not Verified" "Status: Pin Enabled, Verified"
+  say "wrong PIN: 2 retries left"
+
+  # The right PIN: its box is confirmed, the SIM is verified and the retries are back.
+  type_into "$pin_dialog" 220 1296 1234
+  click_control "$pin_dialog" 220 1112
+  await_window Information
+  box=$found
+  geometry "$box"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/pin-verified-box.png"
+  key_over "$box" Return
+  await_hidden Information
+  await_log "Pin1 status = Pin is enabled, verified"
+  await_look pin-verified "$pin_dialog" shows \
+    220 1218 "Status: Pin Enabled, Verified" "Status: Pin Enabled, Not Verified" -- \
+    220 1220 "${retries[0]}" "${retries[1]}" "${retries[2]}" "${retries[3]}"
+  say "right PIN: verified, 3 retries left"
+  key_over "$pin_dialog" Escape
+  await_hidden "Verify/Unblock Pin"
+
+  await_look unlocked "$main" main_window 20 200
+  say "unlocked: the lock has gone, Connect is enabled"
+  click_control "$main" 102 1277
+  await_log "indRCP->GetConnectionStatus() = 2"
+  await_look connected "$main" main_window $(($(caption_of unlocked) + 8)) 200
+  say "connected"
+
+  close_program
+fi
+echo "PASS ($scenario) in $((SECONDS - started)) s; screenshots in $out"
