@@ -123,8 +123,8 @@ int CheckText(const QImage& shot, QPoint origin, const TextCheck& check)
     // Inside the control's frame, which shows whether it has the focus.
     const QRect area = ui::ControlRect(*dialog, *control).adjusted(3, 3, -3, -3);
     const QRect seen = area.translated(origin);
-    if (!shot.rect().contains(seen)) {
-        std::fprintf(stderr, "the control is not inside the screenshot\n");
+    if (area.isEmpty() || !shot.rect().contains(seen)) {
+        std::fprintf(stderr, "the control is too small or not inside the screenshot\n");
         return 2;
     }
     CDialog copy(static_cast<UINT>(check.dialog));
