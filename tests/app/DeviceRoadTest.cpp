@@ -22,13 +22,21 @@ Ids RequestIds(const std::vector<sim::ReceivedRequest>& requests)
     return ids;
 }
 
-// The device node of the module's network adapter.
+// The device node of the module's network adapter, from a look at every present device
+// (node numbers are never reused, so they grow with every plug-in of the process).
 DEVINST ModuleAdapter(const std::string& name)
 {
-    for (DEVINST node = 1; node < 1000; ++node)
-        if (auto device = platform::GetDevice(node); device && device->friendlyName == name)
-            return node;
-    return 0;
+    HDEVINFO set = SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES | DIGCF_PRESENT);
+    if (set == INVALID_HANDLE_VALUE)
+        return 0;
+    DEVINST found = 0;
+    SP_DEVINFO_DATA data{};
+    data.cbSize = sizeof data;
+    for (DWORD i = 0; found == 0 && SetupDiEnumDeviceInfo(set, i, &data); ++i)
+        if (auto device = platform::GetDevice(data.DevInst); device && device->friendlyName == name)
+            found = data.DevInst;
+    SetupDiDestroyDeviceInfoList(set);
+    return found;
 }
 
 class DeviceRoadTest : public MainWindowTest {};
@@ -162,7 +170,9 @@ TEST_F(DeviceRoadTest, DetachResetsTheDisplayAndTheModuleIsFoundAgain)
     const DWORD before = clock.Now();
 
     driver->PullOut();
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+    // A channel's read failure may report the disconnection (offline at once) before the
+    // detach arrives; the detach ends offline with the adapter list emptied.
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE && dlg->GetAdapterNames().empty(); }));
     EXPECT_GE(clock.Now() - before, 1500u);  // the wait after the detach
     EXPECT_FALSE(dlg->IsDeviceReady());
     EXPECT_FALSE(ConnectEnabled());
@@ -172,7 +182,6 @@ TEST_F(DeviceRoadTest, DetachResetsTheDisplayAndTheModuleIsFoundAgain)
     EXPECT_EQ(dlg->GetPin1Status(), 0u);
     EXPECT_FALSE(Shown(dlg->m_pinLock));
     EXPECT_FALSE(Shown(dlg->m_signalBars));
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetAdapterNames().empty(); }));
     EXPECT_EQ(clock.RunningTimers(), 0);
 
     // Plugged in again, the road runs once more.

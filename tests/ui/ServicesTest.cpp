@@ -212,6 +212,7 @@ UINT Work(LPVOID value) {
 
 TEST(WorkerThreads, RunTheirFunctionAndAreWaitedForAtTheEnd) {
     static int one = 1;
+    g_ran = 0;
     ASSERT_NE(AfxBeginThread(Work, &one), nullptr);
     ASSERT_NE(AfxBeginThread(Work, &one), nullptr);
     ui::JoinWorkerThreads();
