@@ -170,10 +170,11 @@ TEST_F(DeviceRoadTest, DetachResetsTheDisplayAndTheModuleIsFoundAgain)
     const DWORD before = clock.Now();
 
     driver->PullOut();
-    // A channel's read failure may report the disconnection (offline at once) before the
-    // detach arrives; the detach ends offline with the adapter list emptied.
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE && dlg->GetAdapterNames().empty(); }));
-    EXPECT_GE(clock.Now() - before, 1500u);  // the wait after the detach
+    // A channel's read failure (offline at once) and the emptied adapter list may come before
+    // the detach, which waits 1500 ms and ends offline.
+    ASSERT_TRUE(WaitUntil([&] {
+        return clock.Now() - before >= 1500 && dlg->GetUiState() == UIS_OFFLINE && dlg->GetAdapterNames().empty();
+    }));
     EXPECT_FALSE(dlg->IsDeviceReady());
     EXPECT_FALSE(ConnectEnabled());
     EXPECT_EQ(Caption(), "Connect");
