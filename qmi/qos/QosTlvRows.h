@@ -9,7 +9,7 @@
 // Qos<Kind> (QosTlvTable.h), is named Field in the text and printed forms, and has the
 // getter Get<Field>. Cx is passed through to X.
 //
-// From one list come the rows of the specification's table (QOS_TLV_ROW), its own
+// From one list come the rows of a QoS specification's table (QOS_TLV_ROW), its own
 // accessors (QOS_OWN_ACCESSORS) and the forwarding accessors of every class that reaches a
 // specification through a list, a direction or a message (QOS_FORWARD_TLV).
 
@@ -75,7 +75,7 @@
 #define QOS_OWN_GETTER_(Id, Nm, Ix, Kd, Fd) \
     Qos##Kd::type Get##Fd() const { return tlvs.Field<Qos##Kd>(Id, Ix); }
 
-// Accessors that reach the specification through another object. Cx is
+// Accessors that reach a QoS specification through another object. Cx is
 // (Params, Target, Args): each accessor takes Params, evaluates Target (a pointer to the
 // object that has the accessor, or null) and calls the accessor of the same name with Args;
 // with a null target it gives false, 0, an all-zero address or an empty list.
