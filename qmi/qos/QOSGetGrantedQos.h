@@ -14,7 +14,7 @@ public:
 
 // The granted transmit flow "TxQosFlowGrantedTlv" (0x10) and receive flow
 // "RxQosFlowGrantedTlv" (0x11). The flow accessors take a direction (0 transmit, 1
-// receive) and read the flow's first specification; another direction, or an absent flow,
+// receive) and read the flow's first entry; another direction, or an absent flow,
 // gives false or 0.
 class QOSGetGrantedQosRsp : public QosResponse {
 public:

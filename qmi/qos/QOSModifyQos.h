@@ -12,7 +12,7 @@
 // The request: "QOS_IDENTIFIER_TLV" (0x01, required), "TX_QOS_FLOW_REQUEST_TLV" (0x10),
 // "RX_QOS_FLOW_REQUEST_TLV" (0x11), "TX_QOS_FILTER_REQUEST_TLV" (0x12),
 // "RX_QOS_FILTER_REQUEST_TLV" (0x13). The flow and filter accessors take a direction and a
-// specification index; the filters' IPv6 rules have none here.
+// entry index; the filters' IPv6 rules have none here.
 class QOSModifyQosReq : public QosMessage,
                         public QosFlowRequests<QOSModifyQosReq>,
                         public QosFilterRequests<QOSModifyQosReq> {
@@ -35,7 +35,7 @@ private:
     }
 };
 
-// The answer: "RESULT_CODE_TLV" and the refused specifications of each request,
+// The answer: "RESULT_CODE_TLV" and the refused entries of each request,
 // "TX_QOS_FLOW_REQUEST_ERROR_TLV" (0x10), "RX_QOS_FLOW_REQUEST_ERROR_TLV" (0x11),
 // "TX_QOS_FILTER_REQUEST_ERROR_TLV" (0x12), "RX_QOS_FILTER_REQUEST_ERROR_TLV" (0x13).
 class QOSModifyQosRsp : public QosResponse, public QosRequestErrors<QOSModifyQosRsp> {

@@ -8,7 +8,7 @@
 #include "qmi/qos/QosSpecTlv.h"
 
 // The request accessors of the flow (Kind Flow) or filter (Kind Filter) requests of
-// specification `position`.
+// entry `position`.
 #define QOS_SPEC_REQUEST_FORWARDERS(Kind)                                                                         \
     QOS_FORWARD(bool, Is##Kind##RequestPresent, Is##Kind##RequestPresent, (uint32_t position, uint8_t direction), \
                 QosSpec(position), (direction))                                                                   \
@@ -35,8 +35,8 @@
     QOS_FORWARD(std::vector<uint8_t>, Get##Kind##SpecFailedTlvList, Get##Kind##SpecFailedTlvList,                     \
                 (uint32_t position, uint8_t direction, uint32_t index), Error(position), (direction, index))
 
-// Asks for QoS: any number of QoS specifications, "QosSpecTlv" (0x10) each, in text order.
-// Each accessor takes the specification's position first, then the arguments of the
+// Asks for QoS: any number of QoS entries, "QosSpecTlv" (0x10) each, in text order.
+// Each accessor takes the entry's position first, then the arguments of the
 // QosSpecTlv accessor of the same name; a position out of range gives false, 0 or an
 // all-zero address.
 class QOSRequestQosReq : public QosMessage {
@@ -64,7 +64,7 @@ private:
 };
 
 // The answer: the result, the identifiers of the granted QoS ("QosIdentifierListTlv",
-// 0x01) and one QosSpecErrorTlv (0x10, printed without a label) per refused specification,
+// 0x01) and one QosSpecErrorTlv (0x10, printed without a label) per refused entry,
 // in the order received. Each error accessor takes the error's position first, then the
 // arguments of the QosSpecErrorTlv accessor of the same name.
 class QOSRequestQosRsp : public QosResponse {

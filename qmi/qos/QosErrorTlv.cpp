@@ -24,7 +24,7 @@ const QosTable& QosFilterErrorTlv::Tlvs()
     return table;
 }
 
-// The index line of a specification error has one blank before its value.
+// The index line of an entry error has one blank before its value.
 const QosTable& QosSpecErrorTlv::Tlvs()
 {
     static const QosTable table({QosRow::Leaf<QosU8>(0x10, "IndexTlv", {"Index"}).Separator(" "),

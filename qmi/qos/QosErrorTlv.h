@@ -1,8 +1,8 @@
 #pragma once
 
-// The QoS TLVs of an answer that refuses specifications. They mirror the request: per
-// refused QoS specification an index and up to four request errors, each a list of the
-// refused flow or filter specifications, each of those its index and the types of its
+// The QoS TLVs of an answer that refuses entries. They mirror the request: per
+// refused QoS entry an index and up to four request errors, each a list of the
+// refused flow or filter entries, each of those its index and the types of its
 // sub-TLVs that failed. Only ever received: Pack gives false.
 //
 // Accessors never fail: an absent TLV, a direction other than 0 (transmit) or 1 (receive)
@@ -14,7 +14,7 @@
 #include "qmi/qos/QosBranchTlv.h"
 #include "qmi/qos/QosTlvRows.h"
 
-// One refused flow or filter specification (type 0x10 in a request error): "IndexTlv" and
+// One refused flow or filter entry (type 0x10 in a request error): "IndexTlv" and
 // "FailedTlvListTlv", the latter one byte per refused sub-TLV type.
 class QosFlowFilterSpecErrorTlv : public QosBranchTlv {
 public:
@@ -26,7 +26,7 @@ private:
     static const QosTable& Tlvs();
 };
 
-// The refused specifications of one flow or filter request, in the order received.
+// The refused entries of one flow or filter request, in the order received.
 class QosSpecErrorListTlv : public QosBranchTlv {
 public:
     uint32_t GetNumSpecErrors() const { return static_cast<uint32_t>(tlvs.Count(0x10)); }
@@ -91,7 +91,7 @@ private:
     const D& Self() const { return static_cast<const D&>(*this); }
 };
 
-// The errors of one refused QoS specification (type 0x10 of a request-QoS response):
+// The errors of one refused QoS entry (type 0x10 of a request-QoS response):
 // "IndexTlv" and "TxQosFlowRequestErrorTlv" (0x11), "RxQosFlowRequestErrorTlv" (0x12),
 // "TxQosFilterRequestErrorTlv" (0x13), "RxQosFilterRequestErrorTlv" (0x14).
 class QosSpecErrorTlv : public QosBranchTlv, public QosRequestErrors<QosSpecErrorTlv> {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The QoS TLVs of a request: a QoS specification holds an index and up to four requests
+// The QoS TLVs of a request: a QoS entry holds an index and up to four requests
 // (transmit and receive flow, transmit and receive filter); a flow request holds a list of
-// flow specifications, a filter request a list of filter specifications.
+// flow entries, a filter request a list of filter entries.
 //
 // Accessors never fail: an absent TLV, a direction other than 0 (transmit) or 1 (receive)
 // or a list index out of range gives false, 0, or an all-zero IPV6ADDR.
@@ -12,7 +12,7 @@
 #include "qmi/qos/QosBranchTlv.h"
 #include "qmi/qos/QosTlvRows.h"
 
-// One flow specification (type 0x10 in a flow request): the QoS parameters of one IP flow.
+// One flow entry (type 0x10 in a flow request): the QoS parameters of one IP flow.
 // Built from text, packed, received and printed.
 class QosFlowSpecTlv : public QosBranchTlv {
 public:
@@ -25,7 +25,7 @@ private:
     static const QosTable& Tlvs();
 };
 
-// One filter specification (type 0x10 in a filter request): the rules that assign packets
+// One filter entry (type 0x10 in a filter request): the rules that assign packets
 // to a flow. Built from text, packed and printed; never received.
 class QosFilterSpecTlv : public QosBranchTlv {
 public:
@@ -39,7 +39,7 @@ private:
     static const QosTable& Tlvs();
 };
 
-// A flow request or granted flow: a list of flow specifications ("QosFlowSpecTlv" each).
+// A flow request or granted flow: a list of flow entries ("QosFlowSpecTlv" each).
 class QosFlowTlv : public QosBranchTlv {
 public:
     explicit QosFlowTlv(uint8_t type) : QosBranchTlv(type, Tlvs()) {}
@@ -53,7 +53,7 @@ private:
     const QosFlowSpecTlv* Entry(uint32_t index) const { return tlvs.Entry<QosFlowSpecTlv>(0x10, index); }
 };
 
-// A filter request: a list of filter specifications ("QosFilterSpecTlv" each). Never
+// A filter request: a list of filter entries ("QosFilterSpecTlv" each). Never
 // received: a received one would skip every entry with a warning.
 class QosFilterTlv : public QosBranchTlv {
 public:
@@ -69,7 +69,7 @@ private:
     const QosFilterSpecTlv* Entry(uint32_t index) const { return tlvs.Entry<QosFilterSpecTlv>(0x10, index); }
 };
 
-// The flow specifications of a holder's transmit and receive flow requests, by direction
+// The flow entries of a holder's transmit and receive flow requests, by direction
 // and list index. D gives const QosFlowTlv* FlowRequest(uint8_t direction).
 template <class D>
 class QosFlowRequests {
@@ -115,7 +115,7 @@ private:
     const D& Self() const { return static_cast<const D&>(*this); }
 };
 
-// One QoS specification (type 0x10 of a request-QoS request): "IndexTlv" and the requests
+// One QoS entry (type 0x10 of a request-QoS request): "IndexTlv" and the requests
 // "TxQosFlowRequestTlv" (0x11), "RxQosFlowRequestTlv" (0x12), "TxQosFilterRequestTlv"
 // (0x13), "RxQosFilterRequestTlv" (0x14). Built from text, packed and printed; never
 // received.

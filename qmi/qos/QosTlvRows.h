@@ -1,6 +1,6 @@
 #pragma once
 
-// The sub-TLVs of the flow and filter specifications, once, as lists of rows
+// The sub-TLVs of the flow and filter entries, once, as lists of rows
 //
 //     X(Cx, type, Name, (Kind, Field)...)
 //
@@ -9,18 +9,18 @@
 // Qos<Kind> (QosTlvTable.h), is named Field in the text and printed forms, and has the
 // getter Get<Field>. Cx is passed through to X.
 //
-// From one list come the rows of a QoS specification's table (QOS_TLV_ROW), its own
+// From one list come the rows of a QoS entry's table (QOS_TLV_ROW), its own
 // accessors (QOS_OWN_ACCESSORS) and the forwarding accessors of every class that reaches a
-// specification through a list, a direction or a message (QOS_FORWARD_TLV).
+// entry through a list, a direction or a message (QOS_FORWARD_TLV).
 
 #include <cstdint>
 
 #include "qmi/qos/QosTlvTable.h"
 
-// The index every specification (and specification error) may carry.
+// The index every entry (and entry error) may carry.
 #define QOS_INDEX_TLV(X, Cx) X(Cx, 0x10, Index, (U8, Index))
 
-// A flow specification's other sub-TLVs, in pack and print order. The last one's word says
+// A flow entry's other sub-TLVs, in pack and print order. The last one's word says
 // 3gpp and its field 3gpp2: both as the module names them.
 #define QOS_FLOW_SPEC_TLVS(X, Cx)                                                                                  \
     X(Cx, 0x11, IpFlowTrafficClass, (U8, IpFlowTrafficClass))                                                      \
@@ -36,7 +36,7 @@
     X(Cx, 0x1A, IpFlow3gppTrafficHandlingPriority, (U8, IpFlow3gppTrafficHandlingPriority))                        \
     X(Cx, 0x1B, IpFlow3gppProfileId, (U16, IpFlow3gpp2ProfileId))
 
-// A filter specification's other sub-TLVs, in pack and print order (the ports before the
+// A filter entry's other sub-TLVs, in pack and print order (the ports before the
 // IPv6 sub-TLVs): first the version, IPv4 and port rules...
 #define QOS_FILTER_SPEC_TLVS(X, Cx)                                                                                \
     X(Cx, 0x11, IpFilterVersion, (U8, IpFilterVersion))                                                            \
@@ -56,7 +56,7 @@
     X(Cx, 0x19, Ipv6FilterTrafficClass, (U8, Ipv6FilterTrafficClass), (U8, Ipv6FilterTrafficClassMask))         \
     X(Cx, 0x1A, Ipv6FilterFlowLabel, (U32, Ipv6FilterFlowLabel))
 
-// A failed specification's sub-TLVs: its index and the types of its sub-TLVs that failed.
+// A failed entry's sub-TLVs: its index and the types of its sub-TLVs that failed.
 #define QOS_SPEC_ERROR_TLVS(X, Cx) QOS_INDEX_TLV(X, Cx) X(Cx, 0x11, FailedTlvList, (Bytes, FailedTlvList))
 
 // --- The consumers -------------------------------------------------------------------------
@@ -75,7 +75,7 @@
 #define QOS_OWN_GETTER_(Id, Nm, Ix, Kd, Fd) \
     Qos##Kd::type Get##Fd() const { return tlvs.Field<Qos##Kd>(Id, Ix); }
 
-// Accessors that reach a QoS specification through another object. Cx is
+// Accessors that reach a QoS entry through another object. Cx is
 // (Params, Target, Args): each accessor takes Params, evaluates Target (a pointer to the
 // object that has the accessor, or null) and calls the accessor of the same name with Args;
 // with a null target it gives false, 0, an all-zero address or an empty list.

@@ -13,7 +13,7 @@
 // A QosTlvSet holds the TLVs of one holder by that table, and builds them from the text
 // form, reads them from received bytes, packs and prints them. The holder itself only
 // selects what it exposes through its accessors (see QosTlvRows.h for the rows and
-// accessors of the flow and filter specifications).
+// accessors of the flow and filter entries).
 //
 // Rules the table applies:
 // - Text form: a TLV's word, then per field its field name and value (Tlv::ExtractField;

@@ -30,7 +30,7 @@ std::string FieldNameWarning(const std::string& expected, const std::string& fou
     return BUILD + "Expected field name '" + expected + "'.\nField name found was '" + found + "'.\n\n";
 }
 
-// The text of a whole QoS specification: two transmit flows, a receive flow, an IPv4 filter
+// The text of a whole QoS entry: two transmit flows, a receive flow, an IPv4 filter
 // for transmit and an IPv6 filter for receive.
 const char WHOLE_SPEC[] =
     "QosSpecTlv IndexTlv Index 1\n"
@@ -93,7 +93,7 @@ TEST(QosRequests, TextPacksPrintsAndPrintsBackToTheSameBytes)
         {"QMI_QOS_REQUEST_QOS_REQ { QosSpecTlv IndexTlv Index 1 TxQosFlowRequestTlv QosFlowSpecTlv IndexTlv Index 1 "
          "IpFlowLatencyTlv IpFlowLatency 100 }",
          "20 00 18 00 10 15 00 10 01 00 01 11 0E 00 10 0B 00 10 01 00 01 14 04 00 64 00 00 00", ""},
-        // Two specifications, in text order.
+        // Two entries, in text order.
         {"QMI_QOS_REQUEST_QOS_REQ { QosSpecTlv IndexTlv Index 2 QosSpecTlv IndexTlv Index 1 }",
          "20 00 0E 00 10 04 00 10 01 00 02 10 04 00 10 01 00 01", ""},
         {std::string("QMI_QOS_REQUEST_QOS_REQ {\n") + WHOLE_SPEC + "}",
@@ -159,7 +159,7 @@ TEST(QosRequests, TextPacksPrintsAndPrintsBackToTheSameBytes)
     EXPECT_EQ(request.GetIpv6FilterSourceAddr(1, 1, 0).groups[7], 0x2001);
     EXPECT_EQ(request.GetIpv6FilterSourceAddrPrefixLen(0, 1, 0), 64);
     EXPECT_EQ(request.GetFilterSpecIndex(0, 1, 0), 2);
-    // Out of range: a specification, a direction, a list entry.
+    // Out of range: a QoS entry, a direction, a list entry.
     EXPECT_FALSE(request.IsIndexPresent(2));
     EXPECT_EQ(request.GetIpFlowLatency(2, 0, 1), 0u);
     EXPECT_EQ(request.GetIpFlowLatency(0, 2, 1), 0u);
@@ -197,7 +197,7 @@ TEST(QosRequests, RefusedTextsSayWhy)
          FieldNameWarning("NumQosIdentifiers", "QosIdentifier")},
         {"QMI_QOS_RESET_REQ { IndexTlv Index 1 }", Unknown("IndexTlv")},
         {"QMI_QOS_GET_QOS_NETWORK_STATUS_REQ { QosIdentifierTlv QosIdentifier 7 }", Unknown("QosIdentifierTlv")},
-        // Inside specifications: a word no open branch knows, fields out of order, a bad value.
+        // Inside entries: a word no open branch knows, fields out of order, a bad value.
         {"QMI_QOS_REQUEST_QOS_REQ { IndexTlv Index 1 }", Unknown("IndexTlv")},
         {"QMI_QOS_REQUEST_QOS_REQ { QosSpecTlv TxQosFlowRequestTlv QosFlowSpecTlv QosFilterSpecTlv }",
          Unknown("QosFilterSpecTlv")},
@@ -228,7 +228,7 @@ TEST(QosRequests, RefusedTextsSayWhy)
 
 TEST(QosRequests, AMessageLongerThanItsLengthFieldIsRefused)
 {
-    // Seven specifications, each with a flow request of 1000 specifications of 10 bytes.
+    // Seven entries, each with a flow request of 1000 entries of 10 bytes.
     std::string oneSpec = " QosSpecTlv TxQosFlowRequestTlv";
     for (int i = 0; i < 1000; ++i)
         oneSpec += " QosFlowSpecTlv IpFlowJitterTlv IpFlowJitter 1";
@@ -418,7 +418,7 @@ TEST(QosResponses, BadBuffersAreReportedAndTheRestIsRead)
              EXPECT_FALSE(As<QOSGetGrantedQosRsp>(m).IsFlowGrantedPresent(0));
              EXPECT_EQ(As<QOSGetGrantedQosRsp>(m).GetResultCode(), 0);
          }},
-        // The flow declares 10 bytes, its specification 12: the specification is not read
+        // The flow declares 10 bytes, its entry 12: the entry is not read
         // beyond the flow, and the receive flow after it is read.
         {"nested lengths that disagree",
          "02 01 00 25 00 1E 00 " + result + " 10 0A 00 10 0C 00 14 04 00 64 00 00 00 11 07 00 10 04 00 10 01 00 09",
@@ -477,7 +477,7 @@ TEST(QosModify, TheClassesWorkWhenMadeDirectlyAndAreNotRegistered)
               "  UdpFilterDstPortTlv\n    UdpFilterDestinationPort  53\n    UdpFilterDestinationPortRange  0\n}\n\n");
     const auto& modify = As<QOSModifyQosReq>(request);
     EXPECT_EQ(modify.GetNumFlowSpecs(0), 2u);
-    EXPECT_EQ(modify.GetFlowSpecIndex(0, 1), 2);  // the index reaches the second specification
+    EXPECT_EQ(modify.GetFlowSpecIndex(0, 1), 2);  // the index reaches the second entry
     EXPECT_EQ(modify.GetIpFlowLatency(0, 1), 50u);
     EXPECT_FALSE(modify.IsIpFlowLatencyPresent(0, 0));
     EXPECT_FALSE(modify.IsFlowRequestPresent(1));

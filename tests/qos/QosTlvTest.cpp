@@ -1,5 +1,5 @@
-// The QoS TLVs: flow and filter specifications, flow and filter requests and QoS
-// specifications from text to bytes and printed lines, from bytes to accessors, and the
+// The QoS TLVs: flow and filter entries, flow and filter requests and QoS
+// entries from text to bytes and printed lines, from bytes to accessors, and the
 // error TLVs of a refusal.
 
 #include <string>
@@ -25,7 +25,7 @@ std::string UnknownSubTlv(const std::string& type)
     return "BranchTlv::Unpack Warning: unknown tlv found:\nUnknown tlv type '" + type + "' found.\n\n";
 }
 
-// A text built into a specification of class B, then packed and printed.
+// A text built into an entry of class B, then packed and printed.
 struct SpecCase {
     std::string text;
     std::string bytes;     // packed, type and length included; empty: the build fails
@@ -54,7 +54,7 @@ void CheckSpecCases(const std::vector<SpecCase>& cases)
         if (!c.printed.empty()) {
             EXPECT_EQ(printed, c.printed);
         }
-        // The printed lines, read as words, build the same specification again.
+        // The printed lines, read as words, build the same entry again.
         std::unique_ptr<B> again = BuildTlv<B>(printed);
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(PackedTlv(*again), Spaced(c.bytes));
@@ -229,10 +229,10 @@ TEST(QosSpec, EntriesNestUntilAWordTheOpenBranchDoesNotKnow)
         std::string rest;  // the word left for the holder
     };
     const std::vector<Case> cases = {
-        // A flow request with one flow specification.
+        // A flow request with one flow entry.
         {"IndexTlv Index 1 TxQosFlowRequestTlv QosFlowSpecTlv IndexTlv Index 1 IpFlowLatencyTlv IpFlowLatency 100",
          "10 15 00 10 01 00 01 11 0E 00 10 0B 00 10 01 00 01 14 04 00 64 00 00 00", ""},
-        // An "IndexTlv" after the flow specification is opened belongs to it.
+        // An "IndexTlv" after the flow entry is opened belongs to it.
         {"TxQosFlowRequestTlv QosFlowSpecTlv IpFlowLatencyTlv IpFlowLatency 100 IndexTlv Index 1",
          "10 11 00 11 0E 00 10 0B 00 10 01 00 01 14 04 00 64 00 00 00", ""},
         // A request word alone: an empty request.
@@ -240,7 +240,7 @@ TEST(QosSpec, EntriesNestUntilAWordTheOpenBranchDoesNotKnow)
         {"RxQosFilterRequestTlv QosSpecTlv IndexTlv Index 2", "10 03 00 14 00 00", "QosSpecTlv"},
         // A request given again replaces the first, and the length counts only the second.
         {"TxQosFlowRequestTlv QosFlowSpecTlv TxQosFlowRequestTlv", "10 03 00 11 00 00", ""},
-        // A request word closes the open specification and request.
+        // A request word closes the open entry and request.
         {"TxQosFilterRequestTlv QosFilterSpecTlv IpFilterVersionTlv IpFilterVersion 6 RxQosFlowRequestTlv "
          "QosFlowSpecTlv QosFlowSpecTlv IpFlowJitterTlv IpFlowJitter 1",
          "10 1A 00 12 0D 00 10 00 00 10 07 00 15 04 00 01 00 00 00 13 07 00 10 04 00 11 01 00 06", ""},
@@ -290,7 +290,7 @@ TEST(QosSpec, EntriesNestUntilAWordTheOpenBranchDoesNotKnow)
 
 TEST(QosSpec, ABranchLongerThanItsLengthFieldIsRefused)
 {
-    // 6554 flow specifications of 10 bytes each: 65540 bytes in one flow request.
+    // 6554 flow entries of 10 bytes each: 65540 bytes in one flow request.
     std::string text = "TxQosFlowRequestTlv";
     for (int i = 0; i < 6554; ++i)
         text += " QosFlowSpecTlv IpFlowJitterTlv IpFlowJitter 1";
@@ -299,7 +299,7 @@ TEST(QosSpec, ABranchLongerThanItsLengthFieldIsRefused)
     EXPECT_EQ(status.All(), BUILD + "Tlv 'TxQosFlowRequestTlv' would hold 65540 bytes; its length field holds at "
                                     "most 65535.\n\n");
 
-    // One specification fewer fits.
+    // One entry fewer fits.
     text.resize(text.size() - std::string(" QosFlowSpecTlv IpFlowJitterTlv IpFlowJitter 1").size());
     status.Clear();
     std::unique_ptr<QosSpecTlv> made = BuildTlv<QosSpecTlv>(text);
@@ -313,7 +313,7 @@ TEST(QosFlowSpec, ReceivedSubTlvsAreReadWithinTheirLengths)
 {
     struct Case {
         const char* what;
-        std::string hex;  // from the specification's length on
+        std::string hex;  // from the entry's length on
         uint32_t latency;
         uint16_t profileId;
         bool indexPresent;
@@ -328,7 +328,7 @@ TEST(QosFlowSpec, ReceivedSubTlvsAreReadWithinTheirLengths)
         {"a latency of 2 bytes", "09 00 14 02 00 64 00 10 01 00 05", 0, 0, true,
          "Warning: unable to unpack tlv:\nTlv type '0x14' holds 2 bytes, too few for its fields.\n"
          "Tlv disregarded.\n\n"},
-        {"a sub-TLV past the specification", "09 00 10 01 00 05 14 04 00 64 00", 0, 0, true,
+        {"a sub-TLV past the entry", "09 00 10 01 00 05 14 04 00 64 00", 0, 0, true,
          "Warning: unable to unpack tlv:\nTlv type '0x14' declares 4 bytes, but only 2 remain in the buffer.\n"
          "Tlv disregarded.\n\n"},
     };
@@ -355,16 +355,16 @@ TEST(QosFlowRequest, ReceivedEntriesStayInsideTheirDeclaredLengths)
         std::string warnings;
     };
     const std::vector<Case> cases = {
-        {"two specifications", "14 00 10 07 00 15 04 00 01 00 00 00 10 07 00 15 04 00 02 00 00 00", {1, 2}, ""},
-        {"an unknown type next to a specification", "0E 00 11 01 00 00 10 07 00 15 04 00 03 00 00 00", {3},
+        {"two entries", "14 00 10 07 00 15 04 00 01 00 00 00 10 07 00 15 04 00 02 00 00 00", {1, 2}, ""},
+        {"an unknown type next to an entry", "0E 00 11 01 00 00 10 07 00 15 04 00 03 00 00 00", {3},
          UnknownSubTlv("0x11")},
-        {"an empty specification", "03 00 10 00 00", {0}, ""},
-        // The first specification declares fewer bytes than its jitter needs: the jitter is
-        // not read from the bytes of the next specification.
+        {"an empty entry", "03 00 10 00 00", {0}, ""},
+        // The first entry declares fewer bytes than its jitter needs: the jitter is
+        // not read from the bytes of the next entry.
         {"nested lengths that disagree", "12 00 10 05 00 15 04 00 01 00 10 07 00 15 04 00 02 00 00 00", {0, 2},
          "Warning: unable to unpack tlv:\nTlv type '0x15' declares 4 bytes, but only 2 remain in the buffer.\n"
          "Tlv disregarded.\n\n"},
-        {"a specification past the request", "08 00 10 07 00 15 04 00 01 00 00 00", {},
+        {"an entry past the request", "08 00 10 07 00 15 04 00 01 00 00 00", {},
          "Warning: unable to unpack tlv:\nTlv type '0x10' declares 7 bytes, but only 5 remain in the buffer.\n"
          "Tlv disregarded.\n\n"},
         {"a request longer than the buffer", "20 00 10 07 00 15 04 00 01 00 00 00", {},
@@ -390,7 +390,7 @@ TEST(QosFlowRequest, ReceivedEntriesStayInsideTheirDeclaredLengths)
     EXPECT_EQ(status.All(), UnknownSubTlv("0x10") + UnknownSubTlv("0x10"));
 }
 
-TEST(QosErrorTlvs, RefusedSpecificationsReadAndPrint)
+TEST(QosErrorTlvs, RefusedEntriesReadAndPrint)
 {
     StatusCollector status;
     std::unique_ptr<QosSpecErrorTlv> error =
