@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include "controls/VirtualList.h"
-#include "platform/ui/App.h"
 
 #include <QCoreApplication>
 
@@ -146,12 +145,3 @@ BENCHMARK(PaintWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ui::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

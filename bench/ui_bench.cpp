@@ -9,12 +9,10 @@
 #include <QObject>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
 
-#include "platform/ui/App.h"
 #include "platform/ui/Wnd.h"
 
 namespace {
@@ -109,12 +107,3 @@ BENCHMARK(QueuedCallFromWorker)->UseRealTime()->Repetitions(7)->ReportAggregates
 BENCHMARK(PostedMessageFromWorker)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ui::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
