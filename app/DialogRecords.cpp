@@ -28,15 +28,31 @@ void ObserverData::SetText(const std::string& text)
     CopyToField(Text, text);
 }
 
-ObserverData MakePinFailedRecord(const std::string& errorName, int32_t verifyRetriesLeft,
-                                 int32_t unblockRetriesLeft)
+namespace {
+
+ObserverData MakePinRecord(int32_t kind, const std::string& text, int32_t verifyRetriesLeft,
+                           int32_t unblockRetriesLeft)
 {
     ObserverData data;
-    data.Kind = OBSERVER_PIN_FAILED;
-    data.SetText(errorName);
+    data.Kind = kind;
+    data.SetText(text);
     data.VerifyRetriesLeft = verifyRetriesLeft;
     data.UnblockRetriesLeft = unblockRetriesLeft;
     return data;
+}
+
+}  // namespace
+
+ObserverData MakePinStatusRecord(const std::string& statusName, int32_t verifyRetriesLeft,
+                                 int32_t unblockRetriesLeft)
+{
+    return MakePinRecord(OBSERVER_PIN_STATUS, statusName, verifyRetriesLeft, unblockRetriesLeft);
+}
+
+ObserverData MakePinFailedRecord(const std::string& errorName, int32_t verifyRetriesLeft,
+                                 int32_t unblockRetriesLeft)
+{
+    return MakePinRecord(OBSERVER_PIN_FAILED, errorName, verifyRetriesLeft, unblockRetriesLeft);
 }
 
 bool IsTextFormWord(const std::string& value)

@@ -35,6 +35,9 @@ struct ObserverData {
     void SetText(const std::string& text);
 };
 
+// The record of PIN1's status (OBSERVER_PIN_STATUS): its name and retries left.
+ObserverData MakePinStatusRecord(const std::string& statusName, int32_t verifyRetriesLeft,
+                                 int32_t unblockRetriesLeft);
 // The record of a PIN operation the module refused: `errorName` is the QMI error's name
 // (QmiErrorNames), the counts those of the response's retries, -1 when it had none.
 ObserverData MakePinFailedRecord(const std::string& errorName, int32_t verifyRetriesLeft,

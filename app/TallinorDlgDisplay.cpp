@@ -41,14 +41,7 @@ void TallinorDlg::NotifyObservers(const ObserverData& data)
 
 void TallinorDlg::NotifyPin1Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries)
 {
-    ObserverData data;
-    data.Kind = OBSERVER_PIN_STATUS;
-    const std::string name = PinStatusName(status);
-    if (name.size() < sizeof data.Text)
-        data.SetText(name);
-    data.VerifyRetriesLeft = verifyRetries;
-    data.UnblockRetriesLeft = unblockRetries;
-    NotifyObservers(data);
+    NotifyObservers(MakePinStatusRecord(PinStatusName(status), verifyRetries, unblockRetries));
 }
 
 void TallinorDlg::UpdatePin1Status(uint8_t status)

@@ -31,15 +31,6 @@ ObserverData DeviceState(int32_t value)
     return data;
 }
 
-ObserverData PinStatus(const std::string& name, int32_t verify, int32_t unblock)
-{
-    ObserverData data;
-    data.Kind = OBSERVER_PIN_STATUS;
-    data.SetText(name);
-    data.VerifyRetriesLeft = verify;
-    data.UnblockRetriesLeft = unblock;
-    return data;
-}
 
 ObserverData PinActions(int32_t status)
 {
@@ -224,7 +215,7 @@ TEST_F(PinDialog, ThePinStatusRecordSetsTheRadioButtonsAndThePin1Lines)
     Ready();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        dlg.Update(PinStatus(row.name, 3, 10));
+        dlg.Update(MakePinStatusRecord(row.name, 3, 10));
         EXPECT_EQ(dlg.IsDlgButtonChecked(row.checked), BST_CHECKED);
         EXPECT_TRUE(Enabled(row.checked));
         EXPECT_EQ(dlg.IsDlgButtonChecked(row.other), BST_UNCHECKED);
@@ -234,7 +225,7 @@ TEST_F(PinDialog, ThePinStatusRecordSetsTheRadioButtonsAndThePin1Lines)
         EXPECT_EQ(Text(1221), "Unblock Retries Left: 10");
     }
     // A text that fills its field without a terminator is read up to the field's end.
-    ObserverData full = PinStatus("", 0, 2);
+    ObserverData full = MakePinStatusRecord("", 0, 2);
     std::memset(full.Text, 'A', sizeof full.Text);
     dlg.Update(full);
     EXPECT_EQ(Text(1218), "Status: " + std::string(64, 'A'));
@@ -269,7 +260,7 @@ TEST_F(PinDialog, SubmitSendsTheActionsTextThenThePinStatusAndEmptiesTheValues)
         SCOPED_TRACE(std::string(row.action) + " " + row.pin);
         main.requests.clear();
         sleeps.sleeps.clear();
-        dlg.Update(PinStatus(row.status, 3, 10));
+        dlg.Update(MakePinStatusRecord(row.status, 3, 10));
         Choose(1298, row.action);
         Choose(1272, row.pin);
         Type(1296, row.first);
@@ -309,7 +300,7 @@ TEST_F(PinDialog, SubmitNeverSendsAValueTheUserDidNotGiveButStillAsksForThePinSt
         sleeps.sleeps.clear();
         boxes.Clear();
         if (*row.status)
-            dlg.Update(PinStatus(row.status, 3, 10));
+            dlg.Update(MakePinStatusRecord(row.status, 3, 10));
         else
             for (int id : {kDisable, kEnable})
                 dlg.CheckDlgButton(id, BST_UNCHECKED);
@@ -352,7 +343,7 @@ TEST_F(PinDialog, ShowingOrHidingAppliesTheStoredPin1StatusAndTheReadyFlag)
 TEST_F(PinDialog, EnterNeverSubmitsAndEscapeOrTheCloseBoxHides)
 {
     Ready();
-    dlg.Update(PinStatus("Pin Enabled, Not Verified", 3, 10));
+    dlg.Update(MakePinStatusRecord("Pin Enabled, Not Verified", 3, 10));
     Choose(1298, "Verify PIN");
     ui::test::Activate(dlg);
     Item(1296).SetFocus();
@@ -374,7 +365,7 @@ TEST_F(PinDialog, EnterNeverSubmitsAndEscapeOrTheCloseBoxHides)
 TEST_F(PinDialog, ARefusedPinIsShownWithTheTriesLeft)
 {
     Ready();
-    dlg.Update(PinStatus("Pin Enabled, Not Verified", 3, 10));
+    dlg.Update(MakePinStatusRecord("Pin Enabled, Not Verified", 3, 10));
     dlg.Update(MakePinFailedRecord("Incorrect Pin", 2, 10));
     Choose(1298, "Verify PIN");
     Type(1296, "1111");
@@ -404,7 +395,7 @@ TEST_F(PinDialog, TheHiddenButtonAsksTheMainWindowForItsErrorBox)
 TEST_F(PinDialog, Looks)
 {
     Ready();
-    dlg.Update(PinStatus("Pin Enabled, Verified", 3, 10));
+    dlg.Update(MakePinStatusRecord("Pin Enabled, Verified", 3, 10));
     dlg.SetDlgItemText(1219, "Status: Pin Enabled, Not Verified");
     dlg.SetDlgItemText(1222, "Verify Retries Left: 3");
     dlg.SetDlgItemText(1223, "Unblock Retries Left: 10");
