@@ -439,7 +439,7 @@ bool Message::ParseIPv4(const std::string& text, uint32_t& value) const
     ScanDottedQuad(text, parts);
     if (DottedQuadValue(parts, value))
         return true;
-    PublishWarning(IPv4Warning(text, "values"));
+    PublishWarning(IPv4Warning(ShownValue(text), "values"));
     return false;
 }
 
@@ -457,7 +457,7 @@ bool Message::ParseIPv6(const std::string& text, std::vector<uint16_t>& value) c
     PublishWarning("Warning: unable to extract IPv6 address:\n"
                    "Addresses should be formatted as 'xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx'. \n"
                    "The string recieved was '" +
-                   text + "'.\n\n");
+                   ShownValue(text) + "'.\n\n");
     return false;
 }
 
@@ -494,8 +494,15 @@ bool Message::BuildFromString(const std::string& body)
     givenFields.clear();
     if (def != nullptr && !def->firstAttribute.empty())
         expectedAttribute = def->firstAttribute;
+    const bool built = BuildAttributes(body);
+    attributeHidden = valueHidden = false;
+    return built;
+}
 
+bool Message::BuildAttributes(const std::string& body)
+{
     WordReader words(body);
+    WordMask mask(buildProgress);  // the words as the warnings may quote them
     std::string_view name;
     if (!words.Next(name)) {
         if (expectedAttribute.empty())
@@ -506,13 +513,11 @@ bool Message::BuildFromString(const std::string& body)
     const AttributeMap& attributes = GetAttributeMap();
     for (;;) {
         currentAttribute.assign(name);
-        const auto setter = attributes.find(currentAttribute);
-        // Where a secret is expected, a word out of place may well be the secret itself; and
-        // in a class with secrets, so may any word that names no attribute (the secret's name
-        // left out or misspelt).
-        const bool mayBeSecret = (IsSecretAttributeName(expectedAttribute) && expectedAttribute != currentAttribute) ||
-                                 (setter == attributes.end() && buildProgress.classHasSecrets);
-        const std::string shown = mayBeSecret ? "********" : currentAttribute;
+        // Where a secret is expected, a word out of place may well be the secret itself.
+        if (IsSecretAttributeName(expectedAttribute) && expectedAttribute != currentAttribute)
+            buildProgress.secretWords.push_back(buildProgress.acceptedWords);
+        attributeHidden = mask.Hides(name);
+        const std::string shown = QuotedWord(name, attributeHidden);
         std::string_view valueWord;
         if (!words.Next(valueWord)) {
             Warn(BUILD_WARNING, "The message string attribute, " + shown + ", has no associated value.");
@@ -525,10 +530,12 @@ bool Message::BuildFromString(const std::string& body)
             Warn(BUILD_WARNING, detail + "'.\nAttribute found was '" + shown + "'.");
             return false;
         }
+        const auto setter = attributes.find(currentAttribute);
         if (setter == attributes.end()) {
             Warn(BUILD_WARNING, "Unknown attribute '" + shown + "' found.");
             return false;
         }
+        valueHidden = mask.Hides(valueWord);
         std::string value(valueWord);
         if (!ApplyAttribute(setter->second, value))
             return false;
@@ -546,6 +553,11 @@ bool Message::BuildFromString(const std::string& body)
     }
 }
 
+std::string Message::ShownValue(const std::string& value) const
+{
+    return QuotedWord(value, valueHidden);
+}
+
 bool Message::ApplyAttribute(const AttributeSetter& setter, std::string& value)
 {
     if (setter.field == nullptr)
@@ -559,7 +571,8 @@ bool Message::ApplyAttribute(const AttributeSetter& setter, std::string& value)
     }
     if (setter.list == nullptr) {
         if (std::find(givenFields.begin(), givenFields.end(), &f) != givenFields.end()) {
-            Warn(BUILD_WARNING, "Attribute '" + currentAttribute + "' found more than once.");
+            Warn(BUILD_WARNING,
+                 "Attribute '" + QuotedWord(currentAttribute, attributeHidden) + "' found more than once.");
             return false;
         }
     }
@@ -591,8 +604,8 @@ bool Message::ApplyAttribute(const AttributeSetter& setter, std::string& value)
         case FieldKind::U32: {
             uint64_t number = 0;
             if (!ScanInteger(value, number)) {
-                Warn(BUILD_WARNING, "The value of attribute '" + currentAttribute + "', '" + value +
-                                        "', is not a number.");
+                Warn(BUILD_WARNING, "The value of attribute '" + QuotedWord(currentAttribute, attributeHidden) +
+                                        "', '" + ShownValue(value) + "', is not a number.");
                 return false;
             }
             if (f.kind == FieldKind::U16 || f.kind == FieldKind::Count16)
@@ -621,8 +634,8 @@ bool Message::ApplyAttribute(const AttributeSetter& setter, std::string& value)
             if (value == "NULL" && !f.noNullWord)
                 value.clear();
             if (f.MaxChars() != 0 && value.size() > f.MaxChars()) {
-                Warn(BUILD_WARNING, "The value of attribute '" + currentAttribute + "' is " +
-                                        std::to_string(value.size()) +
+                Warn(BUILD_WARNING, "The value of attribute '" + QuotedWord(currentAttribute, attributeHidden) +
+                                        "' is " + std::to_string(value.size()) +
                                         " characters long; its length field holds at most " +
                                         std::to_string(f.MaxChars()) + ".");
                 return false;
@@ -823,6 +836,7 @@ const TlvMap& Message::GetTlvMap() const
 
 void Message::ReportAttributeOrderError(std::string name)
 {
-    Warn(BUILD_WARNING, "Expected attribute '" + currentAttribute + "' to follow attribute '" + name +
+    Warn(BUILD_WARNING, "Expected attribute '" + QuotedWord(currentAttribute, attributeHidden) +
+                            "' to follow attribute '" + name +
                             "'.\nPrevious attribute was '" + previousAttribute + "'.");
 }

@@ -127,10 +127,13 @@
 // - Secrets: a field whose name or attribute ends in "Password", "PinValue" or "PukValue"
 //   must be a Masked string (the table is refused otherwise). Its bytes show as "**" in
 //   PrintBuffer, and the warnings show its value as "********": dump a request with
-//   Message::PrintBuffer, never with MsgBuf::Print. In a class with a masked field, the
-//   warnings of a refused text also mask every word that names no attribute and every value
-//   after the last one the build accepted (MaskSecretValues): with its name misspelt or left
-//   out, a secret stands just there.
+//   Message::PrintBuffer, never with MsgBuf::Print. Every warning of a refused text quotes
+//   its words by one rule (WordMask, which the factory's repetition of the text follows
+//   too): in a class with a masked field, every word that names no attribute and every
+//   value after the last one the build accepted is masked, since with its name misspelt or
+//   left out a secret stands just there; in any class, the word after one that ends like a
+//   secret attribute name in any letter case, and every later word that names no attribute.
+//   A hand-written setter quotes its value through ShownValue.
 // - A table that cannot work (a list without its count, one attribute twice, a pack order
 //   that leaves out a TLV) throws std::logic_error when it is built: at static
 //   initialisation, through QMI_REGISTER_MESSAGE.
@@ -223,6 +226,9 @@ protected:
     // message's buffer and positioned after the header. Null, with a warning, when tlvBytes
     // does not fit the 16-bit length field.
     MsgBuf* BeginPack(std::size_t tlvBytes);
+    // A value given to a setter as the setter's warnings may quote it: "********" where the
+    // text form's masking rule hides it (WordMask), else the value itself.
+    std::string ShownValue(const std::string& value) const;
 
     uint8_t serviceType;
     uint16_t messageType;
@@ -236,6 +242,7 @@ protected:
 
 private:
     MsgBuf* KeepBuffer(MsgBuf&& buffer);
+    bool BuildAttributes(const std::string& body);
     bool ApplyAttribute(const AttributeSetter& setter, std::string& value);
     // True when the class has a masked field (a password, PIN or PUK).
     bool HasSecretFields() const;
@@ -248,6 +255,8 @@ private:
     ByteRanges secretBytes;                     // where the packed or read secrets lie
     std::vector<const FieldDef*> givenFields;   // the fields filled by the text build
     BuildProgress buildProgress;
+    bool attributeHidden = false;  // while building: the warnings mask the current attribute's name
+    bool valueHidden = false;      // and its value
 };
 
 // The base of every response: the result TLV 0x02 (Fields<C>::ResultCodeTlv()). Its fields

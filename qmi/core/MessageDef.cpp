@@ -1,6 +1,7 @@
 #include "qmi/core/MessageDef.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <string_view>
 
@@ -110,10 +111,37 @@ void TlvMap::Insert(uint8_t type, const TlvParser& parser)
 
 bool IsSecretAttributeName(std::string_view name)
 {
-    for (std::string_view ending : {"Password", "PinValue", "PukValue"})
-        if (name.size() >= ending.size() && name.substr(name.size() - ending.size()) == ending)
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    for (std::string_view ending : {"password", "pinvalue", "pukvalue"})
+        if (name.size() >= ending.size() &&
+            std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                       [&](char e, char c) { return e == lower(c); }))
             return true;
     return false;
+}
+
+bool WordMask::Hides(std::string_view word)
+{
+    const std::size_t k = index++;
+    const bool secret =
+        std::find(progress.secretWords.begin(), progress.secretWords.end(), k) != progress.secretWords.end();
+    bool hidden = false;
+    if (k < progress.acceptedWords || secret)
+        hidden = secret;
+    else if (afterSecretName)
+        hidden = true;
+    else if (progress.attributes != nullptr && progress.attributes->count(std::string(word)) != 0)
+        hidden = false;
+    else
+        hidden = progress.classHasSecrets || secretNameSeen;
+    afterSecretName = IsSecretAttributeName(word);
+    secretNameSeen = secretNameSeen || afterSecretName;
+    return hidden;
+}
+
+std::string QuotedWord(std::string_view word, bool hidden)
+{
+    return hidden ? "********" : std::string(word);
 }
 
 std::string MaskSecretValues(const std::string& text, const BuildProgress* progress)
@@ -136,39 +164,25 @@ std::string MaskSecretValues(const std::string& text, const BuildProgress* progr
                (progress != nullptr && ((at > open && at < bodyBegin) || (at >= bodyEnd && at < close)));
     };
 
+    const BuildProgress nothingBuilt;
+    WordMask mask(progress != nullptr ? *progress : nothingBuilt);
     std::string masked;
     masked.reserve(text.size());
-    bool afterSecretName = false;
-    std::size_t bodyWord = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < text.size();) {
         if (isSeparator(i)) {
-            masked += text[i++];
+            ++i;
             continue;
         }
         std::size_t end = i;
         while (end < text.size() && !isSeparator(end))
             ++end;
         const std::string_view word(text.data() + i, end - i);
-        bool hide = afterSecretName;
-        if (progress != nullptr) {
-            const bool inBody = i >= bodyBegin && i < bodyEnd;
-            if (i < open)
-                hide = false;  // the registered name
-            else if (inBody && bodyWord < progress->acceptedWords)
-                hide = std::find(progress->secretWords.begin(), progress->secretWords.end(), bodyWord) !=
-                       progress->secretWords.end();
-            else if (progress->attributes != nullptr && progress->attributes->count(std::string(word)) != 0)
-                hide = false;
-            else
-                hide = hide || progress->classHasSecrets;
-            if (inBody)
-                ++bodyWord;
-        }
-        masked += hide ? std::string_view("********") : word;
-        afterSecretName = afterSecretName || IsSecretAttributeName(word);
-        i = end;
+        masked.append(text, at, i - at);
+        masked += QuotedWord(word, (progress == nullptr || i > open) && mask.Hides(word));  // the name shown
+        at = i = end;
     }
+    masked.append(text, at, std::string::npos);
     return masked;
 }
 

@@ -296,28 +296,51 @@ public:
     TlvMap tlvMap;
 };
 
-// True for the attribute names whose values are secret (passwords, PINs, PUKs): the text
-// form's values of these attributes are never repeated in a status text.
+// True for the words that name a secret attribute (passwords, PINs, PUKs): those ending in
+// "Password", "PinValue" or "PukValue", in any letter case. The word after one is never
+// repeated in a status text.
 bool IsSecretAttributeName(std::string_view name);
 
-// How far the build of a refused request text got, for the warning that repeats the text.
+// How far the build of a refused request text got, for the warnings that quote its words.
 struct BuildProgress {
     std::size_t acceptedWords = 0;         // the body's words up to the last value accepted
-    std::vector<std::size_t> secretWords;  // among them, the values of secret fields
+    std::vector<std::size_t> secretWords;  // words the build found to be secrets, or in a secret's place
     bool classHasSecrets = false;          // the class has a masked field
     const AttributeMap* attributes = nullptr;  // the class's attribute names (a static table)
 };
 
+// The one rule by which every status text (the builders' warnings and the factory's
+// repetition of a refused text) shows the words of a request text. Fed the words in order
+// (the body's, then any after the body), it tells for each whether it is shown as
+// "********". The body's accepted words are shown but the secret values among them. Of the
+// later words, one among `secretWords` or right after a secret attribute name is hidden; a
+// name of the class's attributes is shown; any other word is hidden when the class has a
+// secret field, or else when it follows a secret attribute name anywhere before. `progress`
+// is read as it stands at each word, so a builder may feed the words as it reads them.
+class WordMask {
+public:
+    explicit WordMask(const BuildProgress& progress) : progress(progress) {}
+    // True when the next word, `word`, is to be hidden.
+    bool Hides(std::string_view word);
+
+private:
+    const BuildProgress& progress;
+    std::size_t index = 0;
+    bool afterSecretName = false;  // the word before names a secret attribute
+    bool secretNameSeen = false;   // a word before names one
+};
+
 // A request text ("<name> { <attribute> <value> ... }") as a status text may repeat it: every
-// word that may be a secret is replaced by "********", the rest (white space included) kept.
+// word that WordMask hides is replaced by "********", the rest (white space included) kept.
 // Words are split at white space, as the builder splits them, and at the first "{" and the
-// first "}", which delimit the body. Without `progress` (a name no class registered, or no
-// braces), every word after a secret attribute name is masked. With the progress of the
-// class's refused build: the body's accepted words are shown but the secret values among
-// them; of the later words (in the body or after it), the class's attribute names are shown
-// and every other word is masked when the class has a secret field, or else when it follows
-// a secret attribute name.
+// first "}", which delimit the body. With the progress of the class's refused build, the
+// registered name is shown and the words from the body on follow WordMask. Without it (a
+// name no class registered, or no braces), every word of the text follows WordMask with
+// nothing accepted and no attributes: each word after a secret attribute name is hidden.
 std::string MaskSecretValues(const std::string& text, const BuildProgress* progress = nullptr);
+
+// A word of a request text as a warning quotes it: "********" when `hidden`.
+std::string QuotedWord(std::string_view word, bool hidden);
 
 // The kind of the Item that describes a scalar list entry of type E.
 template <class E>

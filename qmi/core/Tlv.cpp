@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "Src/Mem/Exception.h"
+#include "qmi/core/MessageDef.h"
 #include "qmi/core/QmiStatus.h"
 #include "qmi/core/TextScan.h"
 
@@ -20,22 +21,48 @@ bool AtStreamEnd(std::istream& is)
     return is.peek() == std::istream::traits_type::eof();
 }
 
+// The stream's slot for the offset from which its words are hidden, plus one (0: none).
+int HiddenFromSlot()
+{
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
 }  // namespace
 
 Tlv::~Tlv() = default;
 
+void Tlv::HideWordsFrom(std::ios_base& stream, std::streamoff offset)
+{
+    stream.iword(HiddenFromSlot()) = static_cast<long>(offset) + 1;
+}
+
+bool Tlv::HidesNextWord(std::istream& stream)
+{
+    const long from = stream.iword(HiddenFromSlot());
+    if (from == 0)
+        return false;
+    // tellg on a stream at its end would mark it failed.
+    const std::streampos before = stream.good() ? stream.tellg() : std::streampos(-1);
+    return before == std::streampos(-1) || std::streamoff(before) >= from - 1;
+}
+
 bool Tlv::ExtractNumber(std::istream& is, const std::string& name, uint32_t& value)
 {
     std::string word;
+    const bool nameHidden = HidesNextWord(is);
     is >> word;
     if (word != name) {
-        PublishWarning(BUILD_WARNING + ("Expected field name '" + name + "'.\nField name found was '" + word +
-                                        "'.\n\n"));
+        PublishWarning(BUILD_WARNING + ("Expected field name '" + name + "'.\nField name found was '" +
+                                        QuotedWord(word, nameHidden) + "'.\n\n"));
         return false;
     }
     std::string text;
-    if (!AtStreamEnd(is))
+    valueHidden = false;
+    if (!AtStreamEnd(is)) {
+        valueHidden = HidesNextWord(is);
         is >> text;
+    }
     if (text.empty()) {
         PublishWarning(BUILD_WARNING + ("The message string field, " + name + ", has no associated value.\n\n"));
         return false;
@@ -59,6 +86,7 @@ bool Tlv::ExtractNumber(std::istream& is, const std::string& name, uint32_t& val
     } else {
         ok = ScanUnsigned(text, 10, number);
     }
+    valueHidden = false;
     if (!ok) {
         PublishWarning(BUILD_WARNING + ("Error extracting the value for field, " + name + ".\n\n"));
         return false;
@@ -71,16 +99,18 @@ bool Tlv::ExtractIPv6(std::istream& is, IPV6ADDR& address)
 {
     std::string name;
     std::string text;
-    is >> name >> text;
+    is >> name;
+    const bool hidden = HidesNextWord(is);
+    is >> text;
     std::string expanded = text;
     if (!ExpandIPv6(expanded))
         PublishWarning(IPV6_WARNING + ("If 0s are omitted, addresses should be formatted as "
                                        "'xxxx::xxxx:xxxx:xxxx:xxxx'. \nThe string recieved was '" +
-                                       text + "'.\n\n"));
+                                       QuotedWord(text, hidden) + "'.\n\n"));
     bool more = false;
     if (ScanHexGroups(expanded, address.groups, more) == 8 && !more)
         return true;
-    PublishWarning(IPV6_WARNING + ("The string recieved was '" + expanded + "'.\n\n"));
+    PublishWarning(IPV6_WARNING + ("The string recieved was '" + QuotedWord(expanded, hidden) + "'.\n\n"));
     return false;
 }
 
@@ -115,7 +145,7 @@ bool Tlv::ParseIPv4(const std::string& text, uint32_t& value)
         return false;
     if (DottedQuadValue(parts, value))
         return true;
-    PublishWarning(IPv4Warning(text, "value"));
+    PublishWarning(IPv4Warning(QuotedWord(text, valueHidden), "value"));
     return false;
 }
 
@@ -137,7 +167,7 @@ bool Tlv::ParseBinary(const std::string& text, uint32_t& value)
             PublishWarning(std::string("Warning: unable to extract binary:\n"
                                        "Binary strings should include only 0's and 1's.\n"
                                        "The string recieved included '") +
-                           c + "'.\n\n");
+                           QuotedWord(std::string_view(&c, 1), valueHidden) + "'.\n\n");
             return false;
         }
         value = value << 1 | static_cast<uint32_t>(c - '0');

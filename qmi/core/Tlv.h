@@ -56,12 +56,21 @@ public:
         return true;
     }
 
+    // The text form's masking rule (WordMask) for a request text read as a stream: its
+    // builder marks the stream with the offset from which every word is hidden in warnings
+    // (the end of the last word shown); a reader asks before it reads a word. A stream past
+    // its end or failed hides whenever the text hides anything.
+    static void HideWordsFrom(std::ios_base& stream, std::streamoff offset);
+    static bool HidesNextWord(std::istream& stream);
+
 protected:
     uint8_t type;
     uint16_t length = 0;
 
 private:
     bool ExtractNumber(std::istream& is, const std::string& name, uint32_t& value);
+
+    bool valueHidden = false;  // while reading a value: its warnings mask it
 };
 
 // A TLV that holds values; whoever builds or reads it sets its length.

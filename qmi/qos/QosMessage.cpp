@@ -3,7 +3,10 @@
 #include <ostream>
 #include <sstream>
 
+#include "qmi/core/MessageDef.h"
 #include "qmi/core/QmiStatus.h"
+#include "qmi/core/TextScan.h"
+#include "qmi/core/Tlv.h"
 #include "qmi/core/TransactionId.h"
 
 namespace {
@@ -26,11 +29,15 @@ bool QosMessage::BuildFromString(const std::string& body)
     transactionId = GetNextTransactionId();
     const QosTable& table = tlvs.Table();
     std::istringstream is(body);
+    HideSecrets(body, is);
     std::string word;
-    while (is >> word) {
+    for (;;) {
+        const bool hidden = Tlv::HidesNextWord(is);
+        if (!(is >> word))
+            break;
         const int row = table.IndexOf(word);
         if (row < 0) {
-            PublishWarning(BUILD_WARNING + ("Unknown tlv '" + word + "' found.\n\n"));
+            PublishWarning(BUILD_WARNING + ("Unknown tlv '" + QuotedWord(word, hidden) + "' found.\n\n"));
             return false;
         }
         if (!tlvs.Build(static_cast<std::size_t>(row), is))
@@ -41,6 +48,22 @@ bool QosMessage::BuildFromString(const std::string& body)
         return false;
     }
     return Pack();
+}
+
+void QosMessage::HideSecrets(const std::string& body, std::ios_base& stream) const
+{
+    // The warnings follow the rule of the repeated text, for this build's progress (nothing
+    // accepted word by word): every word from the first one it hides on is hidden.
+    WordMask mask(GetBuildProgress());
+    WordReader words(body);
+    std::size_t shownEnd = 0;
+    for (std::string_view word; words.Next(word);) {
+        if (mask.Hides(word)) {
+            Tlv::HideWordsFrom(stream, static_cast<std::streamoff>(shownEnd));
+            return;
+        }
+        shownEnd = static_cast<std::size_t>(word.data() - body.data()) + word.size();
+    }
 }
 
 bool QosMessage::Pack()

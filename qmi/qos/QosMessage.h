@@ -69,6 +69,11 @@ protected:
     static const QosTable& NoTlvs();
 
     QosTlvSet tlvs;
+
+private:
+    // Marks the stream of `body` for the warnings of the TLV readers: the words they may not
+    // quote (Tlv::HideWordsFrom).
+    void HideSecrets(const std::string& body, std::ios_base& stream) const;
 };
 
 // A QOS response: the result TLV 0x02 (QosRow::Result) and its accessors. Its fields read

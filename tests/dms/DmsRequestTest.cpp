@@ -90,7 +90,7 @@ TEST(DmsRequests, RefusedTextsAndTheirWarnings)
          build + "Expected attribute 'ProtectionSetting' to follow attribute 'PinId'.\n"
                  "Attribute found was 'PinValue'.\n\n"},
         {"QMI_DMS_UIM_SET_PIN_PROTECTION_REQ { PinId 1 ProtectionSetting on PinValue 1234 }",
-         build + "The value of attribute 'ProtectionSetting', 'on', is not a number.\n\n"},
+         build + "The value of attribute 'ProtectionSetting', '********', is not a number.\n\n"},
         {"QMI_DMS_UIM_UNBLOCK_PIN_REQ { PinId 1 PukValue 12345678 }",
          build + "Expected attribute 'NewPinValue' to follow attribute 'PukValue'.\nReached end of message string.\n\n"},
         // Where a PIN is expected, the word found may be one: it is masked.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "Src/Mem/TRCPointer.h"
@@ -135,7 +136,7 @@ TEST(BuildTest, RefusedTextsGiveOneWarningAndNoMessage)
          BUILD + "Expected attribute 'ProfileIndex' to follow attribute 'ProfileType'.\n"
                  "Reached end of message string.\n\n"},
         // In a class with secrets, a word that is no attribute name may be a secret: it is masked,
-        // and so is every value after the last one accepted.
+        // and so is every value after the last one accepted, in the setter's own warning too.
         {"TEST_MODIFY_PROFILE_REQ", "ProfileTyp 0",
          BUILD + "Expected attribute 'ProfileType'.\nAttribute found was '********'.\n\n", "******** ********"},
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0 ApnName x",
@@ -154,22 +155,23 @@ TEST(BuildTest, RefusedTextsGiveOneWarningAndNoMessage)
         {"TEST_MODIFY_PROFILE_REQ", start + "ApnName a ApnName b",
          BUILD + "Attribute 'ApnName' found more than once.\n\n", start + "ApnName a ApnName ********"},
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType x ProfileIndex 1",
-         BUILD + "The value of attribute 'ProfileType', 'x', is not a number.\n\n",
+         BUILD + "The value of attribute 'ProfileType', '********', is not a number.\n\n",
          "ProfileType ******** ProfileIndex ********"},
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0x ProfileIndex 1",
-         BUILD + "The value of attribute 'ProfileType', '0x', is not a number.\n\n",
+         BUILD + "The value of attribute 'ProfileType', '********', is not a number.\n\n",
          "ProfileType ******** ProfileIndex ********"},
         {"TEST_MODIFY_PROFILE_REQ", "ProfileType 0 ProfileIndex -0xg",
-         BUILD + "The value of attribute 'ProfileIndex', '-0xg', is not a number.\n\n",
+         BUILD + "The value of attribute 'ProfileIndex', '********', is not a number.\n\n",
          "ProfileType 0 ProfileIndex ********"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "PrimaryDnsIpv4AddrPref 1.2.3", ipv4 + "1.2.3'.\n\n",
+        {"TEST_MODIFY_PROFILE_REQ", start + "PrimaryDnsIpv4AddrPref 1.2.3", ipv4 + "********'.\n\n",
          start + "PrimaryDnsIpv4AddrPref ********"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "PrimaryDnsIpv4AddrPref 1.2.3.256", ipv4 + "1.2.3.256'.\n\n",
+        {"TEST_MODIFY_PROFILE_REQ", start + "PrimaryDnsIpv4AddrPref 1.2.3.256", ipv4 + "********'.\n\n",
          start + "PrimaryDnsIpv4AddrPref ********"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref ::1", ipv6 + "::1'.\n\n", start + "Ipv6AddrPref ********"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref 1:2:3:4:5:6:7:8:9", ipv6 + "1:2:3:4:5:6:7:8:9'.\n\n",
+        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref ::1", ipv6 + "********'.\n\n",
          start + "Ipv6AddrPref ********"},
-        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref 1:2:3:4:5:6:7:12345", ipv6 + "1:2:3:4:5:6:7:12345'.\n\n",
+        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref 1:2:3:4:5:6:7:8:9", ipv6 + "********'.\n\n",
+         start + "Ipv6AddrPref ********"},
+        {"TEST_MODIFY_PROFILE_REQ", start + "Ipv6AddrPref 1:2:3:4:5:6:7:12345", ipv6 + "********'.\n\n",
          start + "Ipv6AddrPref ********"},
         {"TEST_MODIFY_PROFILE_REQ", start + "ApnName " + std::string(70000, 'a'),
          PACK + "Tlv 'ApnNameTlv' would hold 70000 bytes; its length field holds at most 65535.\n\n"},
@@ -259,16 +261,26 @@ TEST(BuildTest, RequestsPrintInTableOrderWithSecretsMasked)
 
 // No status text and no dump repeats a password, PIN or PUK, however the text is malformed:
 // a secret attribute name misspelt or left out, a brace in a secret, a value that ends like a
-// secret attribute name, text after the body.
+// secret attribute name, text after the body; in a request of any service.
 TEST(BuildTest, SecretsStayOutOfWarningsAndDumps)
 {
     struct Case {
         std::string text;
         std::vector<std::string> secrets;
         std::string repeated;  // the text as the factory's last warning repeats it
+        // When given: every warning published before the factory's, in order.
+        std::optional<std::vector<std::string>> warnings = std::nullopt;
     };
+    using Warnings = std::vector<std::string>;
     const std::string profile = "TEST_MODIFY_PROFILE_REQ { ProfileType 0 ProfileIndex 1 ";
     const std::string pin = "TEST_VERIFY_PIN_REQ { PinId 1 ";
+    const std::string start = "QMI_WDS_START_NETWORK_INTERFACE_REQ { ";
+    const std::string ipv4 =
+        "Warning: unable to extract IPv4 address:\nAddresses should be formatted as 'w.x.y.z', where the values of "
+        "w, x, y and z are 0 to 255 inclusive.\nThe string recieved was '********'.\n\n";
+    const std::string ipv6 =
+        "Warning: unable to extract IPv6 address:\nAddresses should be formatted as "
+        "'xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx'. \nThe string recieved was '********'.\n\n";
     const std::vector<Case> cases = {
         {profile + "Username u Pasword hunter2 }", {"hunter2"}, profile + "Username u ******** ******** }"},
         {profile + "Username u hunter2 }", {"hunter2"}, profile + "Username u ******** }"},
@@ -292,6 +304,50 @@ TEST(BuildTest, SecretsStayOutOfWarningsAndDumps)
         {"TEST_VERIFY_PN_REQ { PinId 1 PinValue 4321 }", {"4321"}, "TEST_VERIFY_PN_REQ { PinId 1 PinValue ******** }"},
         {"TEST_VERIFY_PN_REQ { PinValue hun{ter2 }", {"hun", "ter2"}, "TEST_VERIFY_PN_REQ { PinValue ******** }"},
         {"X NewPinValue 4321 Password abc", {"4321", "abc"}, "X NewPinValue ******** ******** ********"},
+        // In a class with a secret, a setter's refusal masks the value, as the repetition does:
+        // it may be the secret, its name left out.
+        {start + "TechPref hunter2 }", {"hunter2"}, start + "TechPref ******** }",
+         Warnings{BUILD + "The value of attribute 'TechPref', '********', is not a number.\n\n"}},
+        {start + "PrimaryDnsPref hunter2 }", {"hunter2"}, start + "PrimaryDnsPref ******** }", Warnings{ipv4}},
+        {start + "PrimaryDnsPref 1.2.3.999 }", {"999"}, start + "PrimaryDnsPref ******** }", Warnings{ipv4}},
+        {"QMI_WDS_CREATE_PROFILE_REQ { ProfileType 0 Ipv6AddrPref hunter2 }", {"hunter2"},
+         "QMI_WDS_CREATE_PROFILE_REQ { ProfileType 0 Ipv6AddrPref ******** }", Warnings{ipv6}},
+        {"QMI_DMS_UIM_VERIFY_PIN_REQ { PinId s3cr3t PinValue 1234 }", {"s3cr3t", "1234"},
+         "QMI_DMS_UIM_VERIFY_PIN_REQ { PinId ******** PinValue ******** }",
+         Warnings{BUILD + "The value of attribute 'PinId', '********', is not a number.\n\n"}},
+        // After the build stopped, the word after a secret name is masked even where it names
+        // an attribute.
+        {"QMI_DMS_UIM_UNBLOCK_PIN_REQ { PinI 1 PukValue NewPinValue }", {"NewPinValue"},
+         "QMI_DMS_UIM_UNBLOCK_PIN_REQ { ******** ******** PukValue ******** }",
+         Warnings{BUILD + "Expected attribute 'PinId'.\nAttribute found was '********'.\n\n"}},
+        // Without a secret field, a word after one that ends like a secret name is masked by
+        // every warning, the QOS builder's too.
+        {"QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 5PinValue 4711 }", {"4711"},
+         "QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 5PinValue ******** }",
+         Warnings{BUILD + "Unknown tlv '********' found.\n\n"}},
+        {"QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 7Password QosIdentifierTlv hunter2 1 }",
+         {"hunter2"},
+         "QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 7Password ******** ******** ******** }",
+         Warnings{BUILD + "Expected field name 'QosIdentifier'.\nField name found was '********'.\n\n"}},
+        {"QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 7Password QosIdentifierTlv QosIdentifier "
+         "1.2.3.999 }",
+         {"999"},
+         "QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 7Password ******** ******** ******** }",
+         Warnings{"Warning: unable to extract IPv4 address:\nAddresses should be formatted as 'w.x.y.z', where the "
+                  "value of w, x, y and z are 0 to 255 inclusive.\nThe string recieved was '********'.\n\n",
+                  BUILD + "Error extracting the value for field, QosIdentifier.\n\n"}},
+        {"QMI_WDS_GET_PROFILE_SETTINGS_REQ { ProfileType 1Password hunter2 }", {"hunter2"},
+         "QMI_WDS_GET_PROFILE_SETTINGS_REQ { ProfileType 1Password ******** }",
+         Warnings{BUILD + "The message string attribute, ********, has no associated value.\n\n"}},
+        // A secret name in any letter case.
+        {"QMI_WDS_START_NETWORK_INTERFACE_REQ password hunter2", {"hunter2"},
+         "QMI_WDS_START_NETWORK_INTERFACE_REQ password ********", Warnings{}},
+        {"QMI_WDS_GET_PROFILE_LIST_REQ { PASSWORD hunter2 }", {"hunter2"},
+         "QMI_WDS_GET_PROFILE_LIST_REQ { PASSWORD ******** }",
+         Warnings{BUILD + "Unknown attribute 'PASSWORD' found.\n\n"}},
+        {"QMI_WDS_GET_PROFILE_LIST_REQ { pinvalue 1234 }", {"1234"},
+         "QMI_WDS_GET_PROFILE_LIST_REQ { pinvalue ******** }",
+         Warnings{BUILD + "Unknown attribute 'pinvalue' found.\n\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -303,6 +359,9 @@ TEST(BuildTest, SecretsStayOutOfWarningsAndDumps)
             for (const std::string& secret : c.secrets)
                 EXPECT_EQ(text.find(secret), std::string::npos) << text;
         EXPECT_NE(texts.back().find("\n\n" + c.repeated + "\n"), std::string::npos) << texts.back();
+        if (c.warnings) {
+            EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.end() - 1), *c.warnings);
+        }
     }
 
     // Where a secret is expected, the word found in its place is not shown.

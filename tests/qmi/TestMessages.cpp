@@ -94,7 +94,8 @@ bool TestAbortReq::SetTxId(std::string& value)
 {
     uint64_t number = 0;
     if (!ScanInteger(value, number) || static_cast<uint16_t>(number) == 0) {
-        PublishWarning("Warning: unable to build message:\nTxId '" + value + "' names no transaction.\n\n");
+        PublishWarning("Warning: unable to build message:\nTxId '" + ShownValue(value) +
+                       "' names no transaction.\n\n");
         return false;
     }
     txId = static_cast<uint16_t>(number);

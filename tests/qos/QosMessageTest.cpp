@@ -315,6 +315,24 @@ TEST(QosResponses, ReceivedBytesReadIntoAccessorsAndPrint)
              EXPECT_EQ(granted.GetIpFlowLatency(2), 0u);
              EXPECT_FALSE(granted.IsIpFlowJitterPresent(2));
          }},
+        // A flow of two entries: the accessors read the first one, never the second.
+        {"granted QoS of two flow entries",
+         "02 01 00 25 00 2D 00 02 04 00 00 00 00 00 10 23 00 10 0B 00 10 01 00 01 14 04 00 64 00 00 00 "
+         "10 12 00 10 01 00 02 14 04 00 C8 00 00 00 15 04 00 05 00 00 00",
+         std::string("QMI_QOS_GET_GRANTED_QOS_RESP\n{\n") + RESULT_LINES +
+             "  TxQosFlowGrantedTlv\n  QosFlowSpecTlv\n  IndexTlv\n    Index  1\n  IpFlowLatencyTlv\n"
+             "    IpFlowLatency  100\n  QosFlowSpecTlv\n  IndexTlv\n    Index  2\n  IpFlowLatencyTlv\n"
+             "    IpFlowLatency  200\n  IpFlowJitterTlv\n    IpFlowJitter  5\n}\n\n",
+         "",
+         [](const TRCPointer<Message>& m) {
+             const auto& granted = As<QOSGetGrantedQosRsp>(m);
+             EXPECT_TRUE(granted.IsFlowSpecIndexPresent(0));
+             EXPECT_EQ(granted.GetFlowSpecIndex(0), 1);
+             EXPECT_TRUE(granted.IsIpFlowLatencyPresent(0));
+             EXPECT_EQ(granted.GetIpFlowLatency(0), 100u);
+             EXPECT_FALSE(granted.IsIpFlowJitterPresent(0));
+             EXPECT_EQ(granted.GetIpFlowJitter(0), 0u);
+         }},
         {"granted QoS without flows", "02 01 00 25 00 07 00 02 04 00 00 00 00 00",
          std::string("QMI_QOS_GET_GRANTED_QOS_RESP\n{\n") + RESULT_LINES + "}\n\n", "",
          [](const TRCPointer<Message>& m) {

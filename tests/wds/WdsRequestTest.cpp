@@ -273,18 +273,18 @@ TEST(WdsRequests, RefusedTextsAndTheirWarnings)
         {"QMI_WDS_STOP_NETWORK_INTERFACE_REQ { PktDataHandle 1 DisableAutoconnect }",
          build + "The message string attribute, DisableAutoconnect, has no associated value.\n\n"},
         {"QMI_WDS_START_NETWORK_INTERFACE_REQ { TechPref fast }",
-         build + "The value of attribute 'TechPref', 'fast', is not a number.\n\n"},
+         build + "The value of attribute 'TechPref', '********', is not a number.\n\n"},
         {"QMI_WDS_START_NETWORK_INTERFACE_REQ { TechPref 1 AuthPref 0 TechPref 2 }",
          build + "Attribute 'TechPref' found more than once.\n\n"},
         {"QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ { ProfileType 0 ProfileIndex 1 ApnName a ApnName b }",
          build + "Attribute 'ApnName' found more than once.\n\n"},
-        // Addresses.
+        // Addresses, in classes with a password: the value refused may be the password.
         {"QMI_WDS_START_NETWORK_INTERFACE_REQ { PrimaryDnsPref 1.2.3.256 }",
          "Warning: unable to extract IPv4 address:\nAddresses should be formatted as 'w.x.y.z', where the values of "
-         "w, x, y and z are 0 to 255 inclusive.\nThe string recieved was '1.2.3.256'.\n\n"},
+         "w, x, y and z are 0 to 255 inclusive.\nThe string recieved was '********'.\n\n"},
         {"QMI_WDS_CREATE_PROFILE_REQ { ProfileType 0 Ipv6AddrPref ::1 }",
          "Warning: unable to extract IPv6 address:\nAddresses should be formatted as "
-         "'xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx'. \nThe string recieved was '::1'.\n\n"},
+         "'xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx:xxxx'. \nThe string recieved was '********'.\n\n"},
     };
     ExpectRefused(cases);
 }
