@@ -234,6 +234,9 @@ protected:
     void ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSResetRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message);
+    // The caption for a packet-service status; "disconnected" also ends the session and
+    // forgets its handle.
+    void ShowPacketServiceStatus(uint8_t status);
 
     // ---- display -----------------------------------------------------------------------------
     void ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);

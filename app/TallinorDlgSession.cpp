@@ -8,7 +8,8 @@
 
 namespace {
 
-// WDS connection status: connected.
+// WDS connection status: disconnected, connected.
+constexpr uint8_t kDisconnected = 1;
 constexpr uint8_t kConnected = 2;
 
 }  // namespace
@@ -164,6 +165,17 @@ void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const Re
     SendRequest(BuildNASAttachString(2));
 }
 
+void TallinorDlg::ShowPacketServiceStatus(uint8_t status)
+{
+    if (status == kDisconnected) {
+        // The call is over (the network may have ended it): its handle is gone with it, and
+        // a call the module brings up again by itself has another.
+        m_sessionUp = false;
+        m_packetDataHandle = 0;
+    }
+    SetCaption(status == kConnected ? CONNECT_TEXT_DISCONNECT : CONNECT_TEXT_CONNECT);
+}
+
 void TallinorDlg::ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message)
 {
     TRCPointer<WDSPktSrvcStatusInd> ind = As<WDSPktSrvcStatusInd>(message);
@@ -171,7 +183,7 @@ void TallinorDlg::ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message)
         return;
     const uint8_t status = ind.Get()->GetConnectionStatus();
     Logger::Instance().Log("indRCP->GetConnectionStatus() = %d\n", status);
-    SetCaption(status == kConnected ? CONNECT_TEXT_DISCONNECT : CONNECT_TEXT_CONNECT);
+    ShowPacketServiceStatus(status);
 }
 
 void TallinorDlg::ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& message, const ResponseRoute&)
@@ -179,7 +191,7 @@ void TallinorDlg::ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& messa
     TRCPointer<WDSGetPktSrvcStatusRsp> rsp = As<WDSGetPktSrvcStatusRsp>(message);
     if (rsp.IsNull() || !rsp.Get()->IsConnectionStatusPresent())
         return;
-    SetCaption(rsp.Get()->GetConnectionStatus() == kConnected ? CONNECT_TEXT_DISCONNECT : CONNECT_TEXT_CONNECT);
+    ShowPacketServiceStatus(rsp.Get()->GetConnectionStatus());
 }
 
 void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)

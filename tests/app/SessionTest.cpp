@@ -11,6 +11,7 @@ namespace {
 constexpr uint16_t kStart = 0x0020;
 constexpr uint16_t kStop = 0x0021;
 constexpr uint16_t kPacketServiceStatus = 0x0022;
+constexpr uint16_t kCallEndReason = 1;
 
 class SessionTest : public MainWindowTest {
 protected:
@@ -151,6 +152,33 @@ TEST_F(SessionTest, WithoutAHandleDisconnectDetachesOrTurnsAutoconnectOff)
     EXPECT_EQ(dlg->FirstSince(from), "QMI_WDS_SETAUTOCONNECTSETTINGS_REQ\n{\n  autoconnect_settings 0\n}");
     EXPECT_FALSE(dlg->IsAutoconnect());
     ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 0; }));
+}
+
+TEST_F(SessionTest, ACallTheNetworkEndedTakesItsHandleAndDisconnectEndsTheCallTheModuleMakesItself)
+{
+    ReachConnected();
+    const uint32_t ended = dlg->GetPacketDataHandle();
+    ASSERT_NE(ended, 0u);
+    driver->DropDataCall(kCallEndReason);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
+    EXPECT_FALSE(dlg->IsSessionUp());
+    EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);
+    EXPECT_TRUE(ConnectEnabled());
+
+    // The module brings a call up again by itself, under a handle of its own.
+    driver->ConfigureState([](sim::ModuleState& s) {
+        s.sessionUp = true;
+        s.packetDataHandle = s.nextPacketDataHandle++;
+    });
+    ASSERT_NE(driver->StateSnapshot().packetDataHandle, ended);
+    InjectStatus(2);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
+    const size_t from = dlg->sent.size();
+    ui::test::Click(dlg->m_connect);
+    EXPECT_TRUE(dlg->SentNamed("QMI_WDS_STOP_NETWORK_INTERFACE_REQ", from).empty());  // no dead handle
+    ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
+    ui::test::ProcessEvents();
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(SessionTest, AnUnexpectedCaptionSendsNothing)
