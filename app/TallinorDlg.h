@@ -142,9 +142,11 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Hands one request text to the message manager (tests watch the texts here); false
-    // when it was not sent.
-    virtual bool SendText(const std::string& text);
-    // Sends `text` unless it is empty; false when nothing went out.
+    // when it was not sent. `transactionId` takes the id the request went out with.
+    virtual bool SendText(const std::string& text, uint16_t& transactionId);
+    // Sends `text` unless it is empty; false when nothing went out. `transactionId` takes
+    // the request's id, 0 when nothing went out.
+    bool Send(const std::string& text, uint16_t& transactionId);
     bool Send(const std::string& text);
 
     // ---- frame -----------------------------------------------------------------------------
@@ -307,6 +309,8 @@ protected:
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
     bool m_aborting = false;
+    // A stop request is outstanding: Disconnect sends no second one.
+    bool m_stopping = false;
     uint16_t m_startTransactionId = 0;
     CUnlockPinDlg* m_pinDlg = nullptr;
     CHelpDlg* m_helpDlg = nullptr;

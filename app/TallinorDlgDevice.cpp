@@ -141,8 +141,9 @@ void TallinorDlg::EnableSelectedState()
 
 void TallinorDlg::ResetDeviceState()
 {
-    // An outstanding start goes with the device, so "Abort" and the wait cursor do not stay.
-    if (m_sessionUp || m_aborting)
+    // An outstanding start or stop goes with the device, so "Abort" and the wait cursor do
+    // not stay.
+    if (m_sessionUp || m_aborting || m_stopping)
         ResetSession();
     m_deviceReady = false;
     m_selectedDevice.clear();

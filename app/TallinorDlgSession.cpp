@@ -77,6 +77,7 @@ void TallinorDlg::ResetSession()
     m_sessionUp = false;
     m_packetDataHandle = 0;
     m_aborting = false;
+    m_stopping = false;
     SetCaption(CONNECT_TEXT_CONNECT);
     RefreshCursor();
 }
@@ -86,6 +87,7 @@ void TallinorDlg::SetSessionConnected(uint32_t handle)
     m_sessionUp = true;
     m_packetDataHandle = handle;
     m_aborting = false;
+    m_stopping = false;
     SetCaption(CONNECT_TEXT_DISCONNECT);
     RefreshCursor();
 }
@@ -103,29 +105,37 @@ void TallinorDlg::OnConnect()
     std::string request;
     if (caption == "Connect") {
         SetAborting();
-        if (!Send(BuildWDSStartString())) {
+        uint16_t transactionId = 0;
+        if (!Send(BuildWDSStartString(), transactionId)) {
             // Nothing is outstanding: the button goes back.
             m_aborting = false;
             SetCaption(CONNECT_TEXT_CONNECT);
             RefreshCursor();
+            return;
         }
+        // Kept at once: an abort may be pressed before anything else is handled.
+        SetStartTransactionId(transactionId);
         return;
     }
     if (caption == "Abort") {
         request = BuildWDSAbortString(m_startTransactionId);
     } else if (caption == "Disconnect") {
         if (m_packetDataHandle != 0) {
-            Logger::Instance().Log("Valied Data Handle, Stop Interface\n");
-            request = BuildWDSStopString(m_packetDataHandle);
-        } else {
-            // The module connected by itself: its interface cannot be stopped from here.
-            Logger::Instance().Log("Connected, App will stop the Connection(Windows Default)\n");
-            if (m_autoconnect) {
-                request = BuildAutoconnectOffString();
-                m_autoconnect = false;
-            } else {
-                request = BuildNASAttachString(2);
+            if (m_stopping) {
+                Logger::Instance().Log("A stop is outstanding: the press sends nothing\n");
+                return;
             }
+            Logger::Instance().Log("Valied Data Handle, Stop Interface\n");
+            m_stopping = Send(BuildWDSStopString(m_packetDataHandle));
+            return;
+        }
+        // The module connected by itself: its interface cannot be stopped from here.
+        Logger::Instance().Log("Connected, App will stop the Connection(Windows Default)\n");
+        if (m_autoconnect) {
+            request = BuildAutoconnectOffString();
+            m_autoconnect = false;
+        } else {
+            request = BuildNASAttachString(2);
         }
     } else {
         AfxMessageBox("Connect button has invalid text.", MB_OK);
@@ -158,6 +168,7 @@ void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const R
 void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     Logger::Instance().Log("!!!!important!!!!\t\tProcessWDSStopRsp\n");
+    m_stopping = false;  // answered, whatever the answer
     if (Succeeded<WDSStopNetworkInterfaceRsp>(message, route).IsNull())
         return;  // a failed stop keeps the session and its handle
     ResetSession();

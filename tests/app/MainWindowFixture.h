@@ -66,10 +66,10 @@ public:
     }
 
 protected:
-    bool SendText(const std::string& text) override
+    bool SendText(const std::string& text, uint16_t& transactionId) override
     {
         sent.push_back(text);
-        return TallinorDlg::SendText(text);
+        return TallinorDlg::SendText(text, transactionId);
     }
 };
 

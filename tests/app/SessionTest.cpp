@@ -77,6 +77,43 @@ TEST_F(SessionTest, AbortCarriesTheStartsTransactionIdAndEndsSilently)
     EXPECT_TRUE(boxes.Boxes().empty());  // "Aborted" shows nothing
 }
 
+TEST_F(SessionTest, OnePressOneRequestEvenWhenThePressesComeTogether)
+{
+    ReachReady();
+
+    // Connect and Abort before anything else is handled: the abort names the start.
+    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+    size_t from = dlg->sent.size();
+    ui::test::DoubleClick(dlg->m_connect);
+    auto start = driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10));
+    ASSERT_TRUE(start && start->message);
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_", from),
+              (std::vector<std::string>{"QMI_WDS_START_NETWORK_INTERFACE_REQ\n{\n}",
+                                        "QMI_WDS_ABORT_REQ\n{\n  TxId " +
+                                            std::to_string(start->message->transactionId) + "\n}"}));
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && !dlg->IsAborting(); }));
+    EXPECT_EQ(driver->HeldCount(), 0u);
+    EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+
+    // Disconnect twice while the stop is outstanding: one stop, and no error once it worked.
+    driver->ClearAnswerRules();
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+    driver->AddAnswerRule({sim::kWds, kStop, sim::AnswerRule::Action::Hold});
+    from = dlg->sent.size();
+    ui::test::DoubleClick(dlg->m_connect);
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStop, std::chrono::seconds(10)));
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_STOP_NETWORK_INTERFACE_REQ", from).size(), 1u);
+    driver->ReleaseHeld();
+    // The detach follows the stop's answer.
+    ASSERT_TRUE(WaitUntil([&] { return !dlg->SentNamed("QMI_NAS_INITIATE_ATTACH_REQ", from).empty(); }));
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(dlg->IsSessionUp());
+    EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
 TEST_F(SessionTest, AStartThatCannotBeSentGivesTheButtonBack)
 {
     ReachReady();
