@@ -224,6 +224,8 @@ protected:
     void EnterUiState(int32_t state);
     void SetConnectTextCode(int32_t code) { m_connectTextCode = code; }
     void ApplyUiState();
+    // The caption of the Connect text code.
+    void ShowConnectCaption();
     void SetCaption(int32_t code);
     void ResetSession();
     void SetSessionConnected(uint32_t handle);

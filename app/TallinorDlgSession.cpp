@@ -51,6 +51,11 @@ void TallinorDlg::ApplyUiState()
     default:
         break;
     }
+    ShowConnectCaption();
+}
+
+void TallinorDlg::ShowConnectCaption()
+{
     switch (m_connectTextCode) {
     case CONNECT_TEXT_ABORT:
         m_connect.SetWindowText("Abort");
@@ -68,8 +73,9 @@ void TallinorDlg::ApplyUiState()
 
 void TallinorDlg::SetCaption(int32_t code)
 {
+    // Only the caption: the UI state, what it enables and the timers it starts stay as they are.
     SetConnectTextCode(code);
-    ApplyUiState();
+    ShowConnectCaption();
 }
 
 void TallinorDlg::ResetSession()

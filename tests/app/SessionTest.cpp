@@ -12,6 +12,7 @@ constexpr uint16_t kStart = 0x0020;
 constexpr uint16_t kStop = 0x0021;
 constexpr uint16_t kPacketServiceStatus = 0x0022;
 constexpr uint16_t kCallEndReason = 1;
+constexpr uint16_t kDmsEventReport = 0x0001;
 
 class SessionTest : public MainWindowTest {
 protected:
@@ -216,6 +217,39 @@ TEST_F(SessionTest, ACallTheNetworkEndedTakesItsHandleAndDisconnectEndsTheCallTh
     ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
     ui::test::ProcessEvents();
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SessionTest, ACaptionChangeLeavesTheUiStateAlone)
+{
+    ReachReady();
+
+    // Debug polling keeps its beat while captions change in between.
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 1);
+    auto polls = [&] { return dlg->SentNamed("QMI_NAS_GET_SIGNAL_STRENGTH_REQ").size(); };
+    const size_t before = polls();
+    for (uint8_t status : {2, 1}) {
+        clock.Advance(2000);
+        InjectStatus(status);
+        ASSERT_TRUE(WaitUntil([&] { return Caption() == (status == 2 ? "Disconnect" : "Connect"); }));
+    }
+    clock.Advance(2000);
+    EXPECT_EQ(polls(), before + 2);  // at 3000 and 6000
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 0);
+
+    // A Connect the PIN state disabled stays disabled, whatever the caption does.
+    for (uint8_t pin : {2, 1}) {
+        SCOPED_TRACE(static_cast<int>(pin));
+        driver->InjectIndication(sim::kDms, kDmsEventReport, {sim::FieldWriter().U8(pin).U8(3).U8(10).Done(0x11)});
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetPin1Status() == pin; }));
+        ASSERT_FALSE(ConnectEnabled());
+        const bool locked = Shown(dlg->m_pinLock);
+        for (uint8_t status : {2, 1}) {
+            InjectStatus(status);
+            ASSERT_TRUE(WaitUntil([&] { return Caption() == (status == 2 ? "Disconnect" : "Connect"); }));
+            EXPECT_FALSE(ConnectEnabled());
+            EXPECT_EQ(Shown(dlg->m_pinLock), locked);
+        }
+    }
 }
 
 TEST_F(SessionTest, AnUnexpectedCaptionSendsNothing)
