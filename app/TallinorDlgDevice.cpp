@@ -105,9 +105,15 @@ void TallinorDlg::OnTimer(UINT_PTR id)
 
 void TallinorDlg::ConnectDevice(const std::string& name)
 {
+    // Asked for the device it is connected to already, the monitor publishes nothing, so no
+    // device notice comes to end the wait.
+    DeviceMonitor& monitor = DeviceMonitor::Instance();
+    const bool connectedAlready = monitor.IsConnected() && monitor.GetDeviceName() == name;
     BeginWaitCursor();
     SetInformationText(1288, name);
     MessageManager::Instance().EstablishDevice(name, QMI_SVC_DMS);
+    if (connectedAlready)
+        EndWaitCursor();
 }
 
 void TallinorDlg::DisconnectDevice()

@@ -237,7 +237,7 @@ TEST_F(DeviceRoadTest, ADisabledAdapterWaitsForADeviceArrival)
     platform::RemoveDevice(added);
 }
 
-TEST_F(DeviceRoadTest, ANewListWhileConnectedConnectsTheFirstAdapterAgain)
+TEST_F(DeviceRoadTest, ANewListWhileConnectedConnectsTheFirstAdapterAgainAndTheWaitEnds)
 {
     ReachReady();
     const size_t sentBefore = dlg->sent.size();
@@ -247,6 +247,17 @@ TEST_F(DeviceRoadTest, ANewListWhileConnectedConnectsTheFirstAdapterAgain)
     clock.Advance(1500);
     ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && dlg->sent.size() >= sentBefore + 10; }));
     EXPECT_NE(Log().find(":!!!error!!!\t\tImportant not here!!!\r\n"), std::string::npos);
+    EXPECT_TRUE(ConnectEnabled());
+
+    // The disconnection's rescan published the list once more, and its timer asks for the
+    // device that is connected already: nothing is published, and the wait cursor ends.
+    ASSERT_EQ(clock.RunningTimers(), 1);
+    clock.Advance(1500);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(clock.RunningTimers(), 0);
+    EXPECT_EQ(dlg->GetSelectedDevice(), driver->Names().adapterName);
+    EXPECT_EQ(ui::WaitCursorCount(), 0);
+    EXPECT_EQ(dlg->GetUiState(), UIS_READY);
     EXPECT_TRUE(ConnectEnabled());
 }
 
