@@ -281,6 +281,8 @@ protected:
     bool m_adapterDisabled = false;
     uint32_t m_pin1Status = 0;
     std::vector<std::string> m_adapterNames;
+    // Adapter lists taken so far: a detach's wait sees whether a newer list came meanwhile.
+    uint32_t m_adapterListsTaken = 0;
     int32_t m_uiState = UIS_START;
     int32_t m_connectTextCode = 0;
     int32_t m_pinStatusRetries = 0;
