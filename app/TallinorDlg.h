@@ -142,9 +142,11 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Hands one request text to the message manager (tests watch the texts here); false
-    // when it was not sent.
-    virtual bool SendText(const std::string& text);
-    // Sends `text` unless it is empty; false when nothing went out.
+    // when it was not sent. `transactionId` takes the id the request went out with.
+    virtual bool SendText(const std::string& text, uint16_t& transactionId);
+    // Sends `text` unless it is empty; false when nothing went out. `transactionId` takes
+    // the request's id, 0 when nothing went out.
+    bool Send(const std::string& text, uint16_t& transactionId);
     bool Send(const std::string& text);
 
     // ---- frame -----------------------------------------------------------------------------
@@ -222,6 +224,8 @@ protected:
     void EnterUiState(int32_t state);
     void SetConnectTextCode(int32_t code) { m_connectTextCode = code; }
     void ApplyUiState();
+    // The caption of the Connect text code.
+    void ShowConnectCaption();
     void SetCaption(int32_t code);
     void ResetSession();
     void SetSessionConnected(uint32_t handle);
@@ -234,6 +238,9 @@ protected:
     void ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSResetRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message);
+    // The caption for a packet-service status; "disconnected" also ends the session and
+    // forgets its handle.
+    void ShowPacketServiceStatus(uint8_t status);
 
     // ---- display -----------------------------------------------------------------------------
     void ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -274,6 +281,8 @@ protected:
     bool m_adapterDisabled = false;
     uint32_t m_pin1Status = 0;
     std::vector<std::string> m_adapterNames;
+    // Adapter lists taken so far: a detach's wait sees whether a newer list came meanwhile.
+    uint32_t m_adapterListsTaken = 0;
     int32_t m_uiState = UIS_START;
     int32_t m_connectTextCode = 0;
     int32_t m_pinStatusRetries = 0;
@@ -304,6 +313,8 @@ protected:
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
     bool m_aborting = false;
+    // A stop request is outstanding: Disconnect sends no second one.
+    bool m_stopping = false;
     uint16_t m_startTransactionId = 0;
     CUnlockPinDlg* m_pinDlg = nullptr;
     CHelpDlg* m_helpDlg = nullptr;

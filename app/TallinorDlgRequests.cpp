@@ -164,14 +164,21 @@ bool TallinorDlg::BuildVerifyPinString(const char* pin, std::string& text)
     return true;
 }
 
-bool TallinorDlg::SendText(const std::string& text)
+bool TallinorDlg::SendText(const std::string& text, uint16_t& transactionId)
 {
-    return MessageManager::Instance().SendMessage(text);
+    return MessageManager::Instance().SendMessageWithTxId(text, transactionId);
+}
+
+bool TallinorDlg::Send(const std::string& text, uint16_t& transactionId)
+{
+    transactionId = 0;
+    return !text.empty() && SendText(text, transactionId);
 }
 
 bool TallinorDlg::Send(const std::string& text)
 {
-    return !text.empty() && SendText(text);
+    uint16_t transactionId = 0;
+    return Send(text, transactionId);
 }
 
 void TallinorDlg::SendRequest(const std::string& text)

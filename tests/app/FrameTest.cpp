@@ -50,11 +50,20 @@ TEST_F(FrameTest, TheSettingsFileTurnsDebugOnAndIsWrittenBackOnClose)
 
 TEST_F(FrameTest, EnterDoesNothingAndEscapeEnds)
 {
-    Open();
+    ReachReady();
     dlg->ShowWindow(SW_SHOW);
     ui::test::Activate(*dlg);
-    ui::test::KeyClick(*dlg, Qt::Key_Return);
-    ui::test::KeyClick(dlg->m_connect, Qt::Key_Enter);
+    ASSERT_TRUE(ConnectEnabled());
+    dlg->m_connect.SetFocus();
+    const size_t from = dlg->sent.size();
+    // Return and Enter, on the window and on an enabled Connect that has the focus.
+    for (CWnd* target : {static_cast<CWnd*>(dlg.get()), static_cast<CWnd*>(&dlg->m_connect)})
+        for (int key : {Qt::Key_Return, Qt::Key_Enter})
+            ui::test::KeyClick(*target, key);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(dlg->IsAborting());
+    EXPECT_TRUE(dlg->SentNamed("QMI_WDS_START_NETWORK_INTERFACE_REQ", from).empty());
     EXPECT_TRUE(dlg->IsWindowVisible());
     EXPECT_TRUE(boxes.Boxes().empty());
     ui::test::KeyClick(*dlg, Qt::Key_Escape);
