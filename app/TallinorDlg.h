@@ -266,7 +266,8 @@ protected:
     void ShowPowerState(uint8_t powerStatus, uint8_t batteryLevel);
     // Writes an item of the information dialog, when there is one.
     void SetInformationText(int id, const std::string& text);
-    bool PinNeeded() const { return m_pin1Status == 1 || m_pin1Status == 4; }
+    // The SIM keeps Connect disabled: it asks for its PIN or PUK, or it is blocked for good.
+    bool SimLocked() const { return m_pin1Status == 1 || m_pin1Status == 4 || m_pin1Status == 5; }
 
     // ---- members -----------------------------------------------------------------------------
     std::vector<Observer*> m_observers;

@@ -17,10 +17,11 @@
 
 namespace {
 
-// The PIN-status name the observers and the PIN2 lines show: statuses 0 to 4 only.
+// The PIN-status name the observers and the PIN2 lines show; empty for a status the
+// names do not cover.
 std::string PinStatusName(uint8_t status)
 {
-    return status < 5 ? QmiPinStatusNames[status] : std::string();
+    return status < QMI_PIN_STATUS_NAME_COUNT ? QmiPinStatusNames[status] : std::string();
 }
 
 }  // namespace
@@ -56,6 +57,7 @@ void TallinorDlg::UpdatePin1Status(uint8_t status)
     switch (status) {
     case 1:  // enabled, not verified
     case 4:  // blocked
+    case 5:  // permanently blocked: no session until the SIM is replaced
         m_pinLock.ShowWindow(SW_SHOW);
         m_connect.EnableWindow(FALSE);
         break;
@@ -75,7 +77,7 @@ void TallinorDlg::ShowPin2Status(uint8_t status, uint8_t verifyRetries, uint8_t 
 {
     if (m_pinDlg == nullptr)
         return;
-    if (status < 5)
+    if (status < QMI_PIN_STATUS_NAME_COUNT)
         m_pinDlg->SetDlgItemText(1219, ("Status: " + PinStatusName(status)).c_str());
     m_pinDlg->SetDlgItemText(1222, ("Verify Retries Left: " + std::to_string(verifyRetries)).c_str());
     m_pinDlg->SetDlgItemText(1223, ("Unblock Retries Left: " + std::to_string(unblockRetries)).c_str());

@@ -112,6 +112,12 @@ void CUnlockPinDlg::ShowPinLayout(uint32_t status)
     case 4:
         ApplyActionLayout(kUnblock);
         break;
+    case 5:
+        // Blocked for good: the SIM takes no PIN or PUK any more, so nothing is offered.
+        ApplyActionLayout(kVerify);
+        for (int id : {1298, kFirstValue, 1112})
+            GetDlgItem(id)->EnableWindow(FALSE);
+        break;
     default:
         break;
     }
@@ -171,6 +177,8 @@ bool CUnlockPinDlg::Update(ObserverData data)
         case 4:
             m_actionList.InsertString(0, kUnblock);
             break;
+        case 5:
+            break;  // permanently blocked: no action is left
         default:
             for (int i = 0; i < 4; ++i)
                 m_actionList.InsertString(i, PinActionNames[i]);
@@ -179,6 +187,15 @@ bool CUnlockPinDlg::Update(ObserverData data)
         m_actionList.SetCurSel(0);
         // The value area always matches the selected action.
         OnActionChanged();
+        if (data.Value == 5) {
+            ShowPinLayout(5);
+        } else {
+            // Offered again after a permanent block, as far as the device allows.
+            MainWindowServices* services = Services();
+            const BOOL ready = services != nullptr && services->IsDeviceReady();
+            for (int id : {1298, kFirstValue, 1112})
+                GetDlgItem(id)->EnableWindow(ready);
+        }
         break;
     }
     case OBSERVER_PIN_FAILED:

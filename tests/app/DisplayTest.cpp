@@ -6,6 +6,7 @@
 
 #include "tests/app/MainWindowFixture.h"
 
+#include "platform/ui/ComboBox.h"
 #include "qmi/core/MessageFactory.h"
 #include "sim/QmiCodec.h"
 #include "transport/MessageManager.h"
@@ -173,6 +174,49 @@ TEST_F(DisplayTest, ASimThatNeedsItsPinKeepsConnectDisabledAndShowsTheLock)
     EXPECT_FALSE(Shown(dlg->m_pinLock));
     dlg->SendRequest(TallinorDlg::BuildDMSPinStatusString());
     ASSERT_TRUE(WaitUntil([&] { return ConnectEnabled(); }));
+}
+
+TEST_F(DisplayTest, APermanentlyBlockedSimIsNamedKeepsItsLockAndOffersNothing)
+{
+    driver->ConfigureState([](sim::ModuleState& s) {
+        s.pin1.status = sim::kPinPermanentlyBlocked;
+        s.pin2.status = sim::kPinPermanentlyBlocked;
+    });
+    ReachReady();
+    CUnlockPinDlg& pin = *dlg->GetPinDialog();
+    auto text = [&](int id) { return pin.GetDlgItem(id)->GetWindowTextString(); };
+    auto enabled = [&](int id) { return pin.GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+    EXPECT_EQ(dlg->GetPin1Status(), 5u);
+    EXPECT_TRUE(Shown(dlg->m_pinLock));
+    EXPECT_FALSE(ConnectEnabled());
+    EXPECT_EQ(text(1218), "Status: Pin Permanently Blocked");
+    EXPECT_EQ(text(1219), "Status: Pin Permanently Blocked");
+    // No action is left to offer, and nothing to type or submit.
+    EXPECT_EQ(static_cast<CComboBox*>(pin.GetDlgItem(1298))->GetCount(), 0);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1282, BN_CLICKED), 0);  // the PIN button
+    ASSERT_TRUE(pin.IsWindowVisible());
+    for (int id : {1298, 1296, 1112})
+        EXPECT_FALSE(enabled(id)) << id;
+
+    // A caption change and a fresh PIN status keep the window locked.
+    driver->InjectIndication(sim::kWds, 0x0022, {sim::FieldWriter().U8(1).U8(0).Done(0x01)});
+    ASSERT_TRUE(WaitUntil([&] { return Log().find(":indRCP->GetConnectionStatus() = 1\r\n") != std::string::npos; }));
+    const int from = dlg->responses;
+    dlg->SendRequest(TallinorDlg::BuildDMSPinStatusString());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->responses > from; }));
+    ui::test::ProcessEvents();
+    EXPECT_FALSE(ConnectEnabled());
+    EXPECT_TRUE(Shown(dlg->m_pinLock));
+
+    // The states after it have their names too.
+    const struct {
+        uint8_t status;
+        const char* line;
+    } rows[] = {{6, "Status: Pin Unblocked"}, {7, "Status: Pin Changed"}};
+    for (const auto& row : rows) {
+        driver->InjectIndication(sim::kDms, kDmsEventReport, {sim::FieldWriter().U8(row.status).U8(3).U8(10).Done(0x11)});
+        ASSERT_TRUE(WaitUntil([&] { return text(1218) == row.line; })) << text(1218);
+    }
 }
 
 TEST_F(DisplayTest, AWrongPinShowsNoBoxAndNoSecretReachesTheLogOrABox)

@@ -183,17 +183,20 @@ TEST_F(PinDialog, ThePin1StatusRestrictsTheActionsAndSetsTheirLayout)
         {2, {"Set PIN Protection", "Change PIN"}, "PIN:", false, true},
         {3, {"Set PIN Protection"}, "PIN:", false, true},
         {0, kAllActions, "PIN:", false, true},
-        {5, kAllActions, "PIN:", false, true},
+        {5, {}, "PIN:", false, false},  // permanently blocked: nothing is left to do
+        {3, {"Set PIN Protection"}, "PIN:", false, true},
     };
     Ready();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.status);
         dlg.Update(PinActions(row.status));
         EXPECT_EQ(Items(1298), row.actions);
-        EXPECT_EQ(Selected(1298), row.actions.front());
+        EXPECT_EQ(Selected(1298), row.actions.empty() ? "" : row.actions.front());
         EXPECT_EQ(Text(1274), row.first);
         EXPECT_EQ(Shown(1297), row.secondRow);
         EXPECT_EQ(Shown(kEnable), row.radios);
+        for (int id : {1298, 1296, 1112})
+            EXPECT_EQ(Enabled(id), !row.actions.empty()) << id;
     }
     dlg.SetDlgItemText(1296, "1234");
     dlg.Update(PinActions(4));
