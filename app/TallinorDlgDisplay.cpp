@@ -123,6 +123,11 @@ void TallinorDlg::ProcessDMSUimGetPinStatusRsp(const TRCPointer<Message>& messag
     TRCPointer<DMSUimGetPinStatusRsp> rsp = As<DMSUimGetPinStatusRsp>(message);
     if (rsp.IsNull())
         return;
+    if (!m_deviceReady) {
+        // Late, from a device that has gone: it makes nothing ready.
+        Logger::Instance().Log("PIN status ignored: no device is ready\n");
+        return;
+    }
     const DMSUimGetPinStatusRsp& r = *rsp.Get();
     if (r.GetResultCode() != 0) {
         ++m_pinStatusRetries;
@@ -175,6 +180,10 @@ void TallinorDlg::ProcessDMSEventReportInd(const TRCPointer<Message>& message)
     Logger::Instance().Log("DMSEventReportInd--->[PowerState, PinState, Pin2State]\n");
     if (r.IsPowerStatePresent())
         ShowPowerState(r.GetPowerStatus(), r.GetBatteryLvl());
+    if (!m_deviceReady && (r.IsPin1StatusPresent() || r.IsPin2StatusPresent())) {
+        Logger::Instance().Log("PIN indication ignored: no device is ready\n");
+        return;
+    }
     if (r.IsPin1StatusPresent()) {
         UpdatePin1Status(r.GetPin1Status());
         NotifyPin1Status(r.GetPin1Status(), r.GetPin1VerifyRetriesLeft(), r.GetPin1UnblockRetriesLeft());

@@ -219,6 +219,30 @@ TEST_F(DisplayTest, APermanentlyBlockedSimIsNamedKeepsItsLockAndOffersNothing)
     }
 }
 
+TEST_F(DisplayTest, PinNewsWithoutAReadyDeviceMakesNothingReady)
+{
+    ReachReady();
+    driver->PullOut();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+    ui::test::ProcessEvents();
+    ASSERT_FALSE(ConnectEnabled());
+    ASSERT_FALSE(Shown(dlg->m_signalBars));
+
+    // A PIN status that comes late, and PIN indications: with statuses that would enable
+    // Connect or show the lock.
+    sim::QmiMessage request;
+    request.messageId = 0x002B;
+    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeResponse(request, 0, {sim::FieldWriter().U8(3).U8(3).U8(10).Done(0x11)})));
+    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeIndication(kDmsEventReport, {sim::FieldWriter().U8(6).U8(3).U8(10).Done(0x11)})));
+    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeIndication(kDmsEventReport, {sim::FieldWriter().U8(1).U8(3).U8(10).Done(0x11)})));
+    ui::test::ProcessEvents();  // the notices were posted on this thread: all handled now
+    EXPECT_EQ(dlg->GetUiState(), UIS_OFFLINE);
+    EXPECT_FALSE(ConnectEnabled());
+    EXPECT_FALSE(Shown(dlg->m_signalBars));
+    EXPECT_FALSE(Shown(dlg->m_pinLock));
+    EXPECT_EQ(dlg->GetPin1Status(), 0u);
+}
+
 TEST_F(DisplayTest, AWrongPinShowsNoBoxAndNoSecretReachesTheLogOrABox)
 {
     driver->ConfigureState([](sim::ModuleState& s) { s.pin1.status = sim::kPinEnabledNotVerified; });
