@@ -189,7 +189,8 @@ protected:
     void ProcessStatusNotice(const TRCPointer<Notice>& notice);
     void ProcessDeviceNotice(const TRCPointer<Notice>& notice);
     void ShowUnknownMessage(const Message& message);
-    void ReportRequestError(const std::string& name, uint16_t code, bool show);
+    // The "Error" box of a failed request; `detail`, when given, follows on lines of its own.
+    void ReportRequestError(const std::string& name, uint16_t code, bool show, const std::string& detail = {});
     void ReportInformation(const std::string& text, bool show);
     void SetStartTransactionId(uint16_t id) { m_startTransactionId = id; }
     // The message as its class, or null after a log line saying what was dropped.
@@ -244,8 +245,8 @@ protected:
     void ProcessDMSGetDeviceRevIdRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSGetDeviceCapRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSUimGetPinStatusRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
-    // The four PIN operations: an error box (none for a wrong PIN on verify), else the
-    // information box `success`.
+    // The four PIN operations: the information box of their success, or the error box that
+    // says which value was wrong and how many tries are left.
     void ProcessPinOperationRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessNASGetServingSystemRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessNasGetHomeNetworkRsp(const TRCPointer<Message>& message, const ResponseRoute& route);

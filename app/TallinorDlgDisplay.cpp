@@ -158,17 +158,25 @@ void TallinorDlg::ProcessPinOperationRsp(const TRCPointer<Message>& message, con
     TRCPointer<DMSUimPinOperationRsp> rsp = As<DMSUimPinOperationRsp>(message);
     if (rsp.IsNull())
         return;
-    if (rsp.Get()->GetResultCode() != 0) {
-        const uint16_t error = rsp.Get()->GetErrorCode();
-        // A wrong PIN shows in the retries of the next PIN status instead.
-        constexpr MsgUID kVerifyPinRsp = 0x02020028;
-        constexpr uint16_t kIncorrectPin = 12;
-        if (route.uid == kVerifyPinRsp && error == kIncorrectPin)
-            return;
-        ReportRequestError(route.label, error, route.box);
+    const DMSUimPinOperationRsp& r = *rsp.Get();
+    if (r.GetResultCode() == 0) {
+        ReportInformation(std::string(route.label) + " successfully!", true);
         return;
     }
-    ReportInformation(std::string(route.label) + " successfully!", true);
+    // The one place a refused PIN operation is told: what was wrong and the tries left.
+    const uint16_t error = r.GetErrorCode();
+    std::string detail;
+    constexpr uint16_t kIncorrectPin = 12;
+    constexpr MsgUID kUnblockPinRsp = 0x02020029;
+    if (error == kIncorrectPin)
+        detail = route.uid == kUnblockPinRsp ? "The PUK was wrong." : "The PIN was wrong.";
+    if (r.IsRetriesLeftPresent()) {
+        if (!detail.empty())
+            detail += "\n";
+        detail += "Verify Retries Left: " + std::to_string(r.GetVerifyRetriesLeft()) +
+                  "\nUnblock Retries Left: " + std::to_string(r.GetUnblockRetriesLeft());
+    }
+    ReportRequestError(route.label, error, route.box, detail);
 }
 
 void TallinorDlg::ProcessDMSEventReportInd(const TRCPointer<Message>& message)

@@ -198,9 +198,6 @@ bool CUnlockPinDlg::Update(ObserverData data)
         }
         break;
     }
-    case OBSERVER_PIN_FAILED:
-        ShowPinFailure(data);
-        break;
     default:
         break;
     }
@@ -270,7 +267,6 @@ void CUnlockPinDlg::OnSubmit()
     if (!request.empty()) {
         if (services != nullptr)
             services->SendRequest(request);
-        m_lastSent = action;
         // A PIN or PUK does not stay in the window once it has gone.
         SetDlgItemText(kFirstValue, "");
         SetDlgItemText(kSecondValue, "");
@@ -280,20 +276,6 @@ void CUnlockPinDlg::OnSubmit()
     Sleep(500);
     if (services != nullptr)
         services->SendRequest(kPinStatusRequest);
-}
-
-void CUnlockPinDlg::ShowPinFailure(const ObserverData& data)
-{
-    const std::string error = TextOf(data);
-    std::string text = (m_lastSent.empty() ? std::string("The PIN operation") : m_lastSent) + " failed: " +
-                       (error.empty() ? std::string("the module refused it") : error) + ".";
-    if (data.VerifyRetriesLeft >= 0)
-        text += "\nVerify Retries Left: " + std::to_string(data.VerifyRetriesLeft);
-    if (data.UnblockRetriesLeft >= 0)
-        text += "\nUnblock Retries Left: " + std::to_string(data.UnblockRetriesLeft);
-    // Shown also while the dialog is hidden: over the main window then.
-    CWnd* owner = IsWindowVisible() || m_main == nullptr ? static_cast<CWnd*>(this) : m_main;
-    owner->MessageBox(text.c_str(), "Error", MB_OK | MB_ICONERROR);
 }
 
 void CUnlockPinDlg::OnShowWindow(BOOL show, UINT status)

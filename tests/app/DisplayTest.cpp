@@ -243,7 +243,7 @@ TEST_F(DisplayTest, PinNewsWithoutAReadyDeviceMakesNothingReady)
     EXPECT_EQ(dlg->GetPin1Status(), 0u);
 }
 
-TEST_F(DisplayTest, AWrongPinShowsNoBoxAndNoSecretReachesTheLogOrABox)
+TEST_F(DisplayTest, AWrongPinIsToldOnceAndNoSecretReachesTheLogOrABox)
 {
     driver->ConfigureState([](sim::ModuleState& s) { s.pin1.status = sim::kPinEnabledNotVerified; });
     ReachReady();
@@ -251,7 +251,9 @@ TEST_F(DisplayTest, AWrongPinShowsNoBoxAndNoSecretReachesTheLogOrABox)
     dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_VERIFY_PIN, reinterpret_cast<LPARAM>(pin.c_str()));
     ASSERT_TRUE(driver->WaitForRequest(sim::kDms, 0x0028, std::chrono::seconds(10)));
     ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().pin1.verifyRetriesLeft == 2; }));
-    // The profile with a password goes out too; the response is processed in order after it.
+    ASSERT_TRUE(boxes.WaitForCount(1));
+    // The profile with a password goes out too, and the PIN status: neither tells again.
+    const int answered = dlg->responses;
     DialConfiguration config{};
     CopyToField(config.ApnName, "internet");
     CopyToField(config.Username, "anna");
@@ -260,8 +262,10 @@ TEST_F(DisplayTest, AWrongPinShowsNoBoxAndNoSecretReachesTheLogOrABox)
     ASSERT_TRUE(driver->WaitForRequest(sim::kWds, 0x0028, std::chrono::seconds(10)));
     dlg->SendRequest(TallinorDlg::BuildDMSPinStatusString());
     ASSERT_TRUE(WaitUntil([&] { return dlg->SentNamed("QMI_DMS_UIM_GET_PIN_STATUS_REQ").size() >= 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return dlg->responses >= answered + 2; }));
     ui::test::ProcessEvents();
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error: Verify Pin failed with error 'Incorrect Pin'.\n"
+                                                   "The PIN was wrong.\nVerify Retries Left: 2\nUnblock Retries Left: 10"});
     const std::string log = Log();
     EXPECT_EQ(log.find("9731"), std::string::npos);
     EXPECT_EQ(log.find("Pa55word"), std::string::npos);

@@ -365,29 +365,6 @@ TEST_F(PinDialog, EnterNeverSubmitsAndEscapeOrTheCloseBoxHides)
     EXPECT_TRUE(main.requests.empty());
 }
 
-TEST_F(PinDialog, ARefusedPinIsShownWithTheTriesLeft)
-{
-    Ready();
-    dlg.Update(MakePinStatusRecord("Pin Enabled, Not Verified", 3, 10));
-    dlg.Update(MakePinFailedRecord("Incorrect Pin", 2, 10));
-    Choose(1298, "Verify PIN");
-    Type(1296, "1111");
-    ui::test::Click(Item(1112));
-    dlg.Update(MakePinFailedRecord("Incorrect Pin", 2, 10));
-    dlg.ShowWindow(SW_HIDE);
-    dlg.Update(MakePinFailedRecord("Pin Blocked", -1, -1));
-
-    const std::vector<ui::MessageBoxRequest> shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].text, "The PIN operation failed: Incorrect Pin.\nVerify Retries Left: 2\nUnblock Retries Left: 10");
-    EXPECT_EQ(shown[1].text, "Verify PIN failed: Incorrect Pin.\nVerify Retries Left: 2\nUnblock Retries Left: 10");
-    EXPECT_EQ(shown[1].caption, "Error");
-    EXPECT_EQ(shown[1].type & MB_ICONMASK, MB_ICONERROR);
-    EXPECT_EQ(shown[1].owner, dlg.m_hWnd);
-    EXPECT_EQ(shown[2].text, "Verify PIN failed: Pin Blocked.");
-    EXPECT_EQ(shown[2].owner, main.m_hWnd);  // the dialog is hidden
-}
-
 TEST_F(PinDialog, TheHiddenButtonAsksTheMainWindowForItsErrorBox)
 {
     EXPECT_FALSE(Shown(1215));
