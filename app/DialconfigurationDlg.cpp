@@ -141,6 +141,11 @@ bool CDialconfigurationDlg::Apply()
     for (const auto& list : lists)
         if (refusal.empty() && list.index < 0)
             refusal = "Please choose the " + std::string(list.name) + ".";
+    // Nothing can reach a module that is not there (none plugged in, or pulled out while
+    // the dialog is open): the user is told and nothing changes.
+    const auto* services = dynamic_cast<MainWindowServices*>(m_main);
+    if (refusal.empty() && (services == nullptr || !services->IsDeviceReady()))
+        refusal = "No module is connected: the settings were not saved.";
     if (!refusal.empty()) {
         MessageBox(refusal.c_str(), "Configuration", MB_OK | MB_ICONWARNING);
         return false;

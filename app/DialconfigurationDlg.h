@@ -30,7 +30,8 @@ public:
 
     // Collects the controls and sends the automatic-connection change, if any, and the
     // profile. A value the module cannot take is refused with a message naming the
-    // field, and then nothing is sent.
+    // field, and without a ready module a message says the settings were not saved; then
+    // nothing is sent and AutoConnect keeps its value.
     void ApplyConfiguration();
 
     BOOL PreTranslateMessage(MSG* msg) override;

@@ -145,6 +145,39 @@ TEST_F(ConfigurationDialog, WithoutAReadyDeviceItsButtonsAreDisabledUntilAFieldC
     EXPECT_TRUE(main.actions.empty());
 }
 
+TEST_F(ConfigurationDialog, WithoutAModuleNothingIsSavedAndTheUserIsTold)
+{
+    // None plugged in when the dialog opens, or pulled out while it is open.
+    for (const bool readyAtOpen : {false, true}) {
+        SCOPED_TRACE(readyAtOpen ? "pulled out while open" : "none plugged in");
+        main.ready = readyAtOpen;
+        main.actions.clear();
+        boxes.Clear();
+        CDialconfigurationDlg dlg(&main);
+        Supply(dlg);
+        ui::test::RunModal(dlg, [&](CDialog& d) {
+            main.ready = false;
+            if (readyAtOpen) {
+                ui::test::Click(Item(d, 1271));  // AutoConnect on
+                ui::test::Click(Item(d, IDOK));
+            }
+            ui::test::TypeText(Item(d, 1293), ".net");
+            ui::test::Click(Item(d, 1112));
+            EXPECT_TRUE(Enabled(d, 1112));
+            EXPECT_EQ(d.GetDlgItem(1293)->GetWindowTextString(), "internet.example.net");
+            EXPECT_EQ(d.IsDlgButtonChecked(1271), readyAtOpen ? BST_CHECKED : BST_UNCHECKED);
+        });
+        EXPECT_TRUE(main.actions.empty());
+        EXPECT_FALSE(dlg.AutoConnect);
+        const std::vector<ui::MessageBoxRequest> shown = boxes.Boxes();
+        ASSERT_EQ(shown.size(), readyAtOpen ? 2u : 1u);
+        for (const ui::MessageBoxRequest& box : shown) {
+            EXPECT_EQ(box.text, "No module is connected: the settings were not saved.");
+            EXPECT_EQ(box.caption, "Configuration");
+        }
+    }
+}
+
 TEST_F(ConfigurationDialog, ChoosingInAListEnablesApply)
 {
     main.ready = true;
