@@ -36,7 +36,8 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    // The most bytes each text may have: the record's fields less their terminator.
+    // The most characters each text may have (the profile's texts are ASCII, one byte
+    // each): the record's fields less their terminator.
     static constexpr std::size_t kApnNameMax = sizeof(DialConfiguration::ApnName) - 1;
     static constexpr std::size_t kUsernameMax = sizeof(DialConfiguration::Username) - 1;
     static constexpr std::size_t kPasswordMax = sizeof(DialConfiguration::Password) - 1;

@@ -41,7 +41,7 @@ ObserverData MakePinStatusRecord(const std::string& statusName, int32_t verifyRe
 
 bool IsTextFormWord(const std::string& value)
 {
-    return value.find_first_of(" \t\n\r\v\f\b{}") == std::string::npos;
+    return value != kNullWord && value.find_first_of(" \t\n\r\v\f\b{}") == std::string::npos;
 }
 
 bool IsDigitText(std::string_view text)

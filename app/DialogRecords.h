@@ -65,8 +65,12 @@ bool CopyToField(char (&field)[N], const std::string& text)
     return CopyToField(field, N, text);
 }
 
-// Whether `value` can stand as one value of a request's text form: no white space and
-// no brace (an empty value is fine: the form writes it as NULL).
+// The word a request's text form reads as an empty text.
+inline constexpr const char* kNullWord = "NULL";
+
+// Whether `value` can stand as one value of a request's text form: no white space, no
+// brace, and not the word NULL, which would arrive as an empty text (an empty value is
+// fine: the form writes it as NULL).
 bool IsTextFormWord(const std::string& value);
 
 // Whether `text` holds only the digits 0 to 9, as a PIN or PUK does (true for an empty

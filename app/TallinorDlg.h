@@ -95,7 +95,7 @@ public:
     static std::string BuildNASEventReportString();
     static std::string BuildNASAttachString(uint8_t action);
     // The modify-profile text of a configuration. Every text value must be one word (no
-    // white space, no brace) and an empty one is written "NULL"; false, with `refusedField`
+    // white space, no brace, not "NULL") and an empty one is written "NULL"; false, with `refusedField`
     // naming the first field that is not a word ("APN", "user name" or "password"), when one
     // is refused, and nothing composed.
     static bool BuildModifyProfileString(const DialConfiguration& config, std::string& text,

@@ -20,6 +20,17 @@ const char* const kChange = CUnlockPinDlg::PinActionNames[3];
 
 const char* const kPinStatusRequest = "QMI_DMS_UIM_GET_PIN_STATUS_REQ\n{}";
 
+// The most digits a PIN or PUK has.
+constexpr std::size_t kMostDigits = 8;
+
+// What the first (0) or second (1) value of an action is called in the dialog's messages.
+const char* ValueName(const std::string& action, int index)
+{
+    if (index == 1)
+        return "new PIN";
+    return action == kUnblock ? "PUK" : action == kChange ? "old PIN" : "PIN";
+}
+
 // A record's text up to its terminator, never past the field.
 std::string TextOf(const ObserverData& data)
 {
@@ -33,6 +44,8 @@ CUnlockPinDlg::CUnlockPinDlg(CWnd* parent) : CDialog(220, parent), m_main(parent
 BEGIN_MESSAGE_MAP(CUnlockPinDlg, CDialog)
     ON_BN_CLICKED(1112, &CUnlockPinDlg::OnSubmit)
     ON_CBN_SELCHANGE(1298, &CUnlockPinDlg::OnActionChanged)
+    ON_EN_CHANGE(1296, &CUnlockPinDlg::OnFirstValueChanged)
+    ON_EN_CHANGE(1297, &CUnlockPinDlg::OnSecondValueChanged)
     ON_WM_SHOWWINDOW()
     ON_BN_CLICKED(1215, &CUnlockPinDlg::OnCommandError)
 END_MESSAGE_MAP()
@@ -227,8 +240,7 @@ std::string CUnlockPinDlg::BuildActionRequest(const std::string& action)
         const char* name;
         std::string text;
     };
-    Value values[2] = {{action == kUnblock ? "PUK" : action == kChange ? "old PIN" : "PIN", std::string()},
-                       {"new PIN", std::string()}};
+    Value values[2] = {{ValueName(action, 0), std::string()}, {ValueName(action, 1), std::string()}};
     GetDlgItemText(kFirstValue, values[0].text);
     GetDlgItemText(kSecondValue, values[1].text);
     for (int i = 0; i < (twoValues ? 2 : 1) && refusal.empty(); ++i) {
@@ -260,10 +272,7 @@ std::string CUnlockPinDlg::BuildActionRequest(const std::string& action)
 void CUnlockPinDlg::OnSubmit()
 {
     MainWindowServices* services = Services();
-    std::string action;
-    if (const int selected = m_actionList.GetCurSel(); selected >= 0)
-        m_actionList.GetLBText(selected, action);
-    const std::string request = BuildActionRequest(action);
+    const std::string request = BuildActionRequest(SelectedAction());
     if (!request.empty()) {
         if (services != nullptr)
             services->SendRequest(request);
@@ -276,6 +285,31 @@ void CUnlockPinDlg::OnSubmit()
     Sleep(500);
     if (services != nullptr)
         services->SendRequest(kPinStatusRequest);
+}
+
+std::string CUnlockPinDlg::SelectedAction() const
+{
+    std::string action;
+    if (const int selected = m_actionList.GetCurSel(); selected >= 0)
+        m_actionList.GetLBText(selected, action);
+    return action;
+}
+
+void CUnlockPinDlg::OnValueChanged(int index)
+{
+    // A value never holds more digits than a PIN or PUK has: a longer one (a paste) is
+    // refused whole, so that no part of it can be sent.
+    const int id = index == 0 ? kFirstValue : kSecondValue;
+    std::string text;
+    GetDlgItemText(id, text);
+    if (text.size() <= kMostDigits) {
+        m_values[index] = text;
+        return;
+    }
+    SetDlgItemText(id, m_values[index].c_str());
+    const std::string refusal = std::string("The ") + ValueName(SelectedAction(), index) + " may have at most " +
+                                std::to_string(kMostDigits) + " digits.";
+    MessageBox(refusal.c_str(), "Verify/Unblock Pin", MB_OK | MB_ICONWARNING);
 }
 
 void CUnlockPinDlg::OnShowWindow(BOOL show, UINT status)

@@ -34,6 +34,8 @@ protected:
     void OnOK() override {}
     void OnSubmit();
     void OnActionChanged();
+    void OnFirstValueChanged() { OnValueChanged(0); }
+    void OnSecondValueChanged() { OnValueChanged(1); }
     void OnShowWindow(BOOL show, UINT status);
     void OnCommandError();
     DECLARE_MESSAGE_MAP()
@@ -47,6 +49,10 @@ private:
     // The request text of the selected action, or empty (with the user told why) when
     // a value it needs is missing or malformed.
     std::string BuildActionRequest(const std::string& action);
+    std::string SelectedAction() const;
+    // Keeps the first (0) or second (1) value, or puts the kept one back when the new one
+    // is longer than a PIN or PUK.
+    void OnValueChanged(int index);
 
     CWnd* m_main;
     CComboBox m_pinList;     // 1272
@@ -58,4 +64,5 @@ private:
     CStatic m_pin2Status;    // 1219
     CStatic m_pin2Verify;    // 1222
     CStatic m_pin2Unblock;   // 1223
+    std::string m_values[2];  // what 1296 and 1297 last held within the digits' bound
 };

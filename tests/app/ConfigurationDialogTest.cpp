@@ -178,6 +178,33 @@ TEST_F(ConfigurationDialog, WithoutAModuleNothingIsSavedAndTheUserIsTold)
     }
 }
 
+TEST_F(ConfigurationDialog, TheEditsAndTheCheckCountTheSameCharacters)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    dlg.ApnName.clear();
+    dlg.Username.clear();
+    dlg.Password.clear();
+    const struct {
+        int id;
+        std::size_t most;
+    } edits[] = {{1293, 258}, {1294, 127}, {1295, 127}};
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        // Each edit takes as many characters as the check lets through, and no more.
+        for (const auto& edit : edits) {
+            ui::test::TypeText(Item(d, edit.id), std::string(edit.most + 1, 'x'));
+            EXPECT_EQ(d.GetDlgItem(edit.id)->GetWindowTextString().size(), edit.most) << edit.id;
+        }
+        ui::test::Click(Item(d, 1112));
+    });
+    ASSERT_EQ(main.Codes(), std::vector<WPARAM>{CONFIG_MODIFY_PROFILE});
+    EXPECT_EQ(std::string(main.actions[0].profile.ApnName), std::string(258, 'x'));
+    EXPECT_EQ(std::string(main.actions[0].profile.Username), std::string(127, 'x'));
+    EXPECT_EQ(std::string(main.actions[0].profile.Password), std::string(127, 'x'));
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
 TEST_F(ConfigurationDialog, ChoosingInAListEnablesApply)
 {
     main.ready = true;
@@ -231,15 +258,23 @@ TEST_F(ConfigurationDialog, ValuesTheModuleCannotTakeAreRefusedNamingTheFieldAnd
          "The user name must not contain spaces or braces."},
         {"password with a tab inside", [](CDialconfigurationDlg& d) { d.Password = "pa\tss"; },
          "The password must not contain spaces or braces."},
-        {"user name over its field in bytes",
+        {"user name with accents, within its edit's characters",
          [](CDialconfigurationDlg& d) {
              d.Username.clear();
              for (int i = 0; i < 100; ++i)
                  d.Username += "\xC3\xA9";
          },
-         "The user name is too long: it may have at most 127 characters."},
+         "The user name may contain only ASCII characters (no accents or other scripts)."},
         {"APN given longer than its edit takes", [](CDialconfigurationDlg& d) { d.ApnName = std::string(300, 'a'); },
          "The APN name is too long: it may have at most 258 characters."},
+        {"password one character over", [](CDialconfigurationDlg& d) { d.Password = std::string(128, 'p'); },
+         "The password is too long: it may have at most 127 characters."},
+        {"APN NULL", [](CDialconfigurationDlg& d) { d.ApnName = "NULL"; },
+         "The APN name cannot be the word NULL, which stands for an empty text."},
+        {"user name NULL", [](CDialconfigurationDlg& d) { d.Username = " NULL "; },
+         "The user name cannot be the word NULL, which stands for an empty text."},
+        {"password NULL", [](CDialconfigurationDlg& d) { d.Password = "NULL"; },
+         "The password cannot be the word NULL, which stands for an empty text."},
     };
     main.ready = true;
     for (const auto& row : rows) {

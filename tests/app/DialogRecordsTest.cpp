@@ -75,6 +75,7 @@ TEST(DialogRecords, ValuesThatStayOneWordOfARequest)
         {"", true},           {"internet.example", true}, {"user@host", true}, {"a b", false}, {"a\tb", false},
         {"a\nb", false},      {"a\rb", false},            {"a\vb", false},     {"a\fb", false}, {"a\bb", false},
         {"{", false},         {"ab}", false},
+        {"NULL", false},      {"null", true},             {"NULLS", true},     {"xNULL", true},
     };
     for (const auto& row : rows)
         EXPECT_EQ(IsTextFormWord(row.value), row.word) << row.value;

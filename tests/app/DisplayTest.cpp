@@ -318,7 +318,8 @@ TEST_F(DisplayTest, ARefusedProfileFieldIsNamedInABoxAndNothingIsSent)
     dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text,
-              "The user name cannot be saved: it must be one word, without white space and without \"{\" or \"}\".");
+              "The user name cannot be saved: it must be one word, without white space and without \"{\" or \"}\", "
+              "and not the word NULL.");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
     EXPECT_TRUE(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).empty());
 

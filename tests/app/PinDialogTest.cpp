@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -86,6 +88,13 @@ protected:
         ASSERT_GE(index, 0) << item;
         combo->setCurrentIndex(index);
         emit combo->activated(index);
+    }
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const ui::MessageBoxRequest& box : boxes.Boxes())
+            texts.push_back(box.text);
+        return texts;
     }
     void Type(int id, const std::string& text)
     {
@@ -363,6 +372,34 @@ TEST_F(PinDialog, EnterNeverSubmitsAndEscapeOrTheCloseBoxHides)
     QCoreApplication::sendEvent(dlg.GetWidget(), &close);
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_TRUE(main.requests.empty());
+}
+
+TEST_F(PinDialog, AValueTakesAtMostEightDigitsAndALongerPasteIsRefusedWhole)
+{
+    Ready();
+    dlg.Update(MakePinStatusRecord("Pin Blocked", 0, 10));
+    dlg.Update(PinActions(4));  // unblock: the PUK and the new PIN
+    Type(1296, "12345678");
+    ui::test::TypeText(Item(1296), "9");
+    EXPECT_EQ(Text(1296), "12345678");
+
+    ui::test::Activate(dlg);
+    Item(1297).SetFocus();
+    Type(1297, "24");
+    QGuiApplication::clipboard()->setText("246813579135");
+    ui::test::KeyClick(Item(1297), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(1297), "24");  // not cut to eight digits: refused whole
+    QGuiApplication::clipboard()->setText("68");
+    ui::test::KeyClick(Item(1297), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(1297), "2468");
+
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"The PUK may have at most 8 digits.",
+                                                    "The new PIN may have at most 8 digits."}));
+    ui::test::Click(Item(1112));
+    EXPECT_EQ(main.requests,
+              (std::vector<std::string>{
+                  "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue 12345678\n  NewPinValue 2468\n}",
+                  kStatusRequest}));
 }
 
 TEST_F(PinDialog, TheHiddenButtonAsksTheMainWindowForItsErrorBox)
