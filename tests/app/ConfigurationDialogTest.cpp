@@ -9,7 +9,9 @@
 
 #include "FakeMainWindow.h"
 #include "app/DialconfigurationDlg.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "tests/app/WindowLook.h"
 
 namespace {
 
@@ -323,10 +325,55 @@ TEST_F(ConfigurationDialog, EditsAreBoundedByTheirRecordFields)
 
 TEST_F(ConfigurationDialog, Looks)
 {
-    main.ready = true;
-    CDialconfigurationDlg dlg(&main);
-    Supply(dlg);
-    ui::test::RunModal(dlg, [&](CDialog& d) { apptest::SaveShot(d, "configuration-dialog.png"); });
+    using look::Candidate;
+    const auto select = [](const char* item) {
+        return Candidate{item, [item](CDialog& copy, int id) {
+                             auto& list = static_cast<CComboBox&>(*copy.GetDlgItem(id));
+                             list.SetCurSel(list.AddString(item));
+                         }};
+    };
+    const auto check = [](bool on, bool enabled) {
+        return Candidate{std::string(on ? "checked" : "unchecked") + (enabled ? "" : ", disabled"),
+                         [on, enabled](CDialog& copy, int id) {
+                             copy.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED);
+                             copy.GetDlgItem(id)->EnableWindow(enabled);
+                         }};
+    };
+    const auto enable = [](bool on) {
+        return Candidate{on ? "enabled" : "disabled",
+                         [on](CDialog& copy, int id) { copy.GetDlgItem(id)->EnableWindow(on); }};
+    };
+    for (const bool ready : {true, false}) {
+        SCOPED_TRACE(ready ? "ready" : "no module");
+        main.ready = ready;
+        CDialconfigurationDlg dlg(&main);
+        Supply(dlg);
+        dlg.AutoConnect = true;
+        ui::test::RunModal(dlg, [&](CDialog& d) {
+            d.GetDlgItem(IDCANCEL)->SetFocus();
+            const QImage shot = apptest::SaveShot(d, ready ? "configuration-dialog.png"
+                                                           : "configuration-dialog-no-module.png");
+            const struct {
+                int id;
+                std::vector<Candidate> shown;  // what it shows first, then what it does not
+            } rows[] = {
+                {1293, {look::Text("internet.example"), look::Text("internet"), look::Text("")}},
+                {1294, {look::Text("user"), look::Text("users"), look::Text("")}},
+                {1295, {look::Text("secret"), look::Text("secre"), look::Text("")}},  // masked alike
+                {1272, {select("PDP-IP(IPv4)"), select("PDP-PPP"), select("")}},
+                {1274, {select("CHAP"), select("PAP"), select("NONE")}},
+                {1273, {select("3GPP"), select("3GPP2")}},  // disabled by its template
+                {1271, {check(true, ready), check(false, ready), check(true, !ready)}},
+                {1276, {check(false, ready), check(true, ready), check(false, !ready)}},
+                {1112, {enable(ready), enable(!ready)}},
+                {IDOK, {enable(ready), enable(!ready)}},
+            };
+            for (const auto& row : rows) {
+                std::string report;
+                EXPECT_TRUE(look::Shows(shot, {0, 0}, 219, row.id, row.shown, &report)) << report;
+            }
+        });
+    }
 }
 
 }  // namespace

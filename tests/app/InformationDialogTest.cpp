@@ -20,6 +20,7 @@
 #include "app/HelpDlg.h"
 #include "app/VersionInfo.h"
 #include "platform/ui/Version.h"
+#include "tests/app/WindowLook.h"
 
 namespace {
 
@@ -251,7 +252,18 @@ TEST_F(PinEntryDialog, EnterEndsItWithoutSendingAndCancelEndsIt)
 TEST_F(PinEntryDialog, Looks)
 {
     CDialogPinVerify dlg(&main, file);
-    ui::test::RunModal(dlg, [&](CDialog& d) { apptest::SaveShot(d, "pin-entry-dialog.png"); });
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        d.GetDlgItem(1113)->SetFocus();
+        const QImage shot = apptest::SaveShot(d, "pin-entry-dialog.png");
+        const struct {
+            int id;
+            std::vector<std::string> texts;  // the one shown first
+        } rows[] = {{1305, {"---", "3", ""}}, {1257, {"", "1234"}}, {1112, {"OK", "Cancel"}}, {1113, {"Cancel", "OK"}}};
+        for (const auto& row : rows) {
+            std::string report;
+            EXPECT_TRUE(look::ShowsText(shot, {0, 0}, 223, row.id, row.texts, &report)) << report;
+        }
+    });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "FakeMainWindow.h"
 #include "app/UnlockPinDlg.h"
 #include "platform/ui/ComboBox.h"
+#include "tests/app/WindowLook.h"
 
 namespace {
 
@@ -411,15 +412,63 @@ TEST_F(PinDialog, TheHiddenButtonAsksTheMainWindowForItsErrorBox)
 
 TEST_F(PinDialog, Looks)
 {
+    using look::Candidate;
+    const auto select = [](const char* item) {
+        return Candidate{item, [item](CDialog& copy, int id) {
+                             auto& list = static_cast<CComboBox&>(*copy.GetDlgItem(id));
+                             list.SetCurSel(list.AddString(item));
+                         }};
+    };
+    const auto check = [](bool on) {
+        return Candidate{on ? "checked" : "unchecked",
+                         [on](CDialog& copy, int id) { copy.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }};
+    };
+    const auto hidden = Candidate{"hidden", [](CDialog& copy, int id) { copy.GetDlgItem(id)->ShowWindow(SW_HIDE); }};
+    const auto shows = [&](const QImage& shot, int id, std::vector<Candidate> candidates) {
+        std::string report;
+        EXPECT_TRUE(look::Shows(shot, {0, 0}, 220, id, candidates, &report)) << report;
+    };
+    const auto text = [](const char* t) { return look::Text(t); };
+
     Ready();
     dlg.Update(MakePinStatusRecord("Pin Enabled, Verified", 3, 10));
     dlg.SetDlgItemText(1219, "Status: Pin Enabled, Not Verified");
     dlg.SetDlgItemText(1222, "Verify Retries Left: 3");
     dlg.SetDlgItemText(1223, "Unblock Retries Left: 10");
     dlg.Update(PinActions(2));
-    apptest::SaveShot(dlg, "pin-dialog.png");
+    dlg.GetDlgItem(1112)->SetFocus();
+    const QImage protection = apptest::SaveShot(dlg, "pin-dialog.png");
+    shows(protection, 1218, {text("Status: Pin Enabled, Verified"), text("Status: Pin Disabled"), text("Status:")});
+    shows(protection, 1220, {text("Verify Retries Left: 3"), text("Verify Retries Left: 2")});
+    shows(protection, 1221, {text("Unblock Retries Left: 10"), text("Unblock Retries Left: 1")});
+    shows(protection, 1219, {text("Status: Pin Enabled, Not Verified"), text("Status: Pin Enabled, Verified")});
+    shows(protection, 1298, {select("Set PIN Protection"), select("Change PIN")});
+    shows(protection, 1272, {select("PIN1"), select("PIN2")});
+    shows(protection, 1274, {text("PIN:"), text("PUK:")});
+    shows(protection, 1306, {check(true), check(false), hidden});
+    const auto offered = [](bool on) {
+        return Candidate{on ? "checked, offered" : "unchecked, not offered", [on](CDialog& copy, int id) {
+                             copy.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED);
+                             copy.GetDlgItem(id)->EnableWindow(on);
+                         }};
+    };
+    shows(protection, 1307, {offered(false), offered(true), hidden});
+
     dlg.Update(PinActions(4));
-    apptest::SaveShot(dlg, "pin-dialog-unblock.png");
+    const QImage unblock = apptest::SaveShot(dlg, "pin-dialog-unblock.png");
+    shows(unblock, 1298, {select("Unblock PIN"), select("Set PIN Protection")});
+    shows(unblock, 1274, {text("PUK:"), text("PIN:")});
+    shows(unblock, 1299, {text("New PIN:"), hidden});
+    shows(unblock, 1306, {hidden, check(true)});
+
+    dlg.Update(MakePinStatusRecord("Pin Permanently Blocked", 0, 0));
+    dlg.Update(PinActions(5));
+    const QImage blocked = apptest::SaveShot(dlg, "pin-dialog-permanently-blocked.png");
+    shows(blocked, 1218, {text("Status: Pin Permanently Blocked"), text("Status: ")});
+    shows(blocked, 1298, {look::Candidate{"empty and disabled", [](CDialog& copy, int id) {
+                                              copy.GetDlgItem(id)->EnableWindow(FALSE);
+                                          }},
+                          select("Unblock PIN")});
 }
 
 }  // namespace
