@@ -4,7 +4,11 @@
 
 #include <cstring>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+
 #include "tests/app/MainWindowFixture.h"
+#include "tests/app/WindowLook.h"
 
 #include "platform/ui/ComboBox.h"
 #include "qmi/core/MessageFactory.h"
@@ -89,6 +93,66 @@ TEST_F(DisplayTest, TheRevisionIsShownUpToItsFirstBlank)
     driver->ConfigureState([](sim::ModuleState& s) { s.identity.revision = "R2.0-single"; });
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1304, BN_CLICKED), 0);  // the hidden "Rev" button
     ASSERT_TRUE(WaitUntil([&] { return InfoText(1286) == "R2.0-single"; }));
+}
+
+TEST_F(DisplayTest, TheInformationDialogShowsTheMainWindowsLinesThroughADevicesLife)
+{
+    Open();
+    CHelpDlg& info = *dlg->GetInformationDialog();
+    auto lines = [&] { return std::vector<std::string>{InfoText(1288), InfoText(1286), InfoText(1301)}; };
+    const auto shows = [&](const std::vector<std::vector<std::string>>& texts) {
+        const QImage shot = ui::test::Render(info).convertToFormat(QImage::Format_ARGB32);
+        const int ids[] = {1288, 1286, 1301};
+        for (size_t i = 0; i < texts.size(); ++i) {
+            std::string report;
+            EXPECT_TRUE(look::ShowsText(shot, {0, 0}, 222, ids[i], texts[i], &report)) << report;
+        }
+        return shot;
+    };
+
+    // No module at start-up: shown from the Information button.
+    EXPECT_FALSE(info.IsWindowVisible());
+    EXPECT_EQ(lines(), (std::vector<std::string>{"No Device Detected", "---", ""}));
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1283, BN_CLICKED), 0);
+    ASSERT_TRUE(info.IsWindowVisible());
+    shows({{"No Device Detected", "---"}, {"---", "H6_01.02.07"}})
+        .save(QString::fromUtf8(TALLINOR_ARTEFACT_DIR "/information-dialog-no-device.png"));
+
+    // OK and Enter leave it shown; the module arrives and registers meanwhile.
+    ui::test::Click(*info.GetDlgItem(IDOK));
+    ui::test::KeyClick(info, Qt::Key_Return);
+    EXPECT_TRUE(info.IsWindowVisible());
+    ASSERT_TRUE(driver->PlugIn());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+    clock.Advance(1500);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && dlg->responses >= 10; }));
+    sim::ServingSystem serving;
+    serving.mnc = 1;
+    serving.networkDesc = "Corvane Net";
+    driver->SetServingSystem(serving);
+    const std::string device = dlg->GetAdapterNames().front();
+    const std::string network = "Current Network:   262-1 Corvane Net";
+    ASSERT_TRUE(WaitUntil([&] { return InfoText(1301) == network; }));
+    EXPECT_EQ(lines(), (std::vector<std::string>{device, "H6_01.02.07", network}));
+    shows({{device, "No Device Detected"}, {"H6_01.02.07", "---"}, {network, ""}})
+        .save(QString::fromUtf8(TALLINOR_ARTEFACT_DIR "/information-dialog.png"));
+
+    // Escape hides it; the module goes while it is hidden; shown again it has the news, the
+    // network gone with the device.
+    ui::test::KeyClick(info, Qt::Key_Escape);
+    EXPECT_FALSE(info.IsWindowVisible());
+    driver->PullOut();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1283, BN_CLICKED), 0);
+    ASSERT_TRUE(info.IsWindowVisible());
+    EXPECT_EQ(lines(), (std::vector<std::string>{"No Device Detected", "---", ""}));
+    shows({{"No Device Detected", device}, {"---", "H6_01.02.07"}, {"", network}});
+
+    // The close box hides it too; it lives on with the main window.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(info.GetWidget(), &close);
+    EXPECT_FALSE(info.IsWindowVisible());
+    EXPECT_NE(info.m_hWnd, nullptr);
 }
 
 TEST_F(DisplayTest, SixFailedPinStatusResponsesEndInTheSimCardBox)
