@@ -278,7 +278,8 @@ TEST_F(DisplayTest, APermanentlyBlockedSimIsNamedKeepsItsLockAndOffersNothing)
         const char* line;
     } rows[] = {{6, "Status: Pin Unblocked"}, {7, "Status: Pin Changed"}};
     for (const auto& row : rows) {
-        driver->InjectIndication(sim::kDms, kDmsEventReport, {sim::FieldWriter().U8(row.status).U8(3).U8(10).Done(0x11)});
+        driver->InjectIndication(sim::kDms, kDmsEventReport,
+                                 {sim::FieldWriter().U8(row.status).U8(3).U8(10).Done(0x11)});
         ASSERT_TRUE(WaitUntil([&] { return text(1218) == row.line; })) << text(1218);
     }
 }
@@ -296,9 +297,10 @@ TEST_F(DisplayTest, PinNewsWithoutAReadyDeviceMakesNothingReady)
     // Connect or show the lock.
     sim::QmiMessage request;
     request.messageId = 0x002B;
-    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeResponse(request, 0, {sim::FieldWriter().U8(3).U8(3).U8(10).Done(0x11)})));
-    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeIndication(kDmsEventReport, {sim::FieldWriter().U8(6).U8(3).U8(10).Done(0x11)})));
-    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeIndication(kDmsEventReport, {sim::FieldWriter().U8(1).U8(3).U8(10).Done(0x11)})));
+    const auto pin1 = [](uint8_t status) { return sim::FieldWriter().U8(status).U8(3).U8(10).Done(0x11); };
+    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeResponse(request, 0, {pin1(3)})));
+    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeIndication(kDmsEventReport, {pin1(6)})));
+    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeIndication(kDmsEventReport, {pin1(1)})));
     ui::test::ProcessEvents();  // the notices were posted on this thread: all handled now
     EXPECT_EQ(dlg->GetUiState(), UIS_OFFLINE);
     EXPECT_FALSE(ConnectEnabled());
@@ -329,7 +331,8 @@ TEST_F(DisplayTest, AWrongPinIsToldOnceAndNoSecretReachesTheLogOrABox)
     ASSERT_TRUE(WaitUntil([&] { return dlg->responses >= answered + 2; }));
     ui::test::ProcessEvents();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error: Verify Pin failed with error 'Incorrect Pin'.\n"
-                                                   "The PIN was wrong.\nVerify Retries Left: 2\nUnblock Retries Left: 10"});
+                                                   "The PIN was wrong.\nVerify Retries Left: 2\n"
+                                                   "Unblock Retries Left: 10"});
     const std::string log = Log();
     EXPECT_EQ(log.find("9731"), std::string::npos);
     EXPECT_EQ(log.find("Pa55word"), std::string::npos);

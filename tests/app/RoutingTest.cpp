@@ -7,6 +7,9 @@ namespace {
 
 class RoutingTest : public MainWindowTest {};
 
+const std::string kUnknownQos =
+    "Error: Unknown message type received:\n  Service Type: QOS\n  Control Type: 2\n  Message Type: 0\n\n";
+
 std::string Failed(const char* label, const char* error = "Internal")
 {
     return std::string("Error: ") + label + " failed with error '" + error + "'.";
@@ -50,11 +53,13 @@ TEST_F(RoutingTest, EveryResponseAndIndicationEndsInItsBoxOrInSilence)
         {0x02020027, Failed("Set Pin Protection"), "Set Pin Protection successfully!"},
         {0x02020028, Failed("Verify Pin"), "Verify Pin successfully!"},
         {0x02020028,
-         Failed("Verify Pin", "Incorrect Pin") + "\nThe PIN was wrong.\nVerify Retries Left: 2\nUnblock Retries Left: 10",
+         Failed("Verify Pin", "Incorrect Pin") + "\nThe PIN was wrong.\nVerify Retries Left: 2\n"
+                                                 "Unblock Retries Left: 10",
          "Verify Pin successfully!", sim::kErrIncorrectPin, {sim::FieldWriter().U8(2).U8(10).Done(0x10)}},
         {0x02020029, Failed("Unlock PIN"), "Unlock PIN successfully!"},
         {0x02020029,
-         Failed("Unlock PIN", "Incorrect Pin") + "\nThe PUK was wrong.\nVerify Retries Left: 0\nUnblock Retries Left: 4",
+         Failed("Unlock PIN", "Incorrect Pin") + "\nThe PUK was wrong.\nVerify Retries Left: 0\n"
+                                                 "Unblock Retries Left: 4",
          "Unlock PIN successfully!", sim::kErrIncorrectPin, {sim::FieldWriter().U8(0).U8(4).Done(0x10)}},
         {0x0202002A, Failed("Change PIN"), "Change PIN successfully!"},
         {0x0202002A, Failed("Change PIN", "Pin Blocked") + "\nVerify Retries Left: 0\nUnblock Retries Left: 10",
@@ -78,8 +83,7 @@ TEST_F(RoutingTest, EveryResponseAndIndicationEndsInItsBoxOrInSilence)
         {0x09020022, Failed("VOICEAnswerCallReq"), ""},
         {0x09020024, Failed("VOICEGetCallInfoReq"), ""},
         // A QOS response: the program never asks for one.
-        {0x04020000, "Error: Unknown message type received:\n  Service Type: QOS\n  Control Type: 2\n  Message Type: 0\n\n",
-         "Error: Unknown message type received:\n  Service Type: QOS\n  Control Type: 2\n  Message Type: 0\n\n"},
+        {0x04020000, kUnknownQos, kUnknownQos},
     };
     Open();
     ui::test::ProcessEvents();
