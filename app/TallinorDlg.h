@@ -95,7 +95,7 @@ public:
     static std::string BuildNASEventReportString();
     static std::string BuildNASAttachString(uint8_t action);
     // The modify-profile text of a configuration. Every text value must be one word (no
-    // white space, no brace) and an empty one is written "NULL"; false, with `refusedField`
+    // white space, no brace, not "NULL") and an empty one is written "NULL"; false, with `refusedField`
     // naming the first field that is not a word ("APN", "user name" or "password"), when one
     // is refused, and nothing composed.
     static bool BuildModifyProfileString(const DialConfiguration& config, std::string& text,
@@ -191,7 +191,8 @@ protected:
     void ProcessStatusNotice(const TRCPointer<Notice>& notice);
     void ProcessDeviceNotice(const TRCPointer<Notice>& notice);
     void ShowUnknownMessage(const Message& message);
-    void ReportRequestError(const std::string& name, uint16_t code, bool show);
+    // The "Error" box of a failed request; `detail`, when given, follows on lines of its own.
+    void ReportRequestError(const std::string& name, uint16_t code, bool show, const std::string& detail = {});
     void ReportInformation(const std::string& text, bool show);
     void SetStartTransactionId(uint16_t id) { m_startTransactionId = id; }
     // The message as its class, or null after a log line saying what was dropped.
@@ -251,8 +252,8 @@ protected:
     void ProcessDMSGetDeviceRevIdRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSGetDeviceCapRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSUimGetPinStatusRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
-    // The four PIN operations: an error box (none for a wrong PIN on verify), else the
-    // information box `success`.
+    // The four PIN operations: the information box of their success, or the error box that
+    // says which value was wrong and how many tries are left.
     void ProcessPinOperationRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessNASGetServingSystemRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessNasGetHomeNetworkRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -273,7 +274,8 @@ protected:
     void ShowPowerState(uint8_t powerStatus, uint8_t batteryLevel);
     // Writes an item of the information dialog, when there is one.
     void SetInformationText(int id, const std::string& text);
-    bool PinNeeded() const { return m_pin1Status == 1 || m_pin1Status == 4; }
+    // The SIM keeps Connect disabled: it asks for its PIN or PUK, or it is blocked for good.
+    bool SimLocked() const { return m_pin1Status == 1 || m_pin1Status == 4 || m_pin1Status == 5; }
 
     // ---- members -----------------------------------------------------------------------------
     std::vector<Observer*> m_observers;

@@ -178,6 +178,7 @@ void TallinorDlg::ShowNoDevice()
     m_radioInterface.ShowWindow(SW_HIDE);
     SetInformationText(1288, "No Device Detected");
     SetInformationText(1286, "---");
+    SetInformationText(1301, "");  // no network without the module
     m_connect.EnableWindow(FALSE);
     SetConnectTextCode(CONNECT_TEXT_CONNECT);
     m_connect.SetWindowText("Connect");

@@ -206,12 +206,13 @@ void TallinorDlg::ShowUnknownMessage(const Message& message)
     AfxMessageBox(text.str(), MB_OK);
 }
 
-void TallinorDlg::ReportRequestError(const std::string& name, uint16_t code, bool show)
+void TallinorDlg::ReportRequestError(const std::string& name, uint16_t code, bool show, const std::string& detail)
 {
     if (!show)
         return;
-    const std::string text =
-        "Error: " + name + " failed with error '" + QmiNameOr(QmiErrorNames, code) + "'.";
+    std::string text = "Error: " + name + " failed with error '" + QmiNameOr(QmiErrorNames, code) + "'.";
+    if (!detail.empty())
+        text += "\n" + detail;
     MessageBox(text.c_str(), "Error", MB_ICONERROR);
 }
 

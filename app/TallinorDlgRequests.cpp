@@ -204,7 +204,7 @@ LRESULT TallinorDlg::OnConfigAction(WPARAM code, LPARAM parameter)
         if (!BuildModifyProfileString(*config, text, refused)) {
             const std::string message = "The " + refused +
                                         " cannot be saved: it must be one word, without white space and without "
-                                        "\"{\" or \"}\".";
+                                        "\"{\" or \"}\", and not the word NULL.";
             MessageBox(message.c_str(), "Error", MB_ICONERROR);
             break;
         }

@@ -36,8 +36,8 @@ void TallinorDlg::ApplyUiState()
         break;
     case UIS_READY:
         showPictures(true);
-        // A SIM that still asks for its PIN keeps Connect disabled.
-        m_connect.EnableWindow(PinNeeded() ? FALSE : TRUE);
+        // A SIM that asks for its PIN, or can no longer be used, keeps Connect disabled.
+        m_connect.EnableWindow(SimLocked() ? FALSE : TRUE);
         if (m_debug) {
             Logger::Instance().Log("[debug_open], starttimer for get sigalstrength ...!\n");
             SetTimer(TIMER_DEBUG_SIGNAL_POLL, 3000);

@@ -234,6 +234,34 @@ TEST_F(FrameTest, TheConfigurationOpensWithTheProfileAndGivesTheAutoconnectChoic
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(FrameTest, TheConfigurationOfAModulePulledOutWhileItIsOpenSaysNothingWasSaved)
+{
+    ReachReady();
+    ASSERT_FALSE(dlg->IsAutoconnect());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* host = ui::detail::WindowHost::FromWidget(QApplication::activeModalWidget());
+        auto* configuration = host != nullptr ? dynamic_cast<CDialconfigurationDlg*>(host->Wnd()) : nullptr;
+        ASSERT_NE(configuration, nullptr);
+        opened = true;
+        driver->PullOut();
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+        const size_t from = dlg->sent.size();
+        ui::test::Click(*configuration->GetDlgItem(1271));  // AutoConnect on
+        ui::test::TypeText(*configuration->GetDlgItem(1294), "anna");
+        ui::test::Click(*configuration->GetDlgItem(IDOK));
+        ui::test::Click(*configuration->GetDlgItem(1112));
+        EXPECT_TRUE(configuration->GetDlgItem(1112)->IsWindowEnabled());
+        EXPECT_EQ(configuration->GetDlgItem(1294)->GetWindowTextString(), "anna");
+        EXPECT_EQ(dlg->sent.size(), from);
+        configuration->EndDialog(IDCANCEL);
+    });
+    ui::test::Click(dlg->m_configuration);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(dlg->IsAutoconnect());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, "No module is connected: the settings were not saved."));
+}
+
 TEST_F(FrameTest, TheUserGuideIsOpenedFromTheExecutablesFolderOrABoxSaysItIsNotThere)
 {
     std::vector<std::string> opened;

@@ -24,12 +24,15 @@
 #include "app/TallinorDlg.h"
 #include "platform/Kernel.h"
 #include "qmi/core/Message.h"
+#include "qmi/core/MessageFactory.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/testing/UiTesting.h"
+#include "sim/QmiCodec.h"
 #include "sim/SimulatedDriver.h"
 #include "tests/support/TempWorkDir.h"
 #include "transport/DeviceMonitor.h"
+#include "transport/MessageManager.h"
 
 // The main window with its request texts recorded and its controls in reach.
 class RecordingDlg : public TallinorDlg {
@@ -198,6 +201,20 @@ protected:
     // Whether the window would show the control along with itself (the window itself is
     // not shown in most tests).
     static bool Shown(const CWnd& control) { return !control.GetWidget()->isHidden(); }
+
+    // Hands the window a message of `service` as the transport would publish it, whatever
+    // the module is doing; false when the factory builds nothing from it.
+    bool Deliver(uint8_t service, const sim::QmiMessage& message)
+    {
+        const sim::Bytes bytes = sim::Encode(message);
+        MsgBuf buffer(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        buffer.SetServiceType(service);
+        TRCPointer<Message> built(MessageFactory::Instance().CreateFromMsgBuf(buffer));
+        if (built.IsNull())
+            return false;
+        dlg->Notify(MessageManager::Instance(), TRCPointer<Notice>(NewMsgNotice(built)));
+        return true;
+    }
 
     std::string Caption() const { return dlg->m_connect.GetWindowTextString(); }
     bool ConnectEnabled() const { return dlg->m_connect.IsWindowEnabled() != FALSE; }
