@@ -70,6 +70,8 @@ public:
     void OnCellRightClick(uint32_t row, uint32_t column, int, int, UINT) override {
         rightClicked.emplace_back(row, column);
     }
+    void OnHeaderRightClick(uint32_t column) override { headerRightClicked.push_back(column); }
+    std::vector<uint32_t> headerRightClicked;
     using VirtualList::SetFixedRowCount;
 };
 
@@ -635,6 +637,15 @@ protected:
             if (look.ink != 0xFFFFFFFF) {
                 const COLORREF ink = Ink(image, look.row, look.column);
                 EXPECT_LE(Distance(ink, look.ink), 90) << Hex(ink) << " for " << Hex(look.ink);
+                // Round the text too, only the fill, the ink and their blends.
+                const QRect cell = Area(look.row, look.column);
+                int worst = 0;
+                for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                    for (int x = cell.left() + 2; x < cell.left() + 40; ++x) {
+                        const COLORREF pixel = ui::test::PixelAt(image, x, y);
+                        worst = std::max(worst, Distance(pixel, look.fill) + Distance(pixel, look.ink) - Distance(look.fill, look.ink));
+                    }
+                EXPECT_LE(worst, 40);
             }
         }
     }
@@ -664,28 +675,29 @@ TEST_F(GridPaintTest, SelectedCellsTakeTheColoursOfTheGridsFocusAndStyle) {
     struct Case {
         const char* name;
         DWORD style, extended;
-        bool focused;
+        int focusChanges;  // 0: focused throughout; 1: the focus left; 2: it left and came back
         std::vector<Look> looks;
     };
     // Rows 1-2 by columns 1-2 are selected; cell 0,1 and the selected 1,1 have colours of
     // their own; 3,3 calls itself selected.
     const Look plain{0, 0, kWindow, kText}, own{0, 1, kOwnBack, kOwnText};
     const Case cases[] = {
-        {"focused", 0, 0, true,
+        {"focused", 0, 0, 0,
          {plain, own, {1, 1, kHighlight, kHighlightText}, {2, 2, kHighlight, kHighlightText}, {1, 0, kWindow, kText},
           {2, 3, kWindow, kText}, {3, 3, kHighlight, kHighlightText}}},
-        {"without the focus the selection does not show", 0, 0, false,
+        {"without the focus the selection does not show", 0, 0, 1,
          {plain, own, {1, 1, kOwnBack, kOwnText}, {2, 2, kWindow, kText}, {3, 3, kWindow, kText}}},
-        {"shown always, inactive colours without the focus", Ctrl::LVS_SHOWSELALWAYS, 0, false,
+        {"shown always, inactive colours without the focus", Ctrl::LVS_SHOWSELALWAYS, 0, 1,
          {plain, own, {1, 1, kFace, kText}, {2, 2, kFace, kText}, {1, 0, kWindow, kText}, {3, 3, kFace, kText}}},
-        {"shown always, active colours with the focus", Ctrl::LVS_SHOWSELALWAYS, 0, true,
+        {"shown always, active colours with the focus back", Ctrl::LVS_SHOWSELALWAYS, 0, 2,
          {plain, {2, 2, kHighlight, kHighlightText}}},
-        {"full rows", 0, Ctrl::LVS_EX_FULLROWSELECT, true,
+        {"focus back", 0, 0, 2, {plain, {1, 1, kHighlight, kHighlightText}, {2, 2, kHighlight, kHighlightText}}},
+        {"full rows", 0, Ctrl::LVS_EX_FULLROWSELECT, 0,
          {plain, own, {1, 0, kHighlight, kHighlightText}, {1, 1, kHighlight, kHighlightText}, {2, 3, kHighlight, kHighlightText},
           {1, kPastLast, kHighlight}, {0, kPastLast, kWindow}, {3, 3, kWindow, kText}}},
-        {"full rows without the focus", 0, Ctrl::LVS_EX_FULLROWSELECT, false,
+        {"full rows without the focus", 0, Ctrl::LVS_EX_FULLROWSELECT, 1,
          {plain, {1, 0, kWindow, kText}, {1, 1, kOwnBack, kOwnText}, {1, kPastLast, kWindow}}},
-        {"full rows shown always", Ctrl::LVS_SHOWSELALWAYS, Ctrl::LVS_EX_FULLROWSELECT, false,
+        {"full rows shown always", Ctrl::LVS_SHOWSELALWAYS, Ctrl::LVS_EX_FULLROWSELECT, 1,
          {plain, {1, 0, kFace, kText}, {2, 3, kFace, kText}, {1, 1, kFace, kText}, {2, kPastLast, kFace}}},
     };
     for (const Case& c : cases) {
@@ -696,7 +708,13 @@ TEST_F(GridPaintTest, SelectedCellsTakeTheColoursOfTheGridsFocusAndStyle) {
         Make(100, c.style, c.extended);
         ClickCell(1, 1);
         ClickCell(2, 2, Qt::ShiftModifier);
-        if (!c.focused) Unfocus();
+        ui::test::Render(grid);  // shown with the focus first
+        if (c.focusChanges >= 1) Unfocus();
+        if (c.focusChanges >= 2) {
+            ui::test::Render(grid);
+            grid.SetFocus();
+            ui::test::ProcessEvents();
+        }
         ExpectLooks(c.looks);
     }
 }
@@ -709,6 +727,7 @@ TEST_F(GridPaintTest, TheFocusFrameSurroundsTheFocusCellOrWithFullRowsTheWholeRo
         Make(100, 0, extended);
         ClickCell(1, 1);
         ClickCell(2, 2, Qt::ShiftModifier);  // the focus cell is 2,2
+        if (fullRow) grid.SetFocusColumn(2);  // a column set by hand: still the row's frame only
         const QImage image = ui::test::Render(grid);
         const QRect focus = Area(2, 2), left = Area(2, 1), right = Area(2, 3), below = Area(3, 2);
         const COLORREF fill = kHighlight;
@@ -752,10 +771,15 @@ TEST_F(GridPaintTest, GridLinesRunBetweenTheCellsAndMoveWithTheHorizontalScroll)
         {"own colour", Ctrl::LVS_EX_GRIDLINES, kLines, 0xFFFF, kLines},
         {"scrolled sideways", Ctrl::LVS_EX_GRIDLINES, kLines, SB_LINERIGHT, kLines},
     };
+    int plainHeight = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Renew();
         Make(100, 0, c.extended, 6);
+        if (!c.extended)
+            plainHeight = grid.GetRowHeight();
+        else
+            EXPECT_EQ(grid.GetRowHeight(), plainHeight + 1);  // a row holds its line below the text
         if (c.lines != 0xFFFFFFFF) grid.SetGridLineColor(c.lines);
         ClickCell(1, 1);  // a selected cell keeps the lines around it
         if (c.scroll != 0xFFFF) grid.SendMessage(WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(c.scroll), 0), 0);
@@ -791,9 +815,20 @@ TEST_F(GridPaintTest, GridLinesRunBetweenTheCellsAndMoveWithTheHorizontalScroll)
 TEST_F(GridPaintTest, TheHeaderFollowsTheHorizontalScroll) {
     Make(100, 0, 0, 6);
     ClickCell(1, 1);
-    for (const UINT code : {UINT{SB_LINERIGHT}, UINT{SB_LINERIGHT}, UINT{SB_LINELEFT}}) {
-        SCOPED_TRACE(code);
-        grid.SendMessage(WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(code), 0), 0);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    auto scroll = [this](UINT code) { grid.SendMessage(WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(code), 0), 0); };
+    const Step steps[] = {
+        {"right", [&] { scroll(SB_LINERIGHT); }},
+        {"right again", [&] { scroll(SB_LINERIGHT); }},
+        {"left", [&] { scroll(SB_LINELEFT); }},
+        {"a column widened while scrolled", [&] { ASSERT_TRUE(grid.SetColumnWidth(5, 80)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
         SCROLLINFO sideways{sizeof sideways, SIF_ALL, 0, 0, 0, 0, 0};
         grid.GetScrollInfo(SB_HORZ, &sideways);
         const int offset = sideways.nPos;
@@ -831,6 +866,78 @@ TEST_F(GridPaintTest, AGrownGridPaintsItsWholeNewArea) {
     ExpectLooks({{7, 5, kHighlight, kHighlightText}, {8, 5, kWindow, kText}});
 }
 
+TEST_F(GridPaintTest, HeaderItemsSinkWhilePressedAndShowTheSortDirection) {
+    // Counts of the frame's colours in a strip of the header image.
+    auto count = [](const QImage& image, int x0, int x1, int y0, int y1, COLORREF colour) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += ui::test::PixelAt(image, x, y) == colour;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool press;
+        int sortColumn;
+        bool ascending;
+        COLORREF left, right;  // item B's left and right edges
+    };
+    const Case cases[] = {
+        {"raised", 0, false, -1, false, kLight, kShadow},
+        {"pressed", 0, true, -1, false, kShadow, kLight},
+        {"pressed, not buttons", Ctrl::LVS_NOSORTHEADER, true, -1, false, kLight, kShadow},
+        {"sorted up", 0, false, 1, true, kLight, kShadow},
+        {"sorted down", 0, false, 1, false, kLight, kShadow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        Make(10, c.style);
+        grid.GetHeaderCtrl()->m_sortColumn = c.sortColumn;
+        grid.GetHeaderCtrl()->m_sortAscending = c.ascending;
+        QWidget* view = static_cast<QHeaderView*>(grid.GetHeaderCtrl()->GetWidget())->viewport();
+        CRect item;
+        grid.GetHeaderCtrl()->GetItemRect(1, &item);
+        if (c.press) QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(item.left + 10, item.top + 5));
+        const QImage image = ui::test::Render(*grid.GetHeaderCtrl());
+        if (c.press) QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(item.left + 10, item.top + 5));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, item.left, item.Height() / 2)), Hex(c.left));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, item.right - 1, item.Height() / 2)), Hex(c.right));
+        // The arrow, right in the item: its base is the long line, in the light colour at the
+        // bottom when ascending, in the shadow colour at the top when descending.
+        const int x0 = item.left + item.Width() / 2, x1 = item.right - 3, top = 2, bottom = item.Height() - 3;
+        const int half = item.Height() / 2;
+        const int upperLight = count(image, x0, x1, top, half - 1, kLight), lowerLight = count(image, x0, x1, half, bottom, kLight);
+        const int upperShadow = count(image, x0, x1, top, half - 1, kShadow),
+                  lowerShadow = count(image, x0, x1, half, bottom, kShadow);
+        // Its tips: m is two spaces of the header's font.
+        int m = 0;
+        {
+            CClientDC dc(grid.GetHeaderCtrl());
+            CFont* previous = dc.SelectObject(grid.GetHeaderCtrl()->GetFont());
+            m = 2 * dc.GetTextExtent(" ").cx;
+            dc.SelectObject(previous);
+        }
+        ASSERT_GT(m, 2);
+        const int r = item.right, b = item.Height();
+        if (c.sortColumn >= 0 && c.ascending) {
+            EXPECT_EQ(Hex(ui::test::PixelAt(image, r - 2 * m, m - 1)), Hex(kLight));
+        }
+        if (c.sortColumn >= 0 && !c.ascending) {
+            EXPECT_EQ(Hex(ui::test::PixelAt(image, r - 2 * m - 1, b - m)), Hex(kShadow));
+        }
+        if (c.sortColumn < 0) {
+            EXPECT_EQ(upperLight + lowerLight + upperShadow + lowerShadow, 0);
+        } else if (c.ascending) {
+            EXPECT_GT(lowerLight, upperLight);
+            EXPECT_GT(lowerLight, lowerShadow);
+        } else {
+            EXPECT_GT(upperShadow, lowerShadow);
+            EXPECT_GT(upperShadow, upperLight);
+        }
+    }
+}
+
 TEST_F(GridPaintTest, HeaderClicksSelectColumnsAndControlAddsThem) {
     Make(4);
     struct Click {
@@ -848,11 +955,39 @@ TEST_F(GridPaintTest, HeaderClicksSelectColumnsAndControlAddsThem) {
         ClickHeader(c.column, c.keys);
         EXPECT_EQ(LookSelected(), c.selected);
     }
+    // The right button names the item to the grid.
+    QWidget* view = static_cast<QHeaderView*>(grid.GetHeaderCtrl()->GetWidget())->viewport();
+    for (const int item : {0, 2}) {
+        CRect rect;
+        grid.GetHeaderCtrl()->GetItemRect(item, &rect);
+        QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, QPoint(rect.left + 10, rect.top + 5));
+    }
+    EXPECT_EQ(grid.headerRightClicked, (std::vector<uint32_t>{0, 2}));
+
     // Full rows: a header click selects nothing.
     Renew();
     Make(4, 0, Ctrl::LVS_EX_FULLROWSELECT);
     ClickHeader(2);
     EXPECT_EQ(LookSelected(), std::set<Cell>{});
+}
+
+TEST_F(GridPaintTest, ControlWithShiftAddsTheBlockFromTheAnchorOverASelectedCell) {
+    Make(100);
+    ClickCell(1, 1);
+    ClickCell(3, 2, Qt::ControlModifier);                        // the anchor is 3,2
+    ClickCell(1, 2, Qt::ControlModifier | Qt::ShiftModifier);  // rows 1-3 of column C added
+    std::set<Cell> expected = Block(1, 3, 2, 2);
+    expected.insert({1, 1});
+    EXPECT_EQ(LookSelected(), expected);
+}
+
+TEST_F(GridPaintTest, AutomaticWidthsComeFromTheTextsLastPaintedEvenWhenNarrow) {
+    grid.text = [](uint32_t row, uint32_t column) { return column == 3 ? std::string("i") : "r" + std::to_string(row); };
+    Make(10);
+    ui::test::Render(grid);
+    ASSERT_TRUE(grid.SetColumnWidth(3, Ctrl::LVSCW_AUTOSIZE));
+    EXPECT_GT(grid.GetColumnWidth(3), 8);
+    EXPECT_LT(grid.GetColumnWidth(3), 25);  // narrower than a column is made
 }
 
 TEST_F(GridPaintTest, TheRightButtonSelectsAnUnselectedCellAndKeepsASelectionItHits) {
