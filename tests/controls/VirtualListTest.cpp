@@ -573,10 +573,11 @@ protected:
         saved_ = new QPalette(QApplication::palette());
         QPalette palette = *saved_;
         const std::pair<QPalette::ColorRole, COLORREF> roles[] = {
-            {QPalette::Base, kWindow},      {QPalette::Text, kText},    {QPalette::Highlight, kHighlight},
-            {QPalette::HighlightedText, kHighlightText}, {QPalette::Button, kFace}, {QPalette::Light, kLight},
-            {QPalette::Mid, kShadow}};
-        for (auto [role, colour] : roles) palette.setColor(role, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+            {QPalette::Base, kWindow},   {QPalette::Text, kText},   {QPalette::Highlight, kHighlight},
+            {QPalette::HighlightedText, kHighlightText},             {QPalette::Button, kFace},
+            {QPalette::Light, kLight},   {QPalette::Mid, kShadow}};
+        for (auto [role, colour] : roles)
+            palette.setColor(role, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
         QApplication::setPalette(palette);
     }
     static void TearDownTestSuite() {
@@ -604,17 +605,13 @@ protected:
         const QRect cell = Area(row, column);
         return ui::test::PixelAt(image, cell.right() - 4, cell.center().y());
     }
-    // The ink of a cell's text: of the pixels where its text is, the one least like the fill.
-    COLORREF Ink(const QImage& image, uint32_t row, uint32_t column) {
+    // The pixels where a cell's text is, off its focus frame.
+    std::vector<COLORREF> TextPixels(const QImage& image, uint32_t row, uint32_t column) {
         const QRect cell = Area(row, column);
-        const COLORREF fill = Fill(image, row, column);
-        COLORREF ink = fill;
+        std::vector<COLORREF> pixels;
         for (int y = cell.top() + 1; y < cell.bottom(); ++y)
-            for (int x = cell.left() + 2; x < cell.left() + 40; ++x) {
-                const COLORREF pixel = ui::test::PixelAt(image, x, y);
-                if (Distance(pixel, fill) > Distance(ink, fill)) ink = pixel;
-            }
-        return ink;
+            for (int x = cell.left() + 2; x < cell.left() + 40; ++x) pixels.push_back(ui::test::PixelAt(image, x, y));
+        return pixels;
     }
     // Whether the dotted focus frame runs through (x, y): the point or the next one along the
     // edge shows the fill inverted.
@@ -635,17 +632,17 @@ protected:
             SCOPED_TRACE("cell " + std::to_string(look.row) + "," + std::to_string(look.column));
             EXPECT_EQ(Hex(Fill(image, look.row, look.column)), Hex(look.fill));
             if (look.ink != 0xFFFFFFFF) {
-                const COLORREF ink = Ink(image, look.row, look.column);
+                // The text's ink is the pixel least like the fill; round it there are only the
+                // fill, the ink and their blends (no box of another colour).
+                COLORREF ink = look.fill;
+                int offBlend = 0;
+                for (const COLORREF pixel : TextPixels(image, look.row, look.column)) {
+                    if (Distance(pixel, look.fill) > Distance(ink, look.fill)) ink = pixel;
+                    offBlend = std::max(offBlend, Distance(pixel, look.fill) + Distance(pixel, look.ink) -
+                                                      Distance(look.fill, look.ink));
+                }
                 EXPECT_LE(Distance(ink, look.ink), 90) << Hex(ink) << " for " << Hex(look.ink);
-                // Round the text too, only the fill, the ink and their blends.
-                const QRect cell = Area(look.row, look.column);
-                int worst = 0;
-                for (int y = cell.top() + 1; y < cell.bottom(); ++y)
-                    for (int x = cell.left() + 2; x < cell.left() + 40; ++x) {
-                        const COLORREF pixel = ui::test::PixelAt(image, x, y);
-                        worst = std::max(worst, Distance(pixel, look.fill) + Distance(pixel, look.ink) - Distance(look.fill, look.ink));
-                    }
-                EXPECT_LE(worst, 40);
+                EXPECT_LE(offBlend, 40);
             }
         }
     }
@@ -693,7 +690,8 @@ TEST_F(GridPaintTest, SelectedCellsTakeTheColoursOfTheGridsFocusAndStyle) {
          {plain, {2, 2, kHighlight, kHighlightText}}},
         {"focus back", 0, 0, 2, {plain, {1, 1, kHighlight, kHighlightText}, {2, 2, kHighlight, kHighlightText}}},
         {"full rows", 0, Ctrl::LVS_EX_FULLROWSELECT, 0,
-         {plain, own, {1, 0, kHighlight, kHighlightText}, {1, 1, kHighlight, kHighlightText}, {2, 3, kHighlight, kHighlightText},
+         {plain, own, {1, 0, kHighlight, kHighlightText}, {1, 1, kHighlight, kHighlightText},
+          {2, 3, kHighlight, kHighlightText},
           {1, kPastLast, kHighlight}, {0, kPastLast, kWindow}, {3, 3, kWindow, kText}}},
         {"full rows without the focus", 0, Ctrl::LVS_EX_FULLROWSELECT, 1,
          {plain, {1, 0, kWindow, kText}, {1, 1, kOwnBack, kOwnText}, {1, kPastLast, kWindow}}},
@@ -854,7 +852,8 @@ TEST_F(GridPaintTest, AGrownGridPaintsItsWholeNewArea) {
     ui::test::ProcessEvents();
     ASSERT_GT(grid.GetCountPerPage(), 8u);
     const QImage image = ui::test::Render(grid);
-    ExpectLooks({{7, 5, kHighlight, kHighlightText}, {7, 4, kWindow, kText}, {8, 5, kWindow, kText}, {0, 5, kWindow, kText}});
+    ExpectLooks(
+        {{7, 5, kHighlight, kHighlightText}, {7, 4, kWindow, kText}, {8, 5, kWindow, kText}, {0, 5, kWindow, kText}});
     CRect client;
     grid.GetClientRect(&client);
     EXPECT_EQ(Hex(ui::test::PixelAt(image, client.right - 3, client.bottom - 3)), Hex(kWindow));
@@ -907,7 +906,8 @@ TEST_F(GridPaintTest, HeaderItemsSinkWhilePressedAndShowTheSortDirection) {
         // bottom when ascending, in the shadow colour at the top when descending.
         const int x0 = item.left + item.Width() / 2, x1 = item.right - 3, top = 2, bottom = item.Height() - 3;
         const int half = item.Height() / 2;
-        const int upperLight = count(image, x0, x1, top, half - 1, kLight), lowerLight = count(image, x0, x1, half, bottom, kLight);
+        const int upperLight = count(image, x0, x1, top, half - 1, kLight),
+                  lowerLight = count(image, x0, x1, half, bottom, kLight);
         const int upperShadow = count(image, x0, x1, top, half - 1, kShadow),
                   lowerShadow = count(image, x0, x1, half, bottom, kShadow);
         // Its tips: m is two spaces of the header's font.
