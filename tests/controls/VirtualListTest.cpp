@@ -13,13 +13,17 @@
 #include <QTemporaryDir>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QPalette>
 #include <QTest>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -40,12 +44,18 @@ public:
         return "r" + std::to_string(row) + "c" + std::to_string(column);
     };
     std::map<Cell, std::string> tooltips;
+    std::map<Cell, std::pair<COLORREF, COLORREF>> colours;  // a cell's own background and text
+    std::set<Cell> marked;                                  // cells that call themselves selected
     std::vector<Cell> asked;  // the cells painting asked for
     std::vector<Cell> doubleClicked;
+    std::vector<Cell> rightClicked;
 
     bool GetCellInfo(uint32_t row, uint32_t column, Ctrl::CellInfo* cell) override {
         asked.emplace_back(row, column);
         cell->SetText(text(row, column));
+        if (auto own = colours.find({row, column}); own != colours.end())
+            cell->SetBkColor(own->second.first).SetTextColor(own->second.second);
+        if (marked.count({row, column})) cell->SetSelected(true);
         return true;
     }
     bool GetCellTooltip(uint32_t row, uint32_t column, std::string& tip) override {
@@ -57,6 +67,11 @@ public:
     void OnCellDoubleClick(uint32_t row, uint32_t column, int, int, UINT) override {
         doubleClicked.emplace_back(row, column);
     }
+    void OnCellRightClick(uint32_t row, uint32_t column, int, int, UINT) override {
+        rightClicked.emplace_back(row, column);
+    }
+    void OnHeaderRightClick(uint32_t column) override { headerRightClicked.push_back(column); }
+    std::vector<uint32_t> headerRightClicked;
     using VirtualList::SetFixedRowCount;
 };
 
@@ -145,8 +160,15 @@ protected:
         return QApplication::clipboard()->text().toStdString();
     }
 
+    // A new grid in place of the one made, for a table's next case.
+    void Renew() {
+        if (grid.m_hWnd) grid.DestroyWindow();
+        owned_.emplace();
+    }
+
     Host dialog;
-    TestGrid grid;
+    std::optional<TestGrid> owned_{std::in_place};
+    TestGrid& grid = *owned_;
 };
 
 // ---- rows, scrolling and the header -----------------------------------------------------------
@@ -519,6 +541,485 @@ TEST_F(GridTest, ACellTooltipIsCutTo79BytesWithoutSplittingACharacter) {
     EXPECT_EQ(tipAt(0, 0), "");
     // One tool per cell with a tip: (1, 1) and (2, 2).
     EXPECT_EQ(grid.GetToolTips()->GetToolCount(), 2);
+}
+
+// ---- painting ------------------------------------------------------------------------------------
+
+// System colours of their own while the painting tests run, each unlike the others, so that
+// the colour of a pixel tells which state the grid painted.
+constexpr COLORREF kWindow = RGB(240, 240, 200), kText = RGB(0, 0, 0), kHighlight = RGB(0, 0, 160),
+                   kHighlightText = RGB(255, 255, 0), kFace = RGB(150, 200, 150), kLight = RGB(255, 255, 255),
+                   kShadow = RGB(90, 90, 90);
+// A cell with colours of its own.
+constexpr COLORREF kOwnBack = RGB(230, 120, 120), kOwnText = RGB(0, 110, 0);
+constexpr COLORREF kLines = RGB(255, 0, 0);
+// A probe's column past the grid's last column (the row band's right part).
+constexpr uint32_t kPastLast = 99;
+
+int Distance(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
+
+std::string Hex(COLORREF colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return text;
+}
+
+class GridPaintTest : public GridTest {
+protected:
+    static void SetUpTestSuite() {
+        saved_ = new QPalette(QApplication::palette());
+        QPalette palette = *saved_;
+        const std::pair<QPalette::ColorRole, COLORREF> roles[] = {
+            {QPalette::Base, kWindow},   {QPalette::Text, kText},   {QPalette::Highlight, kHighlight},
+            {QPalette::HighlightedText, kHighlightText},             {QPalette::Button, kFace},
+            {QPalette::Light, kLight},   {QPalette::Mid, kShadow}};
+        for (auto [role, colour] : roles)
+            palette.setColor(role, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        QApplication::setPalette(palette);
+    }
+    static void TearDownTestSuite() {
+        QApplication::setPalette(*saved_);
+        delete saved_;
+        saved_ = nullptr;
+    }
+    void Unfocus() {
+        dialog.GetDlgItem(kBefore)->SetFocus();
+        ui::test::ProcessEvents();
+        ASSERT_NE(CWnd::GetFocus(), &grid);
+    }
+    QRect Area(uint32_t row, uint32_t column) {
+        CRect cell;
+        grid.GetCellRect(row, column, &cell);
+        return QRect(cell.left, cell.top, cell.Width(), cell.Height());
+    }
+    // The fill of a cell: a pixel right of its text and inside its focus frame; past the last
+    // column, a pixel of the row band there.
+    COLORREF Fill(const QImage& image, uint32_t row, uint32_t column) {
+        if (column == kPastLast) {
+            const QRect last = Area(row, grid.GetColumnCount() - 1);
+            return ui::test::PixelAt(image, last.right() + 10, last.center().y());
+        }
+        const QRect cell = Area(row, column);
+        return ui::test::PixelAt(image, cell.right() - 4, cell.center().y());
+    }
+    // The pixels where a cell's text is, off its focus frame.
+    std::vector<COLORREF> TextPixels(const QImage& image, uint32_t row, uint32_t column) {
+        const QRect cell = Area(row, column);
+        std::vector<COLORREF> pixels;
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+            for (int x = cell.left() + 2; x < cell.left() + 40; ++x) pixels.push_back(ui::test::PixelAt(image, x, y));
+        return pixels;
+    }
+    // Whether the dotted focus frame runs through (x, y): the point or the next one along the
+    // edge shows the fill inverted.
+    static bool Dotted(const QImage& image, int x, int y, bool horizontal, COLORREF fill) {
+        const COLORREF inverted = fill ^ 0xFFFFFF;
+        return ui::test::PixelAt(image, x, y) == inverted ||
+               ui::test::PixelAt(image, x + (horizontal ? 1 : 0), y + (horizontal ? 0 : 1)) == inverted;
+    }
+    // What is shown where: each probed cell's fill and the colour of its text (0xFFFFFFFF: not
+    // looked at), checked on one rendering.
+    struct Look {
+        uint32_t row, column;
+        COLORREF fill, ink = 0xFFFFFFFF;
+    };
+    void ExpectLooks(const std::vector<Look>& looks) {
+        const QImage image = ui::test::Render(grid);
+        for (const Look& look : looks) {
+            SCOPED_TRACE("cell " + std::to_string(look.row) + "," + std::to_string(look.column));
+            EXPECT_EQ(Hex(Fill(image, look.row, look.column)), Hex(look.fill));
+            if (look.ink != 0xFFFFFFFF) {
+                // The text's ink is the pixel least like the fill; round it there are only the
+                // fill, the ink and their blends (no box of another colour).
+                COLORREF ink = look.fill;
+                int offBlend = 0;
+                for (const COLORREF pixel : TextPixels(image, look.row, look.column)) {
+                    if (Distance(pixel, look.fill) > Distance(ink, look.fill)) ink = pixel;
+                    offBlend = std::max(offBlend, Distance(pixel, look.fill) + Distance(pixel, look.ink) -
+                                                      Distance(look.fill, look.ink));
+                }
+                EXPECT_LE(Distance(ink, look.ink), 90) << Hex(ink) << " for " << Hex(look.ink);
+                EXPECT_LE(offBlend, 40);
+            }
+        }
+    }
+    // The cells that look selected (filled with `fill`) among rows 0..rows-1.
+    std::set<Cell> LookSelected(COLORREF fill = kHighlight, uint32_t rows = 4) {
+        const QImage image = ui::test::Render(grid);
+        std::set<Cell> cells;
+        for (uint32_t r = 0; r < rows; ++r)
+            for (uint32_t c = 0; c < grid.GetColumnCount(); ++c)
+                if (Fill(image, r, c) == fill) cells.insert({r, c});
+        return cells;
+    }
+    void ClickHeader(uint32_t column, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QWidget* view = static_cast<QHeaderView*>(grid.GetHeaderCtrl()->GetWidget())->viewport();
+        CRect item;
+        grid.GetHeaderCtrl()->GetItemRect(static_cast<int>(column), &item);
+        QTest::mouseClick(view, Qt::LeftButton, keys, QPoint(item.left + 10, item.top + 5));
+    }
+    void RightClickCell(uint32_t row, uint32_t column, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QTest::mouseClick(grid.GetWidget(), Qt::RightButton, keys, CentreOf(row, column));
+    }
+
+    static inline QPalette* saved_ = nullptr;
+};
+
+TEST_F(GridPaintTest, SelectedCellsTakeTheColoursOfTheGridsFocusAndStyle) {
+    struct Case {
+        const char* name;
+        DWORD style, extended;
+        int focusChanges;  // 0: focused throughout; 1: the focus left; 2: it left and came back
+        std::vector<Look> looks;
+    };
+    // Rows 1-2 by columns 1-2 are selected; cell 0,1 and the selected 1,1 have colours of
+    // their own; 3,3 calls itself selected.
+    const Look plain{0, 0, kWindow, kText}, own{0, 1, kOwnBack, kOwnText};
+    const Case cases[] = {
+        {"focused", 0, 0, 0,
+         {plain, own, {1, 1, kHighlight, kHighlightText}, {2, 2, kHighlight, kHighlightText}, {1, 0, kWindow, kText},
+          {2, 3, kWindow, kText}, {3, 3, kHighlight, kHighlightText}}},
+        {"without the focus the selection does not show", 0, 0, 1,
+         {plain, own, {1, 1, kOwnBack, kOwnText}, {2, 2, kWindow, kText}, {3, 3, kWindow, kText}}},
+        {"shown always, inactive colours without the focus", Ctrl::LVS_SHOWSELALWAYS, 0, 1,
+         {plain, own, {1, 1, kFace, kText}, {2, 2, kFace, kText}, {1, 0, kWindow, kText}, {3, 3, kFace, kText}}},
+        {"shown always, active colours with the focus back", Ctrl::LVS_SHOWSELALWAYS, 0, 2,
+         {plain, {2, 2, kHighlight, kHighlightText}}},
+        {"focus back", 0, 0, 2, {plain, {1, 1, kHighlight, kHighlightText}, {2, 2, kHighlight, kHighlightText}}},
+        {"full rows", 0, Ctrl::LVS_EX_FULLROWSELECT, 0,
+         {plain, own, {1, 0, kHighlight, kHighlightText}, {1, 1, kHighlight, kHighlightText},
+          {2, 3, kHighlight, kHighlightText},
+          {1, kPastLast, kHighlight}, {0, kPastLast, kWindow}, {3, 3, kWindow, kText}}},
+        {"full rows without the focus", 0, Ctrl::LVS_EX_FULLROWSELECT, 1,
+         {plain, {1, 0, kWindow, kText}, {1, 1, kOwnBack, kOwnText}, {1, kPastLast, kWindow}}},
+        {"full rows shown always", Ctrl::LVS_SHOWSELALWAYS, Ctrl::LVS_EX_FULLROWSELECT, 1,
+         {plain, {1, 0, kFace, kText}, {2, 3, kFace, kText}, {1, 1, kFace, kText}, {2, kPastLast, kFace}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        grid.colours = {{{0, 1}, {kOwnBack, kOwnText}}, {{1, 1}, {kOwnBack, kOwnText}}};
+        grid.marked = {{3, 3}};
+        Make(100, c.style, c.extended);
+        ClickCell(1, 1);
+        ClickCell(2, 2, Qt::ShiftModifier);
+        ui::test::Render(grid);  // shown with the focus first
+        if (c.focusChanges >= 1) Unfocus();
+        if (c.focusChanges >= 2) {
+            ui::test::Render(grid);
+            grid.SetFocus();
+            ui::test::ProcessEvents();
+        }
+        ExpectLooks(c.looks);
+    }
+}
+
+TEST_F(GridPaintTest, TheFocusFrameSurroundsTheFocusCellOrWithFullRowsTheWholeRow) {
+    for (const DWORD extended : {DWORD{0}, Ctrl::LVS_EX_FULLROWSELECT}) {
+        const bool fullRow = extended != 0;
+        SCOPED_TRACE(fullRow ? "full rows" : "cells");
+        Renew();
+        Make(100, 0, extended);
+        ClickCell(1, 1);
+        ClickCell(2, 2, Qt::ShiftModifier);  // the focus cell is 2,2
+        if (fullRow) grid.SetFocusColumn(2);  // a column set by hand: still the row's frame only
+        const QImage image = ui::test::Render(grid);
+        const QRect focus = Area(2, 2), left = Area(2, 1), right = Area(2, 3), below = Area(3, 2);
+        const COLORREF fill = kHighlight;
+        CRect client;
+        grid.GetClientRect(&client);
+        struct Edge {
+            const char* where;
+            int x, y;
+            bool horizontal, dotted;
+            COLORREF fill;
+        };
+        const Edge edges[] = {
+            {"focus cell's top", focus.center().x(), focus.top(), true, true, fill},
+            {"focus cell's bottom", focus.center().x(), focus.bottom(), true, true, fill},
+            {"focus cell's left", focus.left(), focus.center().y(), false, !fullRow, fill},
+            {"focus cell's right", focus.right(), focus.center().y(), false, !fullRow, fill},
+            {"left cell's top", left.center().x(), left.top(), true, fullRow, fill},
+            {"right cell's top", right.center().x(), right.top(), true, fullRow, fullRow ? fill : kWindow},
+            {"row's left end", 0, focus.center().y() - 1, false, fullRow, fullRow ? fill : kWindow},
+            {"row's right end", client.right - 1, focus.center().y() - 1, false, fullRow, fullRow ? fill : kWindow},
+            {"next row's top", below.center().x(), below.top(), true, false, kWindow},
+        };
+        for (const Edge& e : edges) {
+            SCOPED_TRACE(e.where);
+            EXPECT_EQ(Dotted(image, e.x, e.y, e.horizontal, e.fill), e.dotted);
+        }
+    }
+}
+
+TEST_F(GridPaintTest, GridLinesRunBetweenTheCellsAndMoveWithTheHorizontalScroll) {
+    struct Case {
+        const char* name;
+        DWORD extended;
+        COLORREF lines;  // 0xFFFFFFFF: the default colour
+        UINT scroll;     // SB_LINERIGHT to scroll once, else 0xFFFF
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {"none", 0, kLines, 0xFFFF, kWindow},
+        {"default colour", Ctrl::LVS_EX_GRIDLINES, 0xFFFFFFFF, 0xFFFF, kFace},
+        {"own colour", Ctrl::LVS_EX_GRIDLINES, kLines, 0xFFFF, kLines},
+        {"scrolled sideways", Ctrl::LVS_EX_GRIDLINES, kLines, SB_LINERIGHT, kLines},
+    };
+    int plainHeight = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        Make(100, 0, c.extended, 6);
+        if (!c.extended)
+            plainHeight = grid.GetRowHeight();
+        else
+            EXPECT_EQ(grid.GetRowHeight(), plainHeight + 1);  // a row holds its line below the text
+        if (c.lines != 0xFFFFFFFF) grid.SetGridLineColor(c.lines);
+        ClickCell(1, 1);  // a selected cell keeps the lines around it
+        if (c.scroll != 0xFFFF) grid.SendMessage(WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(c.scroll), 0), 0);
+        SCROLLINFO sideways{sizeof sideways, SIF_ALL, 0, 0, 0, 0, 0};
+        grid.GetScrollInfo(SB_HORZ, &sideways);
+        const int offset = sideways.nPos;
+        EXPECT_EQ(offset != 0, c.scroll != 0xFFFF);
+        const QImage image = ui::test::Render(grid);
+        const int header = grid.GetHeaderHeight(), height = grid.GetRowHeight();
+        // Lines: below each row and right of each column, whatever the cell beside them shows.
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            const int y = header + height - 1 + (k == 0 ? 0 : k + 1) * height;  // not row 1's: its cell is selected
+            EXPECT_EQ(Hex(ui::test::PixelAt(image, 30, y)), Hex(c.expected));
+            EXPECT_EQ(Hex(ui::test::PixelAt(image, 90 - offset, y)), Hex(c.expected));
+            const int x = (k + 1) * kColumnWidth - 1 - offset;
+            EXPECT_EQ(Hex(ui::test::PixelAt(image, x, header + 3 * height + height / 2)), Hex(c.expected));
+            EXPECT_EQ(Hex(ui::test::PixelAt(image, x, header + 4 * height + 2)), Hex(c.expected));
+        }
+        // The selected (and focus) cell fills its place up to the lines, off its focus frame; the
+        // line right of it stays, and the next cell starts after it.
+        const int middle = header + height + height / 2;
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, kColumnWidth + 2 - offset, middle)), Hex(kHighlight));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, 2 * kColumnWidth - 4 - offset, middle)), Hex(kHighlight));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, 2 * kColumnWidth - 8 - offset, header + 2 * height - 3)), Hex(kHighlight));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, 2 * kColumnWidth + 2 - offset, middle)), Hex(kWindow));
+        if (c.extended) {
+            EXPECT_EQ(Hex(ui::test::PixelAt(image, 2 * kColumnWidth - 1 - offset, middle)), Hex(c.expected));
+        }
+    }
+}
+
+TEST_F(GridPaintTest, TheHeaderFollowsTheHorizontalScroll) {
+    Make(100, 0, 0, 6);
+    ClickCell(1, 1);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    auto scroll = [this](UINT code) { grid.SendMessage(WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(code), 0), 0); };
+    const Step steps[] = {
+        {"right", [&] { scroll(SB_LINERIGHT); }},
+        {"right again", [&] { scroll(SB_LINERIGHT); }},
+        {"left", [&] { scroll(SB_LINELEFT); }},
+        {"a column widened while scrolled", [&] { ASSERT_TRUE(grid.SetColumnWidth(5, 80)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        SCROLLINFO sideways{sizeof sideways, SIF_ALL, 0, 0, 0, 0, 0};
+        grid.GetScrollInfo(SB_HORZ, &sideways);
+        const int offset = sideways.nPos;
+        ASSERT_GT(offset, 0);
+        const QImage image = ui::test::Render(grid);
+        // The header item of column B begins where the column does, in its raised frame.
+        const int b = kColumnWidth - offset, c = 2 * kColumnWidth - offset;
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, b - 1, 2)), Hex(kShadow));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, b, 2)), Hex(kLight));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, c, 2)), Hex(kLight));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, b + 2, 1)), Hex(kFace));
+        EXPECT_EQ(Hex(Fill(image, 1, 1)), Hex(kHighlight));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, b + 1, grid.GetHeaderHeight() + grid.GetRowHeight() + 2)), Hex(kHighlight));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, b - 1, grid.GetHeaderHeight() + grid.GetRowHeight() + 2)), Hex(kWindow));
+    }
+}
+
+TEST_F(GridPaintTest, AGrownGridPaintsItsWholeNewArea) {
+    Make(100, 0, 0, 6);
+    grid.Select(false, 7, 7, 5, 5);
+    ui::test::Render(grid);  // painted once at the first size
+    grid.MoveWindow(10, 10, 400, 300);
+    ui::test::ProcessEvents();
+    ASSERT_GT(grid.GetCountPerPage(), 8u);
+    const QImage image = ui::test::Render(grid);
+    ExpectLooks(
+        {{7, 5, kHighlight, kHighlightText}, {7, 4, kWindow, kText}, {8, 5, kWindow, kText}, {0, 5, kWindow, kText}});
+    CRect client;
+    grid.GetClientRect(&client);
+    EXPECT_EQ(Hex(ui::test::PixelAt(image, client.right - 3, client.bottom - 3)), Hex(kWindow));
+
+    // Smaller again, then back: the buffer follows each size.
+    grid.MoveWindow(10, 10, 200, 120);
+    ui::test::Render(grid);
+    grid.MoveWindow(10, 10, 400, 300);
+    ExpectLooks({{7, 5, kHighlight, kHighlightText}, {8, 5, kWindow, kText}});
+}
+
+TEST_F(GridPaintTest, HeaderItemsSinkWhilePressedAndShowTheSortDirection) {
+    // Counts of the frame's colours in a strip of the header image.
+    auto count = [](const QImage& image, int x0, int x1, int y0, int y1, COLORREF colour) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += ui::test::PixelAt(image, x, y) == colour;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool press;
+        int sortColumn;
+        bool ascending;
+        COLORREF left, right;  // item B's left and right edges
+    };
+    const Case cases[] = {
+        {"raised", 0, false, -1, false, kLight, kShadow},
+        {"pressed", 0, true, -1, false, kShadow, kLight},
+        {"pressed, not buttons", Ctrl::LVS_NOSORTHEADER, true, -1, false, kLight, kShadow},
+        {"sorted up", 0, false, 1, true, kLight, kShadow},
+        {"sorted down", 0, false, 1, false, kLight, kShadow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        Make(10, c.style);
+        grid.GetHeaderCtrl()->m_sortColumn = c.sortColumn;
+        grid.GetHeaderCtrl()->m_sortAscending = c.ascending;
+        QWidget* view = static_cast<QHeaderView*>(grid.GetHeaderCtrl()->GetWidget())->viewport();
+        CRect item;
+        grid.GetHeaderCtrl()->GetItemRect(1, &item);
+        if (c.press) QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(item.left + 10, item.top + 5));
+        const QImage image = ui::test::Render(*grid.GetHeaderCtrl());
+        if (c.press) QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(item.left + 10, item.top + 5));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, item.left, item.Height() / 2)), Hex(c.left));
+        EXPECT_EQ(Hex(ui::test::PixelAt(image, item.right - 1, item.Height() / 2)), Hex(c.right));
+        // The arrow, right in the item: its base is the long line, in the light colour at the
+        // bottom when ascending, in the shadow colour at the top when descending.
+        const int x0 = item.left + item.Width() / 2, x1 = item.right - 3, top = 2, bottom = item.Height() - 3;
+        const int half = item.Height() / 2;
+        const int upperLight = count(image, x0, x1, top, half - 1, kLight),
+                  lowerLight = count(image, x0, x1, half, bottom, kLight);
+        const int upperShadow = count(image, x0, x1, top, half - 1, kShadow),
+                  lowerShadow = count(image, x0, x1, half, bottom, kShadow);
+        // Its tips: m is two spaces of the header's font.
+        int m = 0;
+        {
+            CClientDC dc(grid.GetHeaderCtrl());
+            CFont* previous = dc.SelectObject(grid.GetHeaderCtrl()->GetFont());
+            m = 2 * dc.GetTextExtent(" ").cx;
+            dc.SelectObject(previous);
+        }
+        ASSERT_GT(m, 2);
+        const int r = item.right, b = item.Height();
+        if (c.sortColumn >= 0 && c.ascending) {
+            EXPECT_EQ(Hex(ui::test::PixelAt(image, r - 2 * m, m - 1)), Hex(kLight));
+        }
+        if (c.sortColumn >= 0 && !c.ascending) {
+            EXPECT_EQ(Hex(ui::test::PixelAt(image, r - 2 * m - 1, b - m)), Hex(kShadow));
+        }
+        if (c.sortColumn < 0) {
+            EXPECT_EQ(upperLight + lowerLight + upperShadow + lowerShadow, 0);
+        } else if (c.ascending) {
+            EXPECT_GT(lowerLight, upperLight);
+            EXPECT_GT(lowerLight, lowerShadow);
+        } else {
+            EXPECT_GT(upperShadow, lowerShadow);
+            EXPECT_GT(upperShadow, upperLight);
+        }
+    }
+}
+
+TEST_F(GridPaintTest, HeaderClicksSelectColumnsAndControlAddsThem) {
+    Make(4);
+    struct Click {
+        uint32_t column;
+        Qt::KeyboardModifiers keys;
+        std::set<Cell> selected;
+    };
+    const Click clicks[] = {
+        {1, Qt::NoModifier, Block(0, 3, 1, 1)},
+        {3, Qt::ControlModifier, [] { auto both = Block(0, 3, 1, 1); both.merge(Block(0, 3, 3, 3)); return both; }()},
+        {0, Qt::NoModifier, Block(0, 3, 0, 0)},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.column);
+        ClickHeader(c.column, c.keys);
+        EXPECT_EQ(LookSelected(), c.selected);
+    }
+    // The right button names the item to the grid.
+    QWidget* view = static_cast<QHeaderView*>(grid.GetHeaderCtrl()->GetWidget())->viewport();
+    for (const int item : {0, 2}) {
+        CRect rect;
+        grid.GetHeaderCtrl()->GetItemRect(item, &rect);
+        QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, QPoint(rect.left + 10, rect.top + 5));
+    }
+    EXPECT_EQ(grid.headerRightClicked, (std::vector<uint32_t>{0, 2}));
+
+    // Full rows: a header click selects nothing.
+    Renew();
+    Make(4, 0, Ctrl::LVS_EX_FULLROWSELECT);
+    ClickHeader(2);
+    EXPECT_EQ(LookSelected(), std::set<Cell>{});
+}
+
+TEST_F(GridPaintTest, ControlWithShiftAddsTheBlockFromTheAnchorOverASelectedCell) {
+    Make(100);
+    ClickCell(1, 1);
+    ClickCell(3, 2, Qt::ControlModifier);                        // the anchor is 3,2
+    ClickCell(1, 2, Qt::ControlModifier | Qt::ShiftModifier);  // rows 1-3 of column C added
+    std::set<Cell> expected = Block(1, 3, 2, 2);
+    expected.insert({1, 1});
+    EXPECT_EQ(LookSelected(), expected);
+}
+
+TEST_F(GridPaintTest, AutomaticWidthsComeFromTheTextsLastPaintedEvenWhenNarrow) {
+    grid.text = [](uint32_t row, uint32_t column) { return column == 3 ? std::string("i") : "r" + std::to_string(row); };
+    Make(10);
+    ui::test::Render(grid);
+    ASSERT_TRUE(grid.SetColumnWidth(3, Ctrl::LVSCW_AUTOSIZE));
+    EXPECT_GT(grid.GetColumnWidth(3), 8);
+    EXPECT_LT(grid.GetColumnWidth(3), 25);  // narrower than a column is made
+}
+
+TEST_F(GridPaintTest, TheRightButtonSelectsAnUnselectedCellAndKeepsASelectionItHits) {
+    struct Case {
+        const char* name;
+        DWORD extended;
+        std::function<void()> before;
+        Cell clicked;
+        std::set<Cell> selected;
+    };
+    const Case cases[] = {
+        {"an unselected cell, the grid without the focus", 0, [this] { Unfocus(); }, {2, 2}, {{2, 2}}},
+        {"a cell of the selection", 0, [this] {
+             ClickCell(1, 0);
+             ClickCell(2, 1, Qt::ShiftModifier);
+         }, {2, 1}, Block(1, 2, 0, 1)},
+        {"a cell beside the selection", 0, [this] {
+             ClickCell(1, 0);
+             ClickCell(2, 1, Qt::ShiftModifier);
+         }, {2, 2}, {{2, 2}}},
+        {"full rows", Ctrl::LVS_EX_FULLROWSELECT, [] {}, {3, 1}, Block(3, 3, 0, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        Make(100, 0, c.extended);
+        c.before();
+        RightClickCell(c.clicked.first, c.clicked.second);
+        EXPECT_EQ(CWnd::GetFocus(), &grid);
+        EXPECT_EQ(LookSelected(), c.selected);
+        EXPECT_EQ(grid.rightClicked, std::vector<Cell>{c.clicked});
+    }
 }
 
 // ---- the networks list ---------------------------------------------------------------------------
