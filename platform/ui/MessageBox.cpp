@@ -80,16 +80,24 @@ public:
     }
 
 protected:
+    bool event(QEvent* e) override {
+        const bool result = QMessageBox::event(e);
+        // The box sizes itself to its text as it is shown and at each layout.
+        if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) Widen();
+        return result;
+    }
     void showEvent(QShowEvent* e) override {
-        QMessageBox::showEvent(e);  // sizes the box to its text
-        if (const int least = CaptionWidth(); width() < least) {
-            QLayout* grid = layout();
-            setFixedSize(least, grid && grid->hasHeightForWidth() ? grid->totalHeightForWidth(least) : height());
-        }
+        QMessageBox::showEvent(e);
         if (!e->spontaneous()) detail::PrepareTopLevelShow(this, WS_POPUP | WS_CAPTION | WS_SYSMENU);
     }
 
 private:
+    void Widen() {
+        const int least = CaptionWidth();
+        if (width() >= least) return;
+        QLayout* grid = layout();
+        setFixedSize(least, grid && grid->hasHeightForWidth() ? grid->totalHeightForWidth(least) : height());
+    }
     // The width the title bar needs: the caption in a bold face, and room for the
     // window's icon and three buttons, each a square as high as the bar, with margins.
     int CaptionWidth() const {

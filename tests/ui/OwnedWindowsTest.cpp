@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -206,6 +208,9 @@ TEST(Boxes, AreWideEnoughForTheirCaptionBesideTheTitleBarButtonsAndTheirButtonsH
         SCOPED_TRACE(row.caption);
         WithRealBox([&] { MessageBoxA(nullptr, row.text, row.caption, row.type); },
                     [&](QMessageBox& box) {
+                        // The box lays itself out again (as it does on a real server after it is shown).
+                        QEvent layout(QEvent::LayoutRequest);
+                        QCoreApplication::sendEvent(&box, &layout);
                         QFont bold = box.font();
                         bold.setBold(true);
                         const QFontMetrics metrics(bold);
