@@ -98,14 +98,16 @@ private:
         QLayout* grid = layout();
         setFixedSize(least, grid && grid->hasHeightForWidth() ? grid->totalHeightForWidth(least) : height());
     }
-    // The width the title bar needs: the caption in a bold face, and room for the
-    // window's icon and three buttons, each a square as high as the bar, with margins.
+    // The width the title bar needs: the caption, which window managers draw in a bold
+    // face of their own, often larger and wider than the dialog font (taken as half as
+    // wide again), centred on the bar, so with room on either side for three buttons,
+    // each a square as high as the bar, and a margin.
     int CaptionWidth() const {
         QFont bold = font();
         bold.setBold(true);
         const QFontMetrics metrics(bold);
         const int button = metrics.height() + 8;
-        return metrics.horizontalAdvance(windowTitle()) + 4 * button + 16;
+        return metrics.horizontalAdvance(windowTitle()) * 3 / 2 + 2 * (3 * button + 8);
     }
 };
 

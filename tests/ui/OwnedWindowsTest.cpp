@@ -214,9 +214,10 @@ TEST(Boxes, AreWideEnoughForTheirCaptionBesideTheTitleBarButtonsAndTheirButtonsH
                         QFont bold = box.font();
                         bold.setBold(true);
                         const QFontMetrics metrics(bold);
-                        // The caption in a title bar's bold face, and three buttons as high as the bar.
-                        EXPECT_GE(box.width(),
-                                  metrics.horizontalAdvance(QString::fromUtf8(row.caption)) + 3 * metrics.height());
+                        // The caption, centred on the bar in a bold face, with room on either side
+                        // for three buttons as high as the bar (a line and a margin).
+                        EXPECT_GE(box.width(), metrics.horizontalAdvance(QString::fromUtf8(row.caption)) +
+                                                   6 * (metrics.height() + 8));
                         EXPECT_EQ(box.windowTitle(), QString::fromUtf8(row.caption));
                         for (QAbstractButton* button : box.buttons()) {
                             EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
