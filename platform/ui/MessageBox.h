@@ -4,8 +4,9 @@
 // pressed. Its owner is the window asked for, except that a box for the main window or
 // for no window, while the main window is shown, belongs to the main window's last
 // active popup (the dialog the user works in, else the main window itself); the owner
-// is active again when the box closes. A box asked for on another thread is shown by the UI thread, without an
-// owner and without blocking the UI thread; the asking thread waits for its answer.
+// is active again when the box closes. A box asked for on another thread is shown by
+// the UI thread, without an owner and without blocking the UI thread; the asking thread
+// waits for its answer.
 //
 // Tests set a handler (ui::SetMessageBoxHandler, or ui::test::MessageBoxRecorder) that
 // receives every request on the UI thread and answers at once.
