@@ -232,6 +232,11 @@ owned() {
   ! grep "^_NET_WM_ALLOWED_ACTIONS" <<< "$props" | grep -q "_NET_WM_ACTION_RESIZE\|_NET_WM_ACTION_MAXIMIZE" ||
     fail "$3 may be resized or maximised: $props"
 }
+# Waits up to 20 s until the window manager says the window is the active one.
+await_active() {  # <window> <name>
+  for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0; alive; sleep 0.2; done
+  fail "$2 did not become the active window (the active one is $(xdotool getactivewindow 2>/dev/null))"
+}
 # The whole screen, window manager's frames and all: screen_shot <name>.
 screen_shot() { import -window root "$shots/$1.png"; }
 
@@ -258,6 +263,7 @@ if [ "$scenario" = window-manager ]; then
   xdotool key Return
   await_hidden Information
   await_log "Pin1 status = Pin is enabled, verified"
+  await_active "$pin_dialog" "the PIN dialog"
   xdotool key Escape
   await_hidden "Verify/Unblock Pin"
   await_look unlocked "$main" main_window 20 200
