@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libpng-dev zlib1g-dev qt6-base-dev libgl-dev
-          fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool imagemagick)
+          fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool imagemagick
+          libxcb1-dev x11-utils openbox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

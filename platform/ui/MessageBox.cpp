@@ -2,10 +2,15 @@
 
 #include "platform/ui/App.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/WindowManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShowEvent>
 #include <QThread>
 
 #include <future>
@@ -58,12 +63,72 @@ int ResultFor(int button) {
     }
 }
 
+// A box as the program's boxes look and behave: a frame with a caption and a close
+// button, wide enough for the whole caption beside the title bar's buttons, push buttons
+// without the style's icons; owned by its owner window, which is active again after it.
+class Box final : public QMessageBox {
+public:
+    Box(const MessageBoxRequest& r, QWidget* owner)
+        : QMessageBox(IconFor(r.type), QString::fromStdString(r.caption), QString::fromStdString(r.text),
+                      ButtonsFor(r.type), owner) {
+        for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
+    }
+    void setVisible(bool visible) override {
+        const bool wasActive = !visible && isActiveWindow();
+        QMessageBox::setVisible(visible);
+        if (!visible) detail::HandBackActivation(this, wasActive);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        const bool result = QMessageBox::event(e);
+        // The box sizes itself to its text as it is shown and at each layout.
+        if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) Widen();
+        return result;
+    }
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        if (!e->spontaneous()) detail::PrepareTopLevelShow(this, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    }
+
+private:
+    void Widen() {
+        const int least = CaptionWidth();
+        if (width() >= least) return;
+        QLayout* grid = layout();
+        setFixedSize(least, grid && grid->hasHeightForWidth() ? grid->totalHeightForWidth(least) : height());
+    }
+    // The width the title bar needs: the caption, which window managers draw in a bold
+    // face of their own, often larger and wider than the dialog font (taken as half as
+    // wide again), centred on the bar, so with room on either side for three buttons,
+    // each a square as high as the bar, and a margin.
+    int CaptionWidth() const {
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int button = metrics.height() + 8;
+        return metrics.horizontalAdvance(windowTitle()) * 3 / 2 + 2 * (3 * button + 8);
+    }
+};
+
 QMessageBox* MakeBox(const MessageBoxRequest& r) {
     QWidget* owner = nullptr;
     if (detail::WindowHost* host = detail::WindowHost::Find(r.owner)) owner = host->Widget()->window();
-    auto* box = new QMessageBox(IconFor(r.type), QString::fromStdString(r.caption), QString::fromStdString(r.text),
-                                ButtonsFor(r.type), owner);
-    return box;
+    return new Box(r, owner);
+}
+
+// The owner of a box asked for on the UI thread: a box for the main window (or for no
+// window) belongs to the window the user works in, the main window's last active popup.
+HWND OwnerFor(HWND asked) {
+    CWnd* main = AfxGetMainWnd();
+    detail::WindowHost* mainHost = main ? detail::WindowHost::Find(main->m_hWnd) : nullptr;
+    if (!mainHost || !mainHost->Widget()->isVisible()) return asked;
+    if (asked) {
+        detail::WindowHost* host = detail::WindowHost::Find(asked);
+        if (!host || host->Widget()->window() != mainHost->Widget()) return asked;
+    }
+    detail::WindowHost* popup = detail::WindowHost::FromWidget(detail::LastActivePopup(mainHost->Widget()));
+    return popup ? popup->Handle() : main->m_hWnd;
 }
 
 // Shows a box on the UI thread; `answer` receives the result when it closes.
@@ -107,7 +172,10 @@ bool OnUiThread() {
 
 int Show(MessageBoxRequest r) {
     if (!QCoreApplication::instance()) return 0;
-    if (OnUiThread()) return ShowOnUiThread(r, nullptr);
+    if (OnUiThread()) {
+        r.owner = OwnerFor(r.owner);
+        return ShowOnUiThread(r, nullptr);
+    }
     r.fromWorkerThread = true;
     r.owner = nullptr;
     auto answer = std::make_shared<std::promise<int>>();
@@ -148,7 +216,6 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT) {
     r.text = text ? text : "";
     r.caption = ui::ApplicationName();
     r.type = type;
-    if (CWnd* main = AfxGetMainWnd(); main && main->IsWindowVisible()) r.owner = main->m_hWnd;
     return ui::Show(r);
 }
 

@@ -1,8 +1,12 @@
 // Message boxes and the beep, each replaceable by tests.
 //
 // A box asked for on the UI thread is modal (a nested event loop) and returns the button
-// pressed. A box asked for on another thread is shown by the UI thread, without an
-// owner and without blocking the UI thread; the asking thread waits for its answer.
+// pressed. Its owner is the window asked for, except that a box for the main window or
+// for no window, while the main window is shown, belongs to the main window's last
+// active popup (the dialog the user works in, else the main window itself); the owner
+// is active again when the box closes. A box asked for on another thread is shown by
+// the UI thread, without an owner and without blocking the UI thread; the asking thread
+// waits for its answer.
 //
 // Tests set a handler (ui::SetMessageBoxHandler, or ui::test::MessageBoxRecorder) that
 // receives every request on the UI thread and answers at once.
@@ -38,7 +42,7 @@ void ReleasePendingMessageBoxes();
 
 }  // namespace ui
 
-// Caption: the application's name. Owner: the main window, when it is shown.
+// Caption: the application's name. Owner: as for no window (above).
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
 int AfxMessageBox(const std::string& text, UINT type = MB_OK, UINT helpId = 0);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

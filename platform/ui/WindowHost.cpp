@@ -4,6 +4,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiQt.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ui::detail {
@@ -325,6 +327,7 @@ void WindowHost::BeforeSetVisible(bool visible) {
         windowStyle |= WS_VISIBLE;
     else
         windowStyle &= ~WS_VISIBLE;
+    activeWhenHidden_ = !visible && IsTopLevel() && widget_->isActiveWindow();
     Send(WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
 }
 
@@ -440,6 +443,17 @@ bool WindowHost::Route(QEvent* e, const std::function<bool(QEvent*)>& base) {
             return true;
         case QEvent::FontChange:
             FontChanged();
+            return base(e);
+        case QEvent::Show:
+            if (!e->spontaneous() && IsTopLevel()) PrepareTopLevelShow(widget_, windowStyle);
+            return base(e);
+        case QEvent::Hide: {
+            bool result = base(e);
+            if (!e->spontaneous() && IsTopLevel()) HandBackActivation(widget_, std::exchange(activeWhenHidden_, false));
+            return result;
+        }
+        case QEvent::WindowActivate:
+            if (IsTopLevel()) NoteActivated(widget_);
             return base(e);
         case QEvent::ToolTip:
             if (ShowToolTipFor(this, static_cast<QHelpEvent*>(e)->pos())) return true;
@@ -811,9 +825,12 @@ void ApplyFrameFlags(QWidget* window, DWORD style) {
     flags |= Qt::CustomizeWindowHint;
     if ((style & WS_CAPTION) == WS_CAPTION) {
         flags |= Qt::WindowTitleHint;
-        if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-        if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+        // The buttons are there only with the system menu, the close button always with it.
+        if (style & WS_SYSMENU) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+            if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+        }
     } else {
         // No caption, so no buttons on it (Qt would bring the caption back for them); the
         // window still minimises (ShowWindow).

@@ -170,6 +170,7 @@ protected:
     bool ownedWrapper_ = false;
     bool destroyed_ = false;
     HFONT fontHandle_ = nullptr;
+    bool activeWhenHidden_ = false;  // the window was active as it was hidden
 };
 
 template <class Base>

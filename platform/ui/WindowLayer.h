@@ -53,6 +53,13 @@
 // before it returns), PostMessage (later, from any thread; dropped if the window is gone
 // by then); WM_USER + n for the program's own.
 //
+// A dialog made with a parent (or, without one, while the main window exists) is owned
+// by that top-level window, and so is a message box: it stays with its owner, has no
+// task-bar entry of its own, and its owner is active again when it goes. A box for the
+// main window or for no window belongs to the dialog in use (MessageBox.h). The title
+// bar has the buttons the template's style asks for: WS_SYSMENU the close button,
+// WS_MINIMIZEBOX and WS_MAXIMIZEBOX (with WS_SYSMENU) the others.
+//
 // Writing a control subclass
 // --------------------------
 // Derive from the control's class, override the virtuals and map the messages; attach it

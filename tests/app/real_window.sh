@@ -6,7 +6,7 @@
 # with each candidate text and compared). The screenshots are kept, cropped to their
 # window.
 #
-#   real_window.sh session|locked-sim <tallinor> <window_shot_check> <folder for the screenshots>
+#   real_window.sh session|locked-sim|window-manager <tallinor> <window_shot_check> <folder for the screenshots>
 #
 # session     The window gets ready (signal bars, radio picture, the caption "Connect");
 #             Connect, and the log's packet-service line and the wider caption "Disconnect";
@@ -18,7 +18,14 @@
 #             3 to 2; the right one (the simulated module's "1234") verifies the SIM: its box is
 #             confirmed, the retries are 3 again; Escape hides the dialog, the lock has gone
 #             and Connect connects.
-# Both end with the close button: the program must end with status 0.
+# window-manager
+#             Under a window manager (openbox), with the SIM locked: the PIN, information and
+#             configuration dialogs are transient for the main window, the PIN dialog's box
+#             for the PIN dialog; each asks to stay out of the task bar and for a frame with a
+#             close button only (xprop reads what the program asked for, and what the window
+#             manager then allows). The right PIN's box is closed with Enter; Escape then
+#             hides the PIN dialog and the program goes on. The screenshots show the screen.
+# All end with the close button: the program must end with status 0.
 #
 # Each run has its own working folder (the log, and the settings file beside a link to the
 # binary) and its own X server, so several runs may go at once; the files are published
@@ -26,8 +33,8 @@
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
-  [ $# -eq 4 ] && { [ "$1" = session ] || [ "$1" = locked-sim ]; } ||
-    { echo "usage: $0 session|locked-sim <tallinor> <window_shot_check> <folder>" >&2; exit 2; }
+  [ $# -eq 4 ] && { [ "$1" = session ] || [ "$1" = locked-sim ] || [ "$1" = window-manager ]; } ||
+    { echo "usage: $0 session|locked-sim|window-manager <tallinor> <window_shot_check> <folder>" >&2; exit 2; }
   for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (bash tools/deps.sh installs it)" >&2; exit 1; }
   done
@@ -54,6 +61,7 @@ publish() {
 }
 cleanup() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
   publish
   rm -rf "$work"
 }
@@ -190,6 +198,99 @@ close_program() {
   pid=
   [ "$status" = 0 ] || fail "exit status $status: $(tail -n 20 program.out)"
 }
+
+# Starts openbox, with its default settings, and waits until it manages the screen.
+start_window_manager() {
+  command -v openbox >/dev/null && command -v xprop >/dev/null ||
+    fail "openbox or xprop is missing (bash tools/deps.sh installs them)"
+  XDG_CONFIG_HOME=$work/wm-config XDG_CACHE_HOME=$work/wm-cache openbox --sm-disable > openbox.out 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended: $(tail -n 5 openbox.out)"
+    sleep 0.2
+  done
+  fail "openbox did not take the screen"
+}
+
+# An owned window under the window manager: owned <window> <owner> <name>. Transient for
+# its owner, out of the task bar, and its frame asks for moving and closing only (the
+# Motif hints' functions, 0x24) with a title, border and system menu (decorations 0x1a);
+# the window manager allows neither resizing nor maximising.
+owned() {
+  local props
+  props=$(xprop -id "$1" WM_TRANSIENT_FOR _NET_WM_STATE _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS)
+  printf '%s\n' "$props" > "$shots/$3.xprop"
+  grep -q "^WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$2")\$" <<< "$props" ||
+    fail "$3 is not transient for its owner: $props"
+  grep -q "^_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_SKIP_TASKBAR" <<< "$props" ||
+    fail "$3 does not ask to stay out of the task bar: $props"
+  grep -q "^_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a, " <<< "$props" ||
+    fail "$3 asks for another frame than a close button: $props"
+  grep "^_NET_WM_ALLOWED_ACTIONS" <<< "$props" | grep -q "_NET_WM_ACTION_CLOSE" ||
+    fail "$3 cannot be closed: $props"
+  ! grep "^_NET_WM_ALLOWED_ACTIONS" <<< "$props" | grep -q "_NET_WM_ACTION_RESIZE\|_NET_WM_ACTION_MAXIMIZE" ||
+    fail "$3 may be resized or maximised: $props"
+}
+# Waits up to 20 s until the window manager says the window is the active one.
+await_active() {  # <window> <name>
+  for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0; alive; sleep 0.2; done
+  fail "$2 did not become the active window (the active one is $(xdotool getactivewindow 2>/dev/null))"
+}
+# The whole screen, window manager's frames and all: screen_shot <name>.
+screen_shot() { import -window root "$shots/$1.png"; }
+
+if [ "$scenario" = window-manager ]; then
+  start_window_manager
+  export TALLINOR_SIM_PIN1=locked
+  start
+  xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the main window asks to stay out of the task bar"
+  await_log "Pin1 status = Ping is enable, not verified"
+  await_look locked "$main" main_window 0 0 lock
+
+  click_control "$main" 102 1282
+  await_window "Verify/Unblock Pin"
+  pin_dialog=$found
+  owned "$pin_dialog" "$main" pin-dialog
+  type_into "$pin_dialog" 220 1296 1234
+  click_control "$pin_dialog" 220 1112
+  await_window Information
+  box=$found
+  owned "$box" "$pin_dialog" pin-box
+  screen_shot pin-box
+  say "the PIN dialog and its box are owned"
+  # The keys go where the keyboard is, as a person's would.
+  xdotool key Return
+  await_hidden Information
+  await_log "Pin1 status = Pin is enabled, verified"
+  await_active "$pin_dialog" "the PIN dialog"
+  xdotool key Escape
+  await_hidden "Verify/Unblock Pin"
+  await_look unlocked "$main" main_window 20 200
+  alive
+  say "Enter closed the box, Escape the PIN dialog; the program goes on"
+
+  click_control "$main" 102 1283
+  await_window Information
+  information=$found
+  owned "$information" "$main" information
+  screen_shot information
+  xdotool key Escape
+  await_hidden Information
+
+  click_control "$main" 102 1281
+  await_window Configuration
+  configuration=$found
+  owned "$configuration" "$main" configuration
+  screen_shot configuration
+  click_control "$configuration" 219 2
+  await_hidden Configuration
+  say "the information and configuration dialogs are owned"
+
+  close_program
+  echo "PASS ($scenario) in $((SECONDS - started)) s; screenshots in $out"
+  exit 0
+fi
 
 if [ "$scenario" = session ]; then
   start

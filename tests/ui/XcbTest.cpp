@@ -1,18 +1,23 @@
 // The window layer on a real display server: Qt's X11 platform under Xvfb (started by
 // run-on-xvfb.sh), with pixels read back from the server and input from xdotool.
+#include "platform/ui/App.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/testing/UiTesting.h"
 #include "tests/ui/TestWindows.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -48,6 +53,13 @@ bool Xdotool(const QStringList& arguments) {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
     return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// What xprop reads of a window's properties.
+QString Xprop(const QWidget* window, const QStringList& properties) {
+    QProcess tool;
+    tool.start(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), QString::number(window->winId())} + properties);
+    return tool.waitForFinished(10000) ? QString::fromUtf8(tool.readAllStandardOutput()) : QString();
 }
 
 class OnXvfb : public ::testing::Test {
@@ -116,6 +128,62 @@ TEST_F(OnXvfb, WithoutAWindowManagerAPressOnTheClientAreaStillDragsTheWindow) {
     ASSERT_TRUE(Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(ui::test::WaitUntil([&] { return window.GetWidget()->pos() - start == QPoint(40, 30); }, 10000))
         << "moved by " << (window.GetWidget()->pos() - start).x() << "," << (window.GetWidget()->pos() - start).y();
+}
+
+// An owned dialog and its message box, without a window manager: each is transient for its
+// owner, asks to stay out of the task bar and for a frame with a close button only, and
+// when it goes the keyboard is its owner's again.
+TEST_F(OnXvfb, OwnedWindowsStayWithTheirOwnerAndGiveTheKeyboardBack) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xprop or xdotool is not installed";
+    constexpr int kOwned = kXcb + 1;
+    ui::RegisterDialogTemplate({kOwned, "Owned", DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                "MS Shell Dlg", 8, 160, 80, true, {}});
+    CWinApp app("Owned windows");
+    app.m_pMainWnd = &window;
+    class Owned : public CDialog {} owned;
+    ASSERT_TRUE(owned.Create(kOwned, &window));
+    owned.ShowWindow(SW_SHOW);
+    owned.GetWidget()->activateWindow();
+    ASSERT_TRUE(ui::test::WaitUntil([&] { return owned.GetWidget()->isActiveWindow(); }, 10000));
+
+    const auto transientFor = [](const QWidget* owner) {
+        return QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1").arg(owner->winId(), 0, 16);
+    };
+    const QStringList properties{QStringLiteral("WM_TRANSIENT_FOR"), QStringLiteral("_NET_WM_STATE"),
+                                 QStringLiteral("_MOTIF_WM_HINTS")};
+    const auto expectOwned = [&](const QWidget* w, const QWidget* owner) {
+        const QString props = Xprop(w, properties);
+        EXPECT_TRUE(props.contains(transientFor(owner))) << props.toStdString();
+        EXPECT_TRUE(props.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << props.toStdString();
+        EXPECT_TRUE(props.contains(QStringLiteral("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a,")))
+            << props.toStdString();
+    };
+    expectOwned(owned.GetWidget(), window.GetWidget());
+    EXPECT_FALSE(Xprop(window.GetWidget(), properties).contains(QStringLiteral("SKIP_TASKBAR")));
+
+    // A box for no window, while the dialog is in use: the dialog's.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(ui::test::WaitUntil([&] { return box->isVisible() && box->isActiveWindow(); }, 10000));
+        expectOwned(box, owned.GetWidget());
+        seen = true;
+        ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    });
+    EXPECT_EQ(AfxMessageBox("Verify Pin successfully!"), IDOK);
+    EXPECT_TRUE(seen);
+    ASSERT_TRUE(ui::test::WaitUntil([&] { return owned.GetWidget()->isActiveWindow(); }, 10000));
+
+    // Escape reaches the dialog, which hides and gives the keyboard to the main window.
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(ui::test::WaitUntil([&] { return !owned.IsWindowVisible(); }, 10000));
+    EXPECT_TRUE(ui::test::WaitUntil([&] { return window.GetWidget()->isActiveWindow(); }, 10000));
+    owned.DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    ui::UnregisterDialogTemplate(kOwned);
 }
 
 }  // namespace
