@@ -1,11 +1,12 @@
 // Reads screenshots of the real program for the real-window test, and tells it where the
 // controls of a dialog lie.
 //
-//     window_shot_check main <shot.png> <x> <y> <least caption width> <most caption width> [lock]
+//     window_shot_check main <shot.png> <x> <y> <least caption width> <most caption width> [lock|offline]
 //         The main window, its client area at x,y: the background, the signal bars at four
 //         bars, the UMTS radio picture, the width of the Connect button's caption (0 for a
 //         disabled button) within the bounds given, and the PIN lock picture shown when
-//         "lock" is given, the background in its place when not.
+//         "lock" is given, the background in its place when not. With "offline" (no module
+//         ready) the background shows in place of the bars and the radio picture.
 //     window_shot_check text <shot.png> <x> <y> <dialog> <control> <expected text> <other text>...
 //                            [-- <dialog> <control> <expected text> <other text>...]...
 //         The dialog of template <dialog>, its client area at x,y: its control <control>
@@ -17,8 +18,13 @@
 //         Prints the geometry of every dialog template in pixels: "<dialog> size <width>
 //         <height>" for its client area, and "<dialog> <control> <x> <y> <width> <height>"
 //         for each control that has an id.
+//     window_shot_check clipboard
+//         Prints the text on the X clipboard (a message box puts its title and text there
+//         on Ctrl+C); status 1 when there is none.
 //
 // Prints what it measured; exit status 0 when everything matches, 1 when not, 2 for bad input.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -39,11 +45,12 @@ namespace {
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s main <shot.png> <x> <y> <least caption width> <most caption width> [lock]\n"
+                 "usage: %s main <shot.png> <x> <y> <least caption width> <most caption width> [lock|offline]\n"
                  "       %s text <shot.png> <x> <y> <dialog> <control> <expected text> <other text>... "
                  "[-- <dialog> <control> <expected text> <other text>...]...\n"
-                 "       %s rects\n",
-                 program, program, program);
+                 "       %s rects\n"
+                 "       %s clipboard\n",
+                 program, program, program, program);
     return 2;
 }
 
@@ -65,7 +72,7 @@ QImage LoadShot(const char* file)
     return shot;
 }
 
-int CheckMain(const QImage& shot, QPoint origin, int least, int most, bool lock)
+int CheckMain(const QImage& shot, QPoint origin, int least, int most, bool lock, bool offline)
 {
     if (origin.x() < 0 || origin.y() < 0 || origin.x() + MainLayout::Width > shot.width() ||
         origin.y() + MainLayout::Height > shot.height()) {
@@ -74,12 +81,14 @@ int CheckMain(const QImage& shot, QPoint origin, int least, int most, bool lock)
     }
     std::string why;
     const bool background = look::BackgroundShows(shot, origin, &why);
-    const double bars = look::Mismatch(shot, origin, MainLayout::SignalBars, Art::SIGNAL_4);
-    const double radio = look::Mismatch(shot, origin, MainLayout::RadioInterface, Art::RADIO_UMTS);
+    const double bars = look::Mismatch(shot, origin, MainLayout::SignalBars, offline ? -1 : Art::SIGNAL_4);
+    const double radio = look::Mismatch(shot, origin, MainLayout::RadioInterface, offline ? -1 : Art::RADIO_UMTS);
     const double lockArea = look::Mismatch(shot, origin, MainLayout::PinLock, lock ? Art::PIN_LOCK : -1);
     const int caption = look::CaptionWidth(shot, origin);
-    std::printf("background %s\nsignal bars differ %.3f\nradio differs %.3f\n%s differs %.3f\ncaption %d\n",
-                background ? "ok" : why.c_str(), bars, radio, lock ? "lock" : "background without the lock",
+    std::printf("background %s\n%s differ %.3f\n%s differs %.3f\n%s differs %.3f\ncaption %d\n",
+                background ? "ok" : why.c_str(), offline ? "background without the signal bars" : "signal bars",
+                bars, offline ? "background without the radio picture" : "radio", radio,
+                lock ? "lock" : "background without the lock",
                 lockArea, caption);
     return background && bars < 0.02 && radio < 0.02 && lockArea < 0.02 && caption >= least && caption <= most ? 0
                                                                                                               : 1;
@@ -171,12 +180,13 @@ int main(int argc, char** argv)
     int x = 0, y = 0, a = 0, b = 0;  // numbers of the arguments
     if (mode == "main") {
         const bool lock = argc == 8 && std::strcmp(argv[7], "lock") == 0;
-        if ((argc != 7 && !lock) || !Number(argv[3], x) || !Number(argv[4], y) || !Number(argv[5], a) ||
+        const bool offline = argc == 8 && std::strcmp(argv[7], "offline") == 0;
+        if ((argc != 7 && !lock && !offline) || !Number(argv[3], x) || !Number(argv[4], y) || !Number(argv[5], a) ||
             !Number(argv[6], b))
             return Usage(argv[0]);
         ui::Application app(argc, argv);
         const QImage shot = LoadShot(argv[2]);
-        return shot.isNull() ? 2 : CheckMain(shot, QPoint(x, y), a, b, lock);
+        return shot.isNull() ? 2 : CheckMain(shot, QPoint(x, y), a, b, lock, offline);
     }
     if (mode == "text") {
         if (argc < 9 || !Number(argv[3], x) || !Number(argv[4], y))
@@ -210,6 +220,14 @@ int main(int argc, char** argv)
         ui::Application app(argc, argv);
         PrintRects();
         return 0;
+    }
+    if (mode == "clipboard") {
+        if (argc != 2)
+            return Usage(argv[0]);
+        ui::Application app(argc, argv);
+        const QString text = QGuiApplication::clipboard()->text();
+        std::printf("%s", text.toUtf8().constData());
+        return text.isEmpty() ? 1 : 0;
     }
     return Usage(argv[0]);
 }
