@@ -18,14 +18,14 @@
 //         Prints the geometry of every dialog template in pixels: "<dialog> size <width>
 //         <height>" for its client area, and "<dialog> <control> <x> <y> <width> <height>"
 //         for each control that has an id.
-//     window_shot_check clipboard
-//         Prints the text on the X clipboard (a message box puts its title and text there
-//         on Ctrl+C); status 1 when there is none.
+//     window_shot_check box <shot.png> error|warning|information <expected text> <other text>...
+//         A message box (the screenshot its client area) with that icon and an OK button
+//         shows <expected text> rather than any of the others: a box is made with each text,
+//         and its rendering compared with the screenshot.
 //
 // Prints what it measured; exit status 0 when everything matches, 1 when not, 2 for bad input.
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,7 +49,7 @@ int Usage(const char* program)
                  "       %s text <shot.png> <x> <y> <dialog> <control> <expected text> <other text>... "
                  "[-- <dialog> <control> <expected text> <other text>...]...\n"
                  "       %s rects\n"
-                 "       %s clipboard\n",
+                 "       %s box <shot.png> error|warning|information <expected text> <other text>...\n",
                  program, program, program, program);
     return 2;
 }
@@ -156,6 +156,27 @@ int CheckText(const QImage& shot, QPoint origin, const TextCheck& check)
     return best ? 0 : 1;
 }
 
+// A message box as the program makes one (platform/ui/MessageBox.cpp), with each text in turn.
+int CheckBox(const QImage& shot, QMessageBox::Icon icon, const std::vector<std::string>& texts)
+{
+    std::vector<double> differences;
+    for (const std::string& text : texts) {
+        QMessageBox box(icon, QString(), QString::fromStdString(text), QMessageBox::Ok);
+        box.setAttribute(Qt::WA_DontShowOnScreen);
+        box.show();
+        const QImage rendering = box.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        box.hide();
+        // A box of another size shows another text.
+        differences.push_back(rendering.size() == shot.size() ? Difference(shot, QPoint(0, 0), rendering) : 1.0);
+        std::printf("box %dx%d \"%s\" (%dx%d) differs %.4f\n", shot.width(), shot.height(), text.c_str(),
+                    rendering.width(), rendering.height(), differences.back());
+    }
+    bool best = differences[0] < 0.01;
+    for (std::size_t i = 1; i < differences.size(); ++i)
+        best = best && differences[0] < differences[i];
+    return best ? 0 : 1;
+}
+
 void PrintRects()
 {
     for (const ui::DialogTemplate& dialog : ui::ProgramDialogTemplates()) {
@@ -221,13 +242,17 @@ int main(int argc, char** argv)
         PrintRects();
         return 0;
     }
-    if (mode == "clipboard") {
-        if (argc != 2)
+    if (mode == "box") {
+        const QMessageBox::Icon icon = argc < 4 ? QMessageBox::NoIcon
+                                       : std::strcmp(argv[3], "error") == 0 ? QMessageBox::Critical
+                                       : std::strcmp(argv[3], "warning") == 0 ? QMessageBox::Warning
+                                       : std::strcmp(argv[3], "information") == 0 ? QMessageBox::Information
+                                                                                : QMessageBox::NoIcon;
+        if (argc < 6 || icon == QMessageBox::NoIcon)
             return Usage(argv[0]);
         ui::Application app(argc, argv);
-        const QString text = QGuiApplication::clipboard()->text();
-        std::printf("%s", text.toUtf8().constData());
-        return text.isEmpty() ? 1 : 0;
+        const QImage shot = LoadShot(argv[2]);
+        return shot.isNull() ? 2 : CheckBox(shot, icon, std::vector<std::string>(argv + 4, argv + argc));
     }
     return Usage(argv[0]);
 }

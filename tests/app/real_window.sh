@@ -81,7 +81,14 @@ mkfifo "$work/control"
 export TALLINOR_SIM_CONTROL=$work/control
 
 say() { echo "$((SECONDS - started)) s: $*"; }
-fail() { echo "FAIL ($scenario, after $((SECONDS - started)) s): $*" >&2; exit 1; }
+# Fails, naming the windows then shown (kept as failure.png, the whole screen).
+fail() {
+  local id titles=
+  for id in $(visible_windows); do titles+=" \"$(xdotool getwindowname "$id" 2>/dev/null || true)\""; done
+  import -window root "$shots/failure.png" 2>/dev/null || true
+  echo "FAIL ($scenario, after $((SECONDS - started)) s): $*; windows shown:${titles:- none}" >&2
+  exit 1
+}
 log_has() { [ -f corvane_log.txt ] && tr -d '\r' < corvane_log.txt | grep -qF -- "$1"; }
 log_count() { if [ -f corvane_log.txt ]; then tr -d '\r' < corvane_log.txt | grep -cF -- "$1" || true; else echo 0; fi; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(tail -n 20 program.out)"; }
@@ -167,11 +174,11 @@ await_look() {
   fail "the window never looked as $name asks"
 }
 # Checks for await_look.
-main_window() {  # <least caption width> <most caption width> [lock] <shot> <x> <y>
-  local least=$1 most=$2 lock=
+main_window() {  # <least caption width> <most caption width> [lock|offline] <shot> <x> <y>
+  local least=$1 most=$2 look=
   shift 2
-  [ "$1" = lock ] && { lock=lock; shift; }
-  "$check" main "$1" "$2" "$3" "$least" "$most" $lock
+  [ "$1" = lock ] || [ "$1" = offline ] && { look=$1; shift; }
+  "$check" main "$1" "$2" "$3" "$least" "$most" $look
 }
 shows() {  # <dialog> <control> <expected> <others...> [-- <dialog> ...]... <shot> <x> <y>
   local shot=${*: -3:1} x=${*: -2:1} y=${*: -1:1}
@@ -252,24 +259,20 @@ shot() {
   geometry "$2"
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$1.png"
 }
-# A message box: its screenshot, and its title and text (Ctrl+C puts them on the clipboard)
-# once they hold each of the extended regular expressions given; kept as <name>.txt.
-await_box_text() {  # <name> <box> <pattern>...
-  local name=$1 box=$2 text= pattern ok
-  shift 2
-  shot "$name" "$box"
-  for _ in $(seq 20); do
-    key_over "$box" ctrl+c
-    text=$("$check" clipboard 2>/dev/null || true)
-    ok=1
-    for pattern in "$@"; do grep -qE -- "$pattern" <<< "$text" || ok=; done
-    [ -n "$ok" ] && break
-    alive
-    sleep 0.5
-  done
-  printf '%s\n' "$text" > "$shots/$name.txt"
-  [ -n "$ok" ] || fail "the box $name says: $text"
-  say "box $name: $(grep -v -- '^---' <<< "$text" | tr '\n' ' ')"
+# A message box of the title and icon that shows the expected text rather than any of the
+# others (window_shot_check box); the screenshot and the comparison are kept.
+await_box() {  # <name> <box> <title> <icon> <expected text> <other text>...
+  local name=$1 box=$2 title=$3
+  shift 3
+  local shown
+  shown=$(xdotool getwindowname "$box" 2>/dev/null || true)
+  [ "$shown" = "$title" ] || { shot "$name" "$box"; fail "the box $name is titled \"$shown\", not \"$title\""; }
+  await_look "$name" "$box" box_as "$@"
+  say "box $name: $2"
+}
+box_as() {  # <icon> <texts...> <shot> <x> <y>
+  local shot=${*: -3:1}
+  "$check" box "$shot" "${@:1:$(($# - 3))}"
 }
 confirm_box() {  # <box>
   key_over "$1" Return
@@ -487,7 +490,9 @@ scenario_refused_start() {
   click_control "$main" 102 1277
   await_other_window "$main"
   box=$found
-  await_box_text refused-box "$box" "Call Failed"
+  await_box refused-box "$box" Error error "Error: WDSStartNetworkInterfaceReq failed with error 'Call Failed'." \
+    "Error: WDSStartNetworkInterfaceReq failed with error 'Internal'." \
+    "Error: WDSStartNetworkInterfaceReq failed with error 'No Effect'."
   confirm_box "$box"
   await_connect refused
   say "refused: told, Connect again"
