@@ -408,6 +408,15 @@ scenario_locked_sim() {
   close_program
 }
 
+# The box that tells a wrong PIN: its title, icon and text with the tries left.
+wrong_pin_title=Error
+wrong_pin_icon=error
+wrong_pin_text() {  # <tries left>
+  printf 'Verify PIN failed: the PIN is wrong.\nVerify Retries Left: %s\nUnblock Retries Left: 10' "$1"
+}
+# The box that tells a configuration without a module.
+no_module_text="No module is connected: the settings were not saved."
+
 scenario_wrong_pin() {
   open_locked_pin_dialog
   # Each wrong PIN is told once, in a box that names the PIN as wrong and the tries left.
@@ -416,7 +425,8 @@ scenario_wrong_pin() {
     click_control "$pin_dialog" 220 1112
     await_other_window "$main" "$pin_dialog"
     box=$found
-    await_box_text "wrong-pin-box-$try" "$box" "PIN" "(^|[^0-9])$((3 - try))([^0-9]|$)"
+    await_box "wrong-pin-box-$try" "$box" "$wrong_pin_title" "$wrong_pin_icon" "$(wrong_pin_text $((3 - try)))" \
+      "$(wrong_pin_text $((4 - try)))" "$(wrong_pin_text $((2 - try)))"
     confirm_box "$box"
     await_look "wrong-pin-$try" "$pin_dialog" shows \
       220 1220 "${retries[$try]}" "${retries[@]:0:$try}" "${retries[@]:$((try + 1))}" -- \
@@ -518,7 +528,8 @@ scenario_configuration_unplugged() {
     click_control "$configuration" 219 1112
     await_other_window "$main" "$configuration"
     box=$found
-    await_box_text "no-module-box-$press" "$box" "[Nn]o module" "not saved"
+    await_box "no-module-box-$press" "$box" Configuration warning "$no_module_text" \
+      "${no_module_text/ not / }" "The settings were saved."
     confirm_box "$box"
     await_look "configuration-kept-$press" "$configuration" shows 219 1293 web.example.org internet ""
     say "Apply without a module: told ($press)"
