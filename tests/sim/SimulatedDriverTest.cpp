@@ -571,7 +571,6 @@ TEST(DefaultModule, TakesCommandsFromItsControlPipe) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     ::setenv("TALLINOR_SIM_CONTROL", path.c_str(), 1);
     HKEY serial = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSerialCommKey, 0, KEY_READ, &serial), ERROR_SUCCESS);
     HANDLE changed = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     // Writes the text and waits for the serial-port value, which plugging in and pulling out
     // change last.
@@ -589,6 +588,8 @@ TEST(DefaultModule, TakesCommandsFromItsControlPipe) {
         testing::internal::CaptureStderr();
         DefaultModule module;
         ASSERT_NE(module.Driver(), nullptr);
+        // The key exists once a module has been plugged in.
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSerialCommKey, 0, KEY_READ, &serial), ERROR_SUCCESS);
         command("pull\nunplug\n");
         EXPECT_FALSE(module.Driver()->IsPluggedIn());
         EXPECT_TRUE(UsbAdapterNames().empty());
