@@ -18,26 +18,27 @@
 //         Prints the geometry of every dialog template in pixels: "<dialog> size <width>
 //         <height>" for its client area, and "<dialog> <control> <x> <y> <width> <height>"
 //         for each control that has an id.
-//     window_shot_check box <shot.png> error|warning|information <expected text> <other text>...
-//         A message box (the screenshot its client area) with that icon and an OK button
-//         shows <expected text> rather than any of the others: a box is made with each text,
-//         and its rendering compared with the screenshot.
+//     window_shot_check box <shot.png> <caption> error|warning|information <expected text> <other text>...
+//         A message box (the screenshot its client area) of that caption and icon and an OK
+//         button shows <expected text> rather than any of the others: the program's box is
+//         made with each text, and its rendering compared with the screenshot.
 //
 // Prints what it measured; exit status 0 when everything matches, 1 when not, 2 for bad input.
 #include <QImage>
-#include <QMessageBox>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/App.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/app/WindowLook.h"
 
 namespace {
@@ -49,7 +50,7 @@ int Usage(const char* program)
                  "       %s text <shot.png> <x> <y> <dialog> <control> <expected text> <other text>... "
                  "[-- <dialog> <control> <expected text> <other text>...]...\n"
                  "       %s rects\n"
-                 "       %s box <shot.png> error|warning|information <expected text> <other text>...\n",
+                 "       %s box <shot.png> <caption> error|warning|information <expected text> <other text>...\n",
                  program, program, program, program);
     return 2;
 }
@@ -156,16 +157,20 @@ int CheckText(const QImage& shot, QPoint origin, const TextCheck& check)
     return best ? 0 : 1;
 }
 
-// A message box as the program makes one (platform/ui/MessageBox.cpp), with each text in turn.
-int CheckBox(const QImage& shot, QMessageBox::Icon icon, const std::vector<std::string>& texts)
+// The program's message box with each text in turn.
+int CheckBox(const QImage& shot, const char* caption, UINT icon, const std::vector<std::string>& texts)
 {
     std::vector<double> differences;
     for (const std::string& text : texts) {
-        QMessageBox box(icon, QString(), QString::fromStdString(text), QMessageBox::Ok);
-        box.setAttribute(Qt::WA_DontShowOnScreen);
-        box.show();
-        const QImage rendering = box.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        box.hide();
+        ui::MessageBoxRequest request;
+        request.caption = caption;
+        request.text = text;
+        request.type = MB_OK | icon;
+        const std::unique_ptr<QWidget> box(ui::MakeMessageBoxForTesting(request));
+        box->setAttribute(Qt::WA_DontShowOnScreen);
+        box->show();
+        const QImage rendering = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        box->hide();
         // A box of another size shows another text.
         differences.push_back(rendering.size() == shot.size() ? Difference(shot, QPoint(0, 0), rendering) : 1.0);
         std::printf("box %dx%d \"%s\" (%dx%d) differs %.4f\n", shot.width(), shot.height(), text.c_str(),
@@ -243,16 +248,16 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == "box") {
-        const QMessageBox::Icon icon = argc < 4 ? QMessageBox::NoIcon
-                                       : std::strcmp(argv[3], "error") == 0 ? QMessageBox::Critical
-                                       : std::strcmp(argv[3], "warning") == 0 ? QMessageBox::Warning
-                                       : std::strcmp(argv[3], "information") == 0 ? QMessageBox::Information
-                                                                                : QMessageBox::NoIcon;
-        if (argc < 6 || icon == QMessageBox::NoIcon)
+        const UINT icon = argc < 5 ? 0
+                          : std::strcmp(argv[4], "error") == 0 ? MB_ICONERROR
+                          : std::strcmp(argv[4], "warning") == 0 ? MB_ICONWARNING
+                          : std::strcmp(argv[4], "information") == 0 ? MB_ICONINFORMATION
+                                                                     : 0;
+        if (argc < 7 || icon == 0)
             return Usage(argv[0]);
         ui::Application app(argc, argv);
         const QImage shot = LoadShot(argv[2]);
-        return shot.isNull() ? 2 : CheckBox(shot, icon, std::vector<std::string>(argv + 4, argv + argc));
+        return shot.isNull() ? 2 : CheckBox(shot, argv[3], icon, std::vector<std::string>(argv + 5, argv + argc));
     }
     return Usage(argv[0]);
 }

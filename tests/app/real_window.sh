@@ -267,10 +267,10 @@ await_box() {  # <name> <box> <title> <icon> <expected text> <other text>...
   local shown
   shown=$(xdotool getwindowname "$box" 2>/dev/null || true)
   [ "$shown" = "$title" ] || { shot "$name" "$box"; fail "the box $name is titled \"$shown\", not \"$title\""; }
-  await_look "$name" "$box" box_as "$@"
+  await_look "$name" "$box" box_as "$title" "$@"
   say "box $name: $2"
 }
-box_as() {  # <icon> <texts...> <shot> <x> <y>
+box_as() {  # <caption> <icon> <texts...> <shot> <x> <y>
   local shot=${*: -3:1}
   "$check" box "$shot" "${@:1:$(($# - 3))}"
 }
