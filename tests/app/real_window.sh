@@ -412,7 +412,7 @@ scenario_locked_sim() {
 wrong_pin_title=Error
 wrong_pin_icon=error
 wrong_pin_text() {  # <tries left>
-  printf 'Verify PIN failed: the PIN is wrong.\nVerify Retries Left: %s\nUnblock Retries Left: 10' "$1"
+  printf "Error: Verify Pin failed with error 'Incorrect Pin'.\nThe PIN was wrong.\nVerify Retries Left: %s\nUnblock Retries Left: 10" "$1"
 }
 # The box that tells a configuration without a module.
 no_module_text="No module is connected: the settings were not saved."
