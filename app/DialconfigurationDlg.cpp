@@ -32,11 +32,28 @@ std::string Trimmed(const CEdit& edit)
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+// The characters of a UTF-8 text as an edit counts them (one for each UTF-16 unit).
+std::size_t CharacterCount(const std::string& text)
+{
+    std::size_t count = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            count += byte >= 0xF0 ? 2 : 1;
+    }
+    return count;
+}
+
+bool IsAsciiText(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Shows the text with its full length: an edit bounded below a text it is given would
 // cut it without a word, and the bound is checked when the text is applied.
 void SetBoundedText(CEdit& edit, const std::string& text, std::size_t bound)
 {
-    edit.SetLimitText(static_cast<UINT>(std::max(bound, text.size())));
+    edit.SetLimitText(static_cast<UINT>(std::max(bound, CharacterCount(text))));
     edit.SetWindowText(text);
 }
 
@@ -114,8 +131,9 @@ bool CDialconfigurationDlg::Apply()
     AuthPref = m_authPref.GetCurSel();
 
     // What the module cannot take is refused before anything is sent: a list without a
-    // choice, a text too long for its field (counted in bytes) or one that would not
-    // stay one value of the request.
+    // choice, a text that is not ASCII (the profile's texts are), one longer than its edit
+    // takes and its field holds, one that would not stay one value of the request, and the
+    // word that the request reads as an empty text.
     struct Text {
         const char* name;
         const std::string& value;
@@ -126,11 +144,15 @@ bool CDialconfigurationDlg::Apply()
                           {"password", Password, kPasswordMax}};
     std::string refusal;
     for (const Text& text : texts) {
-        if (text.value.size() > text.max)
-            refusal = "The " + std::string(text.name) + " is too long: it may have at most " +
-                      std::to_string(text.max) + " characters.";
+        const std::string the = "The " + std::string(text.name);
+        if (!IsAsciiText(text.value))
+            refusal = the + " may contain only ASCII characters (no accents or other scripts).";
+        else if (CharacterCount(text.value) > text.max)
+            refusal = the + " is too long: it may have at most " + std::to_string(text.max) + " characters.";
+        else if (text.value == kNullWord)
+            refusal = the + " cannot be the word " + kNullWord + ", which stands for an empty text.";
         else if (!IsTextFormWord(text.value))
-            refusal = "The " + std::string(text.name) + " must not contain spaces or braces.";
+            refusal = the + " must not contain spaces or braces.";
         if (!refusal.empty())
             break;
     }
@@ -141,6 +163,11 @@ bool CDialconfigurationDlg::Apply()
     for (const auto& list : lists)
         if (refusal.empty() && list.index < 0)
             refusal = "Please choose the " + std::string(list.name) + ".";
+    // Nothing can reach a module that is not there (none plugged in, or pulled out while
+    // the dialog is open): the user is told and nothing changes.
+    const auto* services = dynamic_cast<MainWindowServices*>(m_main);
+    if (refusal.empty() && (services == nullptr || !services->IsDeviceReady()))
+        refusal = "No module is connected: the settings were not saved.";
     if (!refusal.empty()) {
         MessageBox(refusal.c_str(), "Configuration", MB_OK | MB_ICONWARNING);
         return false;

@@ -30,12 +30,14 @@ public:
 
     // Collects the controls and sends the automatic-connection change, if any, and the
     // profile. A value the module cannot take is refused with a message naming the
-    // field, and then nothing is sent.
+    // field, and without a ready module a message says the settings were not saved; then
+    // nothing is sent and AutoConnect keeps its value.
     void ApplyConfiguration();
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    // The most bytes each text may have: the record's fields less their terminator.
+    // The most characters each text may have (the profile's texts are ASCII, one byte
+    // each): the record's fields less their terminator.
     static constexpr std::size_t kApnNameMax = sizeof(DialConfiguration::ApnName) - 1;
     static constexpr std::size_t kUsernameMax = sizeof(DialConfiguration::Username) - 1;
     static constexpr std::size_t kPasswordMax = sizeof(DialConfiguration::Password) - 1;

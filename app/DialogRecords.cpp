@@ -28,36 +28,20 @@ void ObserverData::SetText(const std::string& text)
     CopyToField(Text, text);
 }
 
-namespace {
-
-ObserverData MakePinRecord(int32_t kind, const std::string& text, int32_t verifyRetriesLeft,
-                           int32_t unblockRetriesLeft)
+ObserverData MakePinStatusRecord(const std::string& statusName, int32_t verifyRetriesLeft,
+                                 int32_t unblockRetriesLeft)
 {
     ObserverData data;
-    data.Kind = kind;
-    data.SetText(text);
+    data.Kind = OBSERVER_PIN_STATUS;
+    data.SetText(statusName);
     data.VerifyRetriesLeft = verifyRetriesLeft;
     data.UnblockRetriesLeft = unblockRetriesLeft;
     return data;
 }
 
-}  // namespace
-
-ObserverData MakePinStatusRecord(const std::string& statusName, int32_t verifyRetriesLeft,
-                                 int32_t unblockRetriesLeft)
-{
-    return MakePinRecord(OBSERVER_PIN_STATUS, statusName, verifyRetriesLeft, unblockRetriesLeft);
-}
-
-ObserverData MakePinFailedRecord(const std::string& errorName, int32_t verifyRetriesLeft,
-                                 int32_t unblockRetriesLeft)
-{
-    return MakePinRecord(OBSERVER_PIN_FAILED, errorName, verifyRetriesLeft, unblockRetriesLeft);
-}
-
 bool IsTextFormWord(const std::string& value)
 {
-    return value.find_first_of(" \t\n\r\v\f\b{}") == std::string::npos;
+    return value != kNullWord && value.find_first_of(" \t\n\r\v\f\b{}") == std::string::npos;
 }
 
 bool IsDigitText(std::string_view text)

@@ -13,14 +13,11 @@
 // Kinds of ObserverData.
 inline constexpr int32_t OBSERVER_DEVICE_STATE = 0;
 inline constexpr int32_t OBSERVER_PIN_STATUS = 1;
-inline constexpr int32_t OBSERVER_PIN_FAILED = 2;
 inline constexpr int32_t OBSERVER_PIN_ACTIONS = 3;
 
 // Passed by value to every observer, so each call receives its own copy. Kind 1 carries
 // Text (the PIN1 status name, at most 63 characters) and the two counts; kinds 0 and 3
-// carry Value, which shares the first four bytes of Text; kind 2 (the module refused a
-// verify, unblock or change of a PIN) carries Text, the error's name, and the counts the
-// response gave, -1 when it gave none (MakePinFailedRecord).
+// carry Value, which shares the first four bytes of Text.
 struct ObserverData {
     int32_t Kind = 0;
     union {
@@ -37,10 +34,6 @@ struct ObserverData {
 
 // The record of PIN1's status (OBSERVER_PIN_STATUS): its name and retries left.
 ObserverData MakePinStatusRecord(const std::string& statusName, int32_t verifyRetriesLeft,
-                                 int32_t unblockRetriesLeft);
-// The record of a PIN operation the module refused: `errorName` is the QMI error's name
-// (QmiErrorNames), the counts those of the response's retries, -1 when it had none.
-ObserverData MakePinFailedRecord(const std::string& errorName, int32_t verifyRetriesLeft,
                                  int32_t unblockRetriesLeft);
 
 // Told of device and PIN state by the main window, in list order.
@@ -72,8 +65,12 @@ bool CopyToField(char (&field)[N], const std::string& text)
     return CopyToField(field, N, text);
 }
 
-// Whether `value` can stand as one value of a request's text form: no white space and
-// no brace (an empty value is fine: the form writes it as NULL).
+// The word a request's text form reads as an empty text.
+inline constexpr const char* kNullWord = "NULL";
+
+// Whether `value` can stand as one value of a request's text form: no white space, no
+// brace, and not the word NULL, which would arrive as an empty text (an empty value is
+// fine: the form writes it as NULL).
 bool IsTextFormWord(const std::string& value);
 
 // Whether `text` holds only the digits 0 to 9, as a PIN or PUK does (true for an empty

@@ -95,7 +95,7 @@ public:
     static std::string BuildNASEventReportString();
     static std::string BuildNASAttachString(uint8_t action);
     // The modify-profile text of a configuration. Every text value must be one word (no
-    // white space, no brace) and an empty one is written "NULL"; false, with `refusedField`
+    // white space, no brace, not "NULL") and an empty one is written "NULL"; false, with `refusedField`
     // naming the first field that is not a word ("APN", "user name" or "password"), when one
     // is refused, and nothing composed.
     static bool BuildModifyProfileString(const DialConfiguration& config, std::string& text,
@@ -142,9 +142,11 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Hands one request text to the message manager (tests watch the texts here); false
-    // when it was not sent.
-    virtual bool SendText(const std::string& text);
-    // Sends `text` unless it is empty; false when nothing went out.
+    // when it was not sent. `transactionId` takes the id the request went out with.
+    virtual bool SendText(const std::string& text, uint16_t& transactionId);
+    // Sends `text` unless it is empty; false when nothing went out. `transactionId` takes
+    // the request's id, 0 when nothing went out.
+    bool Send(const std::string& text, uint16_t& transactionId);
     bool Send(const std::string& text);
 
     // ---- frame -----------------------------------------------------------------------------
@@ -189,7 +191,8 @@ protected:
     void ProcessStatusNotice(const TRCPointer<Notice>& notice);
     void ProcessDeviceNotice(const TRCPointer<Notice>& notice);
     void ShowUnknownMessage(const Message& message);
-    void ReportRequestError(const std::string& name, uint16_t code, bool show);
+    // The "Error" box of a failed request; `detail`, when given, follows on lines of its own.
+    void ReportRequestError(const std::string& name, uint16_t code, bool show, const std::string& detail = {});
     void ReportInformation(const std::string& text, bool show);
     void SetStartTransactionId(uint16_t id) { m_startTransactionId = id; }
     // The message as its class, or null after a log line saying what was dropped.
@@ -222,6 +225,8 @@ protected:
     void EnterUiState(int32_t state);
     void SetConnectTextCode(int32_t code) { m_connectTextCode = code; }
     void ApplyUiState();
+    // The caption of the Connect text code.
+    void ShowConnectCaption();
     void SetCaption(int32_t code);
     void ResetSession();
     void SetSessionConnected(uint32_t handle);
@@ -234,6 +239,9 @@ protected:
     void ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSResetRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message);
+    // The caption for a packet-service status; "disconnected" also ends the session and
+    // forgets its handle.
+    void ShowPacketServiceStatus(uint8_t status);
 
     // ---- display -----------------------------------------------------------------------------
     void ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -244,8 +252,8 @@ protected:
     void ProcessDMSGetDeviceRevIdRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSGetDeviceCapRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSUimGetPinStatusRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
-    // The four PIN operations: an error box (none for a wrong PIN on verify), else the
-    // information box `success`.
+    // The four PIN operations: the information box of their success, or the error box that
+    // says which value was wrong and how many tries are left.
     void ProcessPinOperationRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessNASGetServingSystemRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessNasGetHomeNetworkRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -266,7 +274,8 @@ protected:
     void ShowPowerState(uint8_t powerStatus, uint8_t batteryLevel);
     // Writes an item of the information dialog, when there is one.
     void SetInformationText(int id, const std::string& text);
-    bool PinNeeded() const { return m_pin1Status == 1 || m_pin1Status == 4; }
+    // The SIM keeps Connect disabled: it asks for its PIN or PUK, or it is blocked for good.
+    bool SimLocked() const { return m_pin1Status == 1 || m_pin1Status == 4 || m_pin1Status == 5; }
 
     // ---- members -----------------------------------------------------------------------------
     std::vector<Observer*> m_observers;
@@ -274,6 +283,8 @@ protected:
     bool m_adapterDisabled = false;
     uint32_t m_pin1Status = 0;
     std::vector<std::string> m_adapterNames;
+    // Adapter lists taken so far: a detach's wait sees whether a newer list came meanwhile.
+    uint32_t m_adapterListsTaken = 0;
     int32_t m_uiState = UIS_START;
     int32_t m_connectTextCode = 0;
     int32_t m_pinStatusRetries = 0;
@@ -304,6 +315,8 @@ protected:
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
     bool m_aborting = false;
+    // A stop request is outstanding: Disconnect sends no second one.
+    bool m_stopping = false;
     uint16_t m_startTransactionId = 0;
     CUnlockPinDlg* m_pinDlg = nullptr;
     CHelpDlg* m_helpDlg = nullptr;

@@ -42,14 +42,23 @@ void TallinorDlg::ProcessDeviceNotice(const TRCPointer<Notice>& notice)
         EnterUiState(UIS_OFFLINE);
         EndWaitCursor();
         break;
-    case DT_DETACHED:
+    case DT_DETACHED: {
         EnterUiState(UIS_DETACHED);
-        PumpMessagesFor(1500);
-        PopulateDeviceNames(names);
+        // The device is gone now, whatever the wait brings.
         ResetDeviceState();
         EndWaitCursor();
-        EnterUiState(UIS_OFFLINE);
+        const uint32_t listsBefore = m_adapterListsTaken;
+        PumpMessagesFor(1500);
+        // A list taken during the wait is newer than the one this notice carries (a module
+        // plugged back at once): its road stands.
+        if (m_adapterListsTaken == listsBefore) {
+            PopulateDeviceNames(names);
+            EnterUiState(UIS_OFFLINE);
+        } else if (m_uiState == UIS_DETACHED) {
+            EnterUiState(UIS_OFFLINE);  // the newer list began no road
+        }
         break;
+    }
     default:
         AfxMessageBox("Error: Unknown device notice received.", MB_OK);
         break;
@@ -59,6 +68,7 @@ void TallinorDlg::ProcessDeviceNotice(const TRCPointer<Notice>& notice)
 void TallinorDlg::PopulateDeviceNames(const DeviceNameList& names)
 {
     Logger::Instance().Log("PopulateDeviceNames size = %d\n", static_cast<int>(names.size()));
+    ++m_adapterListsTaken;
     if (names.empty()) {
         // The adapters are gone: nothing may connect one of them any more.
         m_adapterNames.clear();
@@ -105,9 +115,15 @@ void TallinorDlg::OnTimer(UINT_PTR id)
 
 void TallinorDlg::ConnectDevice(const std::string& name)
 {
+    // Asked for the device it is connected to already, the monitor publishes nothing, so no
+    // device notice comes to end the wait.
+    DeviceMonitor& monitor = DeviceMonitor::Instance();
+    const bool connectedAlready = monitor.IsConnected() && monitor.GetDeviceName() == name;
     BeginWaitCursor();
     SetInformationText(1288, name);
     MessageManager::Instance().EstablishDevice(name, QMI_SVC_DMS);
+    if (connectedAlready)
+        EndWaitCursor();
 }
 
 void TallinorDlg::DisconnectDevice()
@@ -141,8 +157,9 @@ void TallinorDlg::EnableSelectedState()
 
 void TallinorDlg::ResetDeviceState()
 {
-    // An outstanding start goes with the device, so "Abort" and the wait cursor do not stay.
-    if (m_sessionUp || m_aborting)
+    // An outstanding start or stop goes with the device, so "Abort" and the wait cursor do
+    // not stay.
+    if (m_sessionUp || m_aborting || m_stopping)
         ResetSession();
     m_deviceReady = false;
     m_selectedDevice.clear();
@@ -161,6 +178,7 @@ void TallinorDlg::ShowNoDevice()
     m_radioInterface.ShowWindow(SW_HIDE);
     SetInformationText(1288, "No Device Detected");
     SetInformationText(1286, "---");
+    SetInformationText(1301, "");  // no network without the module
     m_connect.EnableWindow(FALSE);
     SetConnectTextCode(CONNECT_TEXT_CONNECT);
     m_connect.SetWindowText("Connect");

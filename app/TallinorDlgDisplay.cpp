@@ -17,10 +17,11 @@
 
 namespace {
 
-// The PIN-status name the observers and the PIN2 lines show: statuses 0 to 4 only.
+// The PIN-status name the observers and the PIN2 lines show; empty for a status the
+// names do not cover.
 std::string PinStatusName(uint8_t status)
 {
-    return status < 5 ? QmiPinStatusNames[status] : std::string();
+    return status < QMI_PIN_STATUS_NAME_COUNT ? QmiPinStatusNames[status] : std::string();
 }
 
 }  // namespace
@@ -56,6 +57,7 @@ void TallinorDlg::UpdatePin1Status(uint8_t status)
     switch (status) {
     case 1:  // enabled, not verified
     case 4:  // blocked
+    case 5:  // permanently blocked: no session until the SIM is replaced
         m_pinLock.ShowWindow(SW_SHOW);
         m_connect.EnableWindow(FALSE);
         break;
@@ -75,7 +77,7 @@ void TallinorDlg::ShowPin2Status(uint8_t status, uint8_t verifyRetries, uint8_t 
 {
     if (m_pinDlg == nullptr)
         return;
-    if (status < 5)
+    if (status < QMI_PIN_STATUS_NAME_COUNT)
         m_pinDlg->SetDlgItemText(1219, ("Status: " + PinStatusName(status)).c_str());
     m_pinDlg->SetDlgItemText(1222, ("Verify Retries Left: " + std::to_string(verifyRetries)).c_str());
     m_pinDlg->SetDlgItemText(1223, ("Unblock Retries Left: " + std::to_string(unblockRetries)).c_str());
@@ -121,6 +123,11 @@ void TallinorDlg::ProcessDMSUimGetPinStatusRsp(const TRCPointer<Message>& messag
     TRCPointer<DMSUimGetPinStatusRsp> rsp = As<DMSUimGetPinStatusRsp>(message);
     if (rsp.IsNull())
         return;
+    if (!m_deviceReady) {
+        // Late, from a device that has gone: it makes nothing ready.
+        Logger::Instance().Log("PIN status ignored: no device is ready\n");
+        return;
+    }
     const DMSUimGetPinStatusRsp& r = *rsp.Get();
     if (r.GetResultCode() != 0) {
         ++m_pinStatusRetries;
@@ -151,17 +158,25 @@ void TallinorDlg::ProcessPinOperationRsp(const TRCPointer<Message>& message, con
     TRCPointer<DMSUimPinOperationRsp> rsp = As<DMSUimPinOperationRsp>(message);
     if (rsp.IsNull())
         return;
-    if (rsp.Get()->GetResultCode() != 0) {
-        const uint16_t error = rsp.Get()->GetErrorCode();
-        // A wrong PIN shows in the retries of the next PIN status instead.
-        constexpr MsgUID kVerifyPinRsp = 0x02020028;
-        constexpr uint16_t kIncorrectPin = 12;
-        if (route.uid == kVerifyPinRsp && error == kIncorrectPin)
-            return;
-        ReportRequestError(route.label, error, route.box);
+    const DMSUimPinOperationRsp& r = *rsp.Get();
+    if (r.GetResultCode() == 0) {
+        ReportInformation(std::string(route.label) + " successfully!", true);
         return;
     }
-    ReportInformation(std::string(route.label) + " successfully!", true);
+    // The one place a refused PIN operation is told: what was wrong and the tries left.
+    const uint16_t error = r.GetErrorCode();
+    std::string detail;
+    constexpr uint16_t kIncorrectPin = 12;
+    constexpr MsgUID kUnblockPinRsp = 0x02020029;
+    if (error == kIncorrectPin)
+        detail = route.uid == kUnblockPinRsp ? "The PUK was wrong." : "The PIN was wrong.";
+    if (r.IsRetriesLeftPresent()) {
+        if (!detail.empty())
+            detail += "\n";
+        detail += "Verify Retries Left: " + std::to_string(r.GetVerifyRetriesLeft()) +
+                  "\nUnblock Retries Left: " + std::to_string(r.GetUnblockRetriesLeft());
+    }
+    ReportRequestError(route.label, error, route.box, detail);
 }
 
 void TallinorDlg::ProcessDMSEventReportInd(const TRCPointer<Message>& message)
@@ -173,6 +188,10 @@ void TallinorDlg::ProcessDMSEventReportInd(const TRCPointer<Message>& message)
     Logger::Instance().Log("DMSEventReportInd--->[PowerState, PinState, Pin2State]\n");
     if (r.IsPowerStatePresent())
         ShowPowerState(r.GetPowerStatus(), r.GetBatteryLvl());
+    if (!m_deviceReady && (r.IsPin1StatusPresent() || r.IsPin2StatusPresent())) {
+        Logger::Instance().Log("PIN indication ignored: no device is ready\n");
+        return;
+    }
     if (r.IsPin1StatusPresent()) {
         UpdatePin1Status(r.GetPin1Status());
         NotifyPin1Status(r.GetPin1Status(), r.GetPin1VerifyRetriesLeft(), r.GetPin1UnblockRetriesLeft());

@@ -111,15 +111,10 @@ std::string TallinorDlg::FormatTrace(const Message& message)
     return text.str();
 }
 
-void TallinorDlg::ProcessReqMsgNotice(const TRCPointer<Message>& message, MsgUID uid)
+void TallinorDlg::ProcessReqMsgNotice(const TRCPointer<Message>&, MsgUID)
 {
-    // The echo of the requests this window sent; only the start request's id is kept, for
-    // an abort.
-    if (uid == MakeMsgUID(QMI_SVC_WDS, QMI_CTL_FLAG_REQUEST, 0x0020)) {
-        TRCPointer<WDSStartNetworkInterfaceReq> start = As<WDSStartNetworkInterfaceReq>(message);
-        if (!start.IsNull())
-            SetStartTransactionId(start.Get()->GetTransactionId());
-    }
+    // The echo of the requests this window sent: nothing to do. The start request's id, which
+    // an abort names, is kept when the start is sent (OnConnect), not when its echo comes.
 }
 
 void TallinorDlg::ProcessRspMsgNotice(const TRCPointer<Message>& message, MsgUID uid)
@@ -211,12 +206,13 @@ void TallinorDlg::ShowUnknownMessage(const Message& message)
     AfxMessageBox(text.str(), MB_OK);
 }
 
-void TallinorDlg::ReportRequestError(const std::string& name, uint16_t code, bool show)
+void TallinorDlg::ReportRequestError(const std::string& name, uint16_t code, bool show, const std::string& detail)
 {
     if (!show)
         return;
-    const std::string text =
-        "Error: " + name + " failed with error '" + QmiNameOr(QmiErrorNames, code) + "'.";
+    std::string text = "Error: " + name + " failed with error '" + QmiNameOr(QmiErrorNames, code) + "'.";
+    if (!detail.empty())
+        text += "\n" + detail;
     MessageBox(text.c_str(), "Error", MB_ICONERROR);
 }
 

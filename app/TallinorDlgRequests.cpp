@@ -164,14 +164,21 @@ bool TallinorDlg::BuildVerifyPinString(const char* pin, std::string& text)
     return true;
 }
 
-bool TallinorDlg::SendText(const std::string& text)
+bool TallinorDlg::SendText(const std::string& text, uint16_t& transactionId)
 {
-    return MessageManager::Instance().SendMessage(text);
+    return MessageManager::Instance().SendMessageWithTxId(text, transactionId);
+}
+
+bool TallinorDlg::Send(const std::string& text, uint16_t& transactionId)
+{
+    transactionId = 0;
+    return !text.empty() && SendText(text, transactionId);
 }
 
 bool TallinorDlg::Send(const std::string& text)
 {
-    return !text.empty() && SendText(text);
+    uint16_t transactionId = 0;
+    return Send(text, transactionId);
 }
 
 void TallinorDlg::SendRequest(const std::string& text)
@@ -197,7 +204,7 @@ LRESULT TallinorDlg::OnConfigAction(WPARAM code, LPARAM parameter)
         if (!BuildModifyProfileString(*config, text, refused)) {
             const std::string message = "The " + refused +
                                         " cannot be saved: it must be one word, without white space and without "
-                                        "\"{\" or \"}\".";
+                                        "\"{\" or \"}\", and not the word NULL.";
             MessageBox(message.c_str(), "Error", MB_ICONERROR);
             break;
         }

@@ -8,7 +8,8 @@
 
 namespace {
 
-// WDS connection status: connected.
+// WDS connection status: disconnected, connected.
+constexpr uint8_t kDisconnected = 1;
 constexpr uint8_t kConnected = 2;
 
 }  // namespace
@@ -35,8 +36,8 @@ void TallinorDlg::ApplyUiState()
         break;
     case UIS_READY:
         showPictures(true);
-        // A SIM that still asks for its PIN keeps Connect disabled.
-        m_connect.EnableWindow(PinNeeded() ? FALSE : TRUE);
+        // A SIM that asks for its PIN, or can no longer be used, keeps Connect disabled.
+        m_connect.EnableWindow(SimLocked() ? FALSE : TRUE);
         if (m_debug) {
             Logger::Instance().Log("[debug_open], starttimer for get sigalstrength ...!\n");
             SetTimer(TIMER_DEBUG_SIGNAL_POLL, 3000);
@@ -50,6 +51,11 @@ void TallinorDlg::ApplyUiState()
     default:
         break;
     }
+    ShowConnectCaption();
+}
+
+void TallinorDlg::ShowConnectCaption()
+{
     switch (m_connectTextCode) {
     case CONNECT_TEXT_ABORT:
         m_connect.SetWindowText("Abort");
@@ -67,8 +73,9 @@ void TallinorDlg::ApplyUiState()
 
 void TallinorDlg::SetCaption(int32_t code)
 {
+    // Only the caption: the UI state, what it enables and the timers it starts stay as they are.
     SetConnectTextCode(code);
-    ApplyUiState();
+    ShowConnectCaption();
 }
 
 void TallinorDlg::ResetSession()
@@ -76,6 +83,7 @@ void TallinorDlg::ResetSession()
     m_sessionUp = false;
     m_packetDataHandle = 0;
     m_aborting = false;
+    m_stopping = false;
     SetCaption(CONNECT_TEXT_CONNECT);
     RefreshCursor();
 }
@@ -85,6 +93,7 @@ void TallinorDlg::SetSessionConnected(uint32_t handle)
     m_sessionUp = true;
     m_packetDataHandle = handle;
     m_aborting = false;
+    m_stopping = false;
     SetCaption(CONNECT_TEXT_DISCONNECT);
     RefreshCursor();
 }
@@ -102,29 +111,37 @@ void TallinorDlg::OnConnect()
     std::string request;
     if (caption == "Connect") {
         SetAborting();
-        if (!Send(BuildWDSStartString())) {
+        uint16_t transactionId = 0;
+        if (!Send(BuildWDSStartString(), transactionId)) {
             // Nothing is outstanding: the button goes back.
             m_aborting = false;
             SetCaption(CONNECT_TEXT_CONNECT);
             RefreshCursor();
+            return;
         }
+        // Kept at once: an abort may be pressed before anything else is handled.
+        SetStartTransactionId(transactionId);
         return;
     }
     if (caption == "Abort") {
         request = BuildWDSAbortString(m_startTransactionId);
     } else if (caption == "Disconnect") {
         if (m_packetDataHandle != 0) {
-            Logger::Instance().Log("Valied Data Handle, Stop Interface\n");
-            request = BuildWDSStopString(m_packetDataHandle);
-        } else {
-            // The module connected by itself: its interface cannot be stopped from here.
-            Logger::Instance().Log("Connected, App will stop the Connection(Windows Default)\n");
-            if (m_autoconnect) {
-                request = BuildAutoconnectOffString();
-                m_autoconnect = false;
-            } else {
-                request = BuildNASAttachString(2);
+            if (m_stopping) {
+                Logger::Instance().Log("A stop is outstanding: the press sends nothing\n");
+                return;
             }
+            Logger::Instance().Log("Valied Data Handle, Stop Interface\n");
+            m_stopping = Send(BuildWDSStopString(m_packetDataHandle));
+            return;
+        }
+        // The module connected by itself: its interface cannot be stopped from here.
+        Logger::Instance().Log("Connected, App will stop the Connection(Windows Default)\n");
+        if (m_autoconnect) {
+            request = BuildAutoconnectOffString();
+            m_autoconnect = false;
+        } else {
+            request = BuildNASAttachString(2);
         }
     } else {
         AfxMessageBox("Connect button has invalid text.", MB_OK);
@@ -157,11 +174,23 @@ void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const R
 void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     Logger::Instance().Log("!!!!important!!!!\t\tProcessWDSStopRsp\n");
+    m_stopping = false;  // answered, whatever the answer
     if (Succeeded<WDSStopNetworkInterfaceRsp>(message, route).IsNull())
         return;  // a failed stop keeps the session and its handle
     ResetSession();
     Logger::Instance().Log("send NAS detach qmi msg after stop interface!\n");
     SendRequest(BuildNASAttachString(2));
+}
+
+void TallinorDlg::ShowPacketServiceStatus(uint8_t status)
+{
+    if (status == kDisconnected) {
+        // The call is over (the network may have ended it): its handle is gone with it, and
+        // a call the module brings up again by itself has another.
+        m_sessionUp = false;
+        m_packetDataHandle = 0;
+    }
+    SetCaption(status == kConnected ? CONNECT_TEXT_DISCONNECT : CONNECT_TEXT_CONNECT);
 }
 
 void TallinorDlg::ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message)
@@ -171,7 +200,7 @@ void TallinorDlg::ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message)
         return;
     const uint8_t status = ind.Get()->GetConnectionStatus();
     Logger::Instance().Log("indRCP->GetConnectionStatus() = %d\n", status);
-    SetCaption(status == kConnected ? CONNECT_TEXT_DISCONNECT : CONNECT_TEXT_CONNECT);
+    ShowPacketServiceStatus(status);
 }
 
 void TallinorDlg::ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& message, const ResponseRoute&)
@@ -179,7 +208,7 @@ void TallinorDlg::ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& messa
     TRCPointer<WDSGetPktSrvcStatusRsp> rsp = As<WDSGetPktSrvcStatusRsp>(message);
     if (rsp.IsNull() || !rsp.Get()->IsConnectionStatusPresent())
         return;
-    SetCaption(rsp.Get()->GetConnectionStatus() == kConnected ? CONNECT_TEXT_DISCONNECT : CONNECT_TEXT_CONNECT);
+    ShowPacketServiceStatus(rsp.Get()->GetConnectionStatus());
 }
 
 void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)

@@ -20,6 +20,17 @@ const char* const kChange = CUnlockPinDlg::PinActionNames[3];
 
 const char* const kPinStatusRequest = "QMI_DMS_UIM_GET_PIN_STATUS_REQ\n{}";
 
+// The most digits a PIN or PUK has.
+constexpr std::size_t kMostDigits = 8;
+
+// What the first (0) or second (1) value of an action is called in the dialog's messages.
+const char* ValueName(const std::string& action, int index)
+{
+    if (index == 1)
+        return "new PIN";
+    return action == kUnblock ? "PUK" : action == kChange ? "old PIN" : "PIN";
+}
+
 // A record's text up to its terminator, never past the field.
 std::string TextOf(const ObserverData& data)
 {
@@ -33,6 +44,8 @@ CUnlockPinDlg::CUnlockPinDlg(CWnd* parent) : CDialog(220, parent), m_main(parent
 BEGIN_MESSAGE_MAP(CUnlockPinDlg, CDialog)
     ON_BN_CLICKED(1112, &CUnlockPinDlg::OnSubmit)
     ON_CBN_SELCHANGE(1298, &CUnlockPinDlg::OnActionChanged)
+    ON_EN_CHANGE(1296, &CUnlockPinDlg::OnFirstValueChanged)
+    ON_EN_CHANGE(1297, &CUnlockPinDlg::OnSecondValueChanged)
     ON_WM_SHOWWINDOW()
     ON_BN_CLICKED(1215, &CUnlockPinDlg::OnCommandError)
 END_MESSAGE_MAP()
@@ -112,6 +125,12 @@ void CUnlockPinDlg::ShowPinLayout(uint32_t status)
     case 4:
         ApplyActionLayout(kUnblock);
         break;
+    case 5:
+        // Blocked for good: the SIM takes no PIN or PUK any more, so nothing is offered.
+        ApplyActionLayout(kVerify);
+        for (int id : {1298, kFirstValue, 1112})
+            GetDlgItem(id)->EnableWindow(FALSE);
+        break;
     default:
         break;
     }
@@ -171,6 +190,8 @@ bool CUnlockPinDlg::Update(ObserverData data)
         case 4:
             m_actionList.InsertString(0, kUnblock);
             break;
+        case 5:
+            break;  // permanently blocked: no action is left
         default:
             for (int i = 0; i < 4; ++i)
                 m_actionList.InsertString(i, PinActionNames[i]);
@@ -179,11 +200,17 @@ bool CUnlockPinDlg::Update(ObserverData data)
         m_actionList.SetCurSel(0);
         // The value area always matches the selected action.
         OnActionChanged();
+        if (data.Value == 5) {
+            ShowPinLayout(5);
+        } else {
+            // Offered again after a permanent block, as far as the device allows.
+            MainWindowServices* services = Services();
+            const BOOL ready = services != nullptr && services->IsDeviceReady();
+            for (int id : {1298, kFirstValue, 1112})
+                GetDlgItem(id)->EnableWindow(ready);
+        }
         break;
     }
-    case OBSERVER_PIN_FAILED:
-        ShowPinFailure(data);
-        break;
     default:
         break;
     }
@@ -213,8 +240,7 @@ std::string CUnlockPinDlg::BuildActionRequest(const std::string& action)
         const char* name;
         std::string text;
     };
-    Value values[2] = {{action == kUnblock ? "PUK" : action == kChange ? "old PIN" : "PIN", std::string()},
-                       {"new PIN", std::string()}};
+    Value values[2] = {{ValueName(action, 0), std::string()}, {ValueName(action, 1), std::string()}};
     GetDlgItemText(kFirstValue, values[0].text);
     GetDlgItemText(kSecondValue, values[1].text);
     for (int i = 0; i < (twoValues ? 2 : 1) && refusal.empty(); ++i) {
@@ -246,14 +272,10 @@ std::string CUnlockPinDlg::BuildActionRequest(const std::string& action)
 void CUnlockPinDlg::OnSubmit()
 {
     MainWindowServices* services = Services();
-    std::string action;
-    if (const int selected = m_actionList.GetCurSel(); selected >= 0)
-        m_actionList.GetLBText(selected, action);
-    const std::string request = BuildActionRequest(action);
+    const std::string request = BuildActionRequest(SelectedAction());
     if (!request.empty()) {
         if (services != nullptr)
             services->SendRequest(request);
-        m_lastSent = action;
         // A PIN or PUK does not stay in the window once it has gone.
         SetDlgItemText(kFirstValue, "");
         SetDlgItemText(kSecondValue, "");
@@ -265,18 +287,29 @@ void CUnlockPinDlg::OnSubmit()
         services->SendRequest(kPinStatusRequest);
 }
 
-void CUnlockPinDlg::ShowPinFailure(const ObserverData& data)
+std::string CUnlockPinDlg::SelectedAction() const
 {
-    const std::string error = TextOf(data);
-    std::string text = (m_lastSent.empty() ? std::string("The PIN operation") : m_lastSent) + " failed: " +
-                       (error.empty() ? std::string("the module refused it") : error) + ".";
-    if (data.VerifyRetriesLeft >= 0)
-        text += "\nVerify Retries Left: " + std::to_string(data.VerifyRetriesLeft);
-    if (data.UnblockRetriesLeft >= 0)
-        text += "\nUnblock Retries Left: " + std::to_string(data.UnblockRetriesLeft);
-    // Shown also while the dialog is hidden: over the main window then.
-    CWnd* owner = IsWindowVisible() || m_main == nullptr ? static_cast<CWnd*>(this) : m_main;
-    owner->MessageBox(text.c_str(), "Error", MB_OK | MB_ICONERROR);
+    std::string action;
+    if (const int selected = m_actionList.GetCurSel(); selected >= 0)
+        m_actionList.GetLBText(selected, action);
+    return action;
+}
+
+void CUnlockPinDlg::OnValueChanged(int index)
+{
+    // A value never holds more digits than a PIN or PUK has: a longer one (a paste) is
+    // refused whole, so that no part of it can be sent.
+    const int id = index == 0 ? kFirstValue : kSecondValue;
+    std::string text;
+    GetDlgItemText(id, text);
+    if (text.size() <= kMostDigits) {
+        m_values[index] = text;
+        return;
+    }
+    SetDlgItemText(id, m_values[index].c_str());
+    const std::string refusal = std::string("The ") + ValueName(SelectedAction(), index) + " may have at most " +
+                                std::to_string(kMostDigits) + " digits.";
+    MessageBox(refusal.c_str(), "Verify/Unblock Pin", MB_OK | MB_ICONWARNING);
 }
 
 void CUnlockPinDlg::OnShowWindow(BOOL show, UINT status)

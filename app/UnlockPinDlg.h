@@ -18,8 +18,8 @@ public:
     // `parent` is the main window, which provides MainWindowServices.
     explicit CUnlockPinDlg(CWnd* parent);
 
-    // Device state, PIN status, the actions the PIN1 status allows, and refused PIN
-    // operations (OBSERVER_PIN_FAILED). Always true.
+    // Device state, PIN status and the actions the PIN1 status allows. Always true. The
+    // main window itself tells the outcome of each request the dialog sends.
     bool Update(ObserverData data) override;
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -34,6 +34,8 @@ protected:
     void OnOK() override {}
     void OnSubmit();
     void OnActionChanged();
+    void OnFirstValueChanged() { OnValueChanged(0); }
+    void OnSecondValueChanged() { OnValueChanged(1); }
     void OnShowWindow(BOOL show, UINT status);
     void OnCommandError();
     DECLARE_MESSAGE_MAP()
@@ -47,7 +49,10 @@ private:
     // The request text of the selected action, or empty (with the user told why) when
     // a value it needs is missing or malformed.
     std::string BuildActionRequest(const std::string& action);
-    void ShowPinFailure(const ObserverData& data);
+    std::string SelectedAction() const;
+    // Keeps the first (0) or second (1) value, or puts the kept one back when the new one
+    // is longer than a PIN or PUK.
+    void OnValueChanged(int index);
 
     CWnd* m_main;
     CComboBox m_pinList;     // 1272
@@ -59,5 +64,5 @@ private:
     CStatic m_pin2Status;    // 1219
     CStatic m_pin2Verify;    // 1222
     CStatic m_pin2Unblock;   // 1223
-    std::string m_lastSent;  // the action of the last request sent
+    std::string m_values[2];  // what 1296 and 1297 last held within the digits' bound
 };

@@ -61,7 +61,10 @@ void NetworksList::OnSelChange(const Rc::Pointer<Event>& event)
     const uint32_t row = change->GetRow();
     SetAnchorRow(row);
     if (row == NetworksData::NO_ROW) {
-        ClearSelection();  // no row selected: nothing selected in the grid either
+        // No row selected: nothing selected in the grid either, and no focus row for the
+        // keys to move from.
+        SetFocusRow(NONE);
+        ClearSelection();
         return;
     }
     Select(false, row, row, 0, ALL_COLUMNS);

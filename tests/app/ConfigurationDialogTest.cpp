@@ -9,7 +9,9 @@
 
 #include "FakeMainWindow.h"
 #include "app/DialconfigurationDlg.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "tests/app/WindowLook.h"
 
 namespace {
 
@@ -145,6 +147,66 @@ TEST_F(ConfigurationDialog, WithoutAReadyDeviceItsButtonsAreDisabledUntilAFieldC
     EXPECT_TRUE(main.actions.empty());
 }
 
+TEST_F(ConfigurationDialog, WithoutAModuleNothingIsSavedAndTheUserIsTold)
+{
+    // None plugged in when the dialog opens, or pulled out while it is open.
+    for (const bool readyAtOpen : {false, true}) {
+        SCOPED_TRACE(readyAtOpen ? "pulled out while open" : "none plugged in");
+        main.ready = readyAtOpen;
+        main.actions.clear();
+        boxes.Clear();
+        CDialconfigurationDlg dlg(&main);
+        Supply(dlg);
+        ui::test::RunModal(dlg, [&](CDialog& d) {
+            main.ready = false;
+            if (readyAtOpen) {
+                ui::test::Click(Item(d, 1271));  // AutoConnect on
+                ui::test::Click(Item(d, IDOK));
+            }
+            ui::test::TypeText(Item(d, 1293), ".net");
+            ui::test::Click(Item(d, 1112));
+            EXPECT_TRUE(Enabled(d, 1112));
+            EXPECT_EQ(d.GetDlgItem(1293)->GetWindowTextString(), "internet.example.net");
+            EXPECT_EQ(d.IsDlgButtonChecked(1271), readyAtOpen ? BST_CHECKED : BST_UNCHECKED);
+        });
+        EXPECT_TRUE(main.actions.empty());
+        EXPECT_FALSE(dlg.AutoConnect);
+        const std::vector<ui::MessageBoxRequest> shown = boxes.Boxes();
+        ASSERT_EQ(shown.size(), readyAtOpen ? 2u : 1u);
+        for (const ui::MessageBoxRequest& box : shown) {
+            EXPECT_EQ(box.text, "No module is connected: the settings were not saved.");
+            EXPECT_EQ(box.caption, "Configuration");
+        }
+    }
+}
+
+TEST_F(ConfigurationDialog, TheEditsAndTheCheckCountTheSameCharacters)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    dlg.ApnName.clear();
+    dlg.Username.clear();
+    dlg.Password.clear();
+    const struct {
+        int id;
+        std::size_t most;
+    } edits[] = {{1293, 258}, {1294, 127}, {1295, 127}};
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        // Each edit takes as many characters as the check lets through, and no more.
+        for (const auto& edit : edits) {
+            ui::test::TypeText(Item(d, edit.id), std::string(edit.most + 1, 'x'));
+            EXPECT_EQ(d.GetDlgItem(edit.id)->GetWindowTextString().size(), edit.most) << edit.id;
+        }
+        ui::test::Click(Item(d, 1112));
+    });
+    ASSERT_EQ(main.Codes(), std::vector<WPARAM>{CONFIG_MODIFY_PROFILE});
+    EXPECT_EQ(std::string(main.actions[0].profile.ApnName), std::string(258, 'x'));
+    EXPECT_EQ(std::string(main.actions[0].profile.Username), std::string(127, 'x'));
+    EXPECT_EQ(std::string(main.actions[0].profile.Password), std::string(127, 'x'));
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
 TEST_F(ConfigurationDialog, ChoosingInAListEnablesApply)
 {
     main.ready = true;
@@ -198,15 +260,23 @@ TEST_F(ConfigurationDialog, ValuesTheModuleCannotTakeAreRefusedNamingTheFieldAnd
          "The user name must not contain spaces or braces."},
         {"password with a tab inside", [](CDialconfigurationDlg& d) { d.Password = "pa\tss"; },
          "The password must not contain spaces or braces."},
-        {"user name over its field in bytes",
+        {"user name with accents, within its edit's characters",
          [](CDialconfigurationDlg& d) {
              d.Username.clear();
              for (int i = 0; i < 100; ++i)
                  d.Username += "\xC3\xA9";
          },
-         "The user name is too long: it may have at most 127 characters."},
+         "The user name may contain only ASCII characters (no accents or other scripts)."},
         {"APN given longer than its edit takes", [](CDialconfigurationDlg& d) { d.ApnName = std::string(300, 'a'); },
          "The APN name is too long: it may have at most 258 characters."},
+        {"password one character over", [](CDialconfigurationDlg& d) { d.Password = std::string(128, 'p'); },
+         "The password is too long: it may have at most 127 characters."},
+        {"APN NULL", [](CDialconfigurationDlg& d) { d.ApnName = "NULL"; },
+         "The APN name cannot be the word NULL, which stands for an empty text."},
+        {"user name NULL", [](CDialconfigurationDlg& d) { d.Username = " NULL "; },
+         "The user name cannot be the word NULL, which stands for an empty text."},
+        {"password NULL", [](CDialconfigurationDlg& d) { d.Password = "NULL"; },
+         "The password cannot be the word NULL, which stands for an empty text."},
     };
     main.ready = true;
     for (const auto& row : rows) {
@@ -255,10 +325,55 @@ TEST_F(ConfigurationDialog, EditsAreBoundedByTheirRecordFields)
 
 TEST_F(ConfigurationDialog, Looks)
 {
-    main.ready = true;
-    CDialconfigurationDlg dlg(&main);
-    Supply(dlg);
-    ui::test::RunModal(dlg, [&](CDialog& d) { apptest::SaveShot(d, "configuration-dialog.png"); });
+    using look::Candidate;
+    const auto select = [](const char* item) {
+        return Candidate{item, [item](CDialog& copy, int id) {
+                             auto& list = static_cast<CComboBox&>(*copy.GetDlgItem(id));
+                             list.SetCurSel(list.AddString(item));
+                         }};
+    };
+    const auto check = [](bool on, bool enabled) {
+        return Candidate{std::string(on ? "checked" : "unchecked") + (enabled ? "" : ", disabled"),
+                         [on, enabled](CDialog& copy, int id) {
+                             copy.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED);
+                             copy.GetDlgItem(id)->EnableWindow(enabled);
+                         }};
+    };
+    const auto enable = [](bool on) {
+        return Candidate{on ? "enabled" : "disabled",
+                         [on](CDialog& copy, int id) { copy.GetDlgItem(id)->EnableWindow(on); }};
+    };
+    for (const bool ready : {true, false}) {
+        SCOPED_TRACE(ready ? "ready" : "no module");
+        main.ready = ready;
+        CDialconfigurationDlg dlg(&main);
+        Supply(dlg);
+        dlg.AutoConnect = true;
+        ui::test::RunModal(dlg, [&](CDialog& d) {
+            d.GetDlgItem(IDCANCEL)->SetFocus();
+            const QImage shot = apptest::SaveShot(d, ready ? "configuration-dialog.png"
+                                                           : "configuration-dialog-no-module.png");
+            const struct {
+                int id;
+                std::vector<Candidate> shown;  // what it shows first, then what it does not
+            } rows[] = {
+                {1293, {look::Text("internet.example"), look::Text("internet"), look::Text("")}},
+                {1294, {look::Text("user"), look::Text("users"), look::Text("")}},
+                {1295, {look::Text("secret"), look::Text("secre"), look::Text("")}},  // masked alike
+                {1272, {select("PDP-IP(IPv4)"), select("PDP-PPP"), select("")}},
+                {1274, {select("CHAP"), select("PAP"), select("NONE")}},
+                {1273, {select("3GPP"), select("3GPP2")}},  // disabled by its template
+                {1271, {check(true, ready), check(false, ready), check(true, !ready)}},
+                {1276, {check(false, ready), check(true, ready), check(false, !ready)}},
+                {1112, {enable(ready), enable(!ready)}},
+                {IDOK, {enable(ready), enable(!ready)}},
+            };
+            for (const auto& row : rows) {
+                std::string report;
+                EXPECT_TRUE(look::Shows(shot, {0, 0}, 219, row.id, row.shown, &report)) << report;
+            }
+        });
+    }
 }
 
 }  // namespace

@@ -195,6 +195,64 @@ TEST_F(DeviceRoadTest, DetachResetsTheDisplayAndTheModuleIsFoundAgain)
     EXPECT_TRUE(Shown(dlg->m_pinLock));
 }
 
+TEST_F(DeviceRoadTest, AModulePluggedBackAtOnceIsConnectedAgainWhicheverComesFirstTheListOrTheWaitsEnd)
+{
+    const std::string adapter = driver->Names().adapterName;
+    ReachReady();
+    for (const bool listDuringTheWait : {true, false}) {
+        SCOPED_TRACE(listDuringTheWait ? "the list comes during the detach's wait" : "the wait ends first");
+        const int responsesBefore = dlg->responses;
+        dlg->HoldDeviceNotices();
+        ASSERT_TRUE(driver->WaitForPendingNotifications(1, std::chrono::seconds(10)));
+        driver->PullOut();
+        ASSERT_TRUE(driver->PlugIn());
+        // The detach, and after it a list with the module again (an emptied list may come
+        // before or after the detach as well).
+        size_t detach = 0;
+        ASSERT_TRUE(dlg->WaitForHeld([&](const auto& held) {
+            for (detach = 0; detach < held.size() && held[detach].first != DT_DETACHED; ++detach) {
+            }
+            for (size_t i = detach + 1; i < held.size(); ++i)
+                if (held[i].first == DT_ADAPTER_LIST && held[i].second == DeviceNameList{adapter})
+                    return true;
+            return false;
+        }));
+        if (listDuringTheWait) {
+            // The list arrives while the detach's wait runs.
+            int arrival = 0;
+            arrival = clock.Start(500, [&] {
+                clock.Stop(arrival);
+                dlg->StopHoldingDeviceNotices();
+            });
+            dlg->ReleaseDeviceNotices(detach + 1);
+            ui::test::ProcessEvents();
+            dlg->StopHoldingDeviceNotices();
+        } else {
+            dlg->ReleaseDeviceNotices(detach + 1);
+            ui::test::ProcessEvents();
+            dlg->StopHoldingDeviceNotices();
+            ui::test::ProcessEvents();
+        }
+        EXPECT_EQ(dlg->GetAdapterNames(), DeviceNameList{adapter});
+        // The transport may publish the module's list twice, and each restarts timer 1020:
+        // the road has settled when the timer has stopped.
+        for (int round = 0; round < 4 && (round == 0 || clock.RunningTimers() > 0); ++round) {
+            clock.Advance(1500);
+            ASSERT_TRUE(WaitUntil([&] {
+                return dlg->GetUiState() == UIS_READY && dlg->IsDeviceReady() &&
+                       dlg->responses >= responsesBefore + 10;
+            })) << "UI state " << dlg->GetUiState();
+        }
+        ui::test::ProcessEvents();
+        EXPECT_EQ(clock.RunningTimers(), 0);
+        EXPECT_EQ(dlg->GetSelectedDevice(), adapter);
+        EXPECT_TRUE(ConnectEnabled());
+        EXPECT_EQ(ui::WaitCursorCount(), 0);
+        EXPECT_EQ(InfoText(1288), adapter);
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
 TEST_F(DeviceRoadTest, AnAdapterListThatEmptiesStopsTheConnectTimer)
 {
     ASSERT_TRUE(driver->PlugIn());
@@ -237,7 +295,7 @@ TEST_F(DeviceRoadTest, ADisabledAdapterWaitsForADeviceArrival)
     platform::RemoveDevice(added);
 }
 
-TEST_F(DeviceRoadTest, ANewListWhileConnectedConnectsTheFirstAdapterAgain)
+TEST_F(DeviceRoadTest, ANewListWhileConnectedConnectsTheFirstAdapterAgainAndTheWaitEnds)
 {
     ReachReady();
     const size_t sentBefore = dlg->sent.size();
@@ -247,6 +305,17 @@ TEST_F(DeviceRoadTest, ANewListWhileConnectedConnectsTheFirstAdapterAgain)
     clock.Advance(1500);
     ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && dlg->sent.size() >= sentBefore + 10; }));
     EXPECT_NE(Log().find(":!!!error!!!\t\tImportant not here!!!\r\n"), std::string::npos);
+    EXPECT_TRUE(ConnectEnabled());
+
+    // The disconnection's rescan published the list once more, and its timer asks for the
+    // device that is connected already: nothing is published, and the wait cursor ends.
+    ASSERT_EQ(clock.RunningTimers(), 1);
+    clock.Advance(1500);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(clock.RunningTimers(), 0);
+    EXPECT_EQ(dlg->GetSelectedDevice(), driver->Names().adapterName);
+    EXPECT_EQ(ui::WaitCursorCount(), 0);
+    EXPECT_EQ(dlg->GetUiState(), UIS_READY);
     EXPECT_TRUE(ConnectEnabled());
 }
 

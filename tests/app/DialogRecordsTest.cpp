@@ -75,6 +75,7 @@ TEST(DialogRecords, ValuesThatStayOneWordOfARequest)
         {"", true},           {"internet.example", true}, {"user@host", true}, {"a b", false}, {"a\tb", false},
         {"a\nb", false},      {"a\rb", false},            {"a\vb", false},     {"a\fb", false}, {"a\bb", false},
         {"{", false},         {"ab}", false},
+        {"NULL", false},      {"null", true},             {"NULLS", true},     {"xNULL", true},
     };
     for (const auto& row : rows)
         EXPECT_EQ(IsTextFormWord(row.value), row.word) << row.value;
@@ -84,14 +85,14 @@ TEST(DialogRecords, ValuesThatStayOneWordOfARequest)
     EXPECT_FALSE(IsDigitText("12 4"));
 }
 
-TEST(DialogRecords, ARefusedPinRecordCarriesTheErrorAndTheTriesLeft)
+TEST(DialogRecords, APinStatusRecordCarriesTheNameAndTheTriesLeft)
 {
-    const ObserverData data = MakePinFailedRecord("Incorrect Pin", 2, -1);
-    EXPECT_EQ(data.Kind, OBSERVER_PIN_FAILED);
-    EXPECT_STREQ(data.Text, "Incorrect Pin");
-    EXPECT_EQ(data.VerifyRetriesLeft, 2);
-    EXPECT_EQ(data.UnblockRetriesLeft, -1);
-    EXPECT_EQ(std::strlen(MakePinFailedRecord(std::string(80, 'e'), 0, 0).Text), 63u);
+    const ObserverData data = MakePinStatusRecord("Pin Permanently Blocked", 0, 0);
+    EXPECT_EQ(data.Kind, OBSERVER_PIN_STATUS);
+    EXPECT_STREQ(data.Text, "Pin Permanently Blocked");
+    EXPECT_EQ(data.VerifyRetriesLeft, 0);
+    EXPECT_EQ(data.UnblockRetriesLeft, 0);
+    EXPECT_EQ(std::strlen(MakePinStatusRecord(std::string(80, 'e'), 3, 10).Text), 63u);
 }
 
 }  // namespace

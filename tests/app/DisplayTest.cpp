@@ -4,8 +4,13 @@
 
 #include <cstring>
 
-#include "tests/app/MainWindowFixture.h"
+#include <QCloseEvent>
+#include <QCoreApplication>
 
+#include "tests/app/MainWindowFixture.h"
+#include "tests/app/WindowLook.h"
+
+#include "platform/ui/ComboBox.h"
 #include "qmi/core/MessageFactory.h"
 #include "sim/QmiCodec.h"
 #include "transport/MessageManager.h"
@@ -88,6 +93,66 @@ TEST_F(DisplayTest, TheRevisionIsShownUpToItsFirstBlank)
     driver->ConfigureState([](sim::ModuleState& s) { s.identity.revision = "R2.0-single"; });
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1304, BN_CLICKED), 0);  // the hidden "Rev" button
     ASSERT_TRUE(WaitUntil([&] { return InfoText(1286) == "R2.0-single"; }));
+}
+
+TEST_F(DisplayTest, TheInformationDialogShowsTheMainWindowsLinesThroughADevicesLife)
+{
+    Open();
+    CHelpDlg& info = *dlg->GetInformationDialog();
+    auto lines = [&] { return std::vector<std::string>{InfoText(1288), InfoText(1286), InfoText(1301)}; };
+    const auto shows = [&](const std::vector<std::vector<std::string>>& texts) {
+        const QImage shot = ui::test::Render(info).convertToFormat(QImage::Format_ARGB32);
+        const int ids[] = {1288, 1286, 1301};
+        for (size_t i = 0; i < texts.size(); ++i) {
+            std::string report;
+            EXPECT_TRUE(look::ShowsText(shot, {0, 0}, 222, ids[i], texts[i], &report)) << report;
+        }
+        return shot;
+    };
+
+    // No module at start-up: shown from the Information button.
+    EXPECT_FALSE(info.IsWindowVisible());
+    EXPECT_EQ(lines(), (std::vector<std::string>{"No Device Detected", "---", ""}));
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1283, BN_CLICKED), 0);
+    ASSERT_TRUE(info.IsWindowVisible());
+    shows({{"No Device Detected", "---"}, {"---", "H6_01.02.07"}})
+        .save(QString::fromUtf8(TALLINOR_ARTEFACT_DIR "/information-dialog-no-device.png"));
+
+    // OK and Enter leave it shown; the module arrives and registers meanwhile.
+    ui::test::Click(*info.GetDlgItem(IDOK));
+    ui::test::KeyClick(info, Qt::Key_Return);
+    EXPECT_TRUE(info.IsWindowVisible());
+    ASSERT_TRUE(driver->PlugIn());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+    clock.Advance(1500);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && dlg->responses >= 10; }));
+    sim::ServingSystem serving;
+    serving.mnc = 1;
+    serving.networkDesc = "Corvane Net";
+    driver->SetServingSystem(serving);
+    const std::string device = dlg->GetAdapterNames().front();
+    const std::string network = "Current Network:   262-1 Corvane Net";
+    ASSERT_TRUE(WaitUntil([&] { return InfoText(1301) == network; }));
+    EXPECT_EQ(lines(), (std::vector<std::string>{device, "H6_01.02.07", network}));
+    shows({{device, "No Device Detected"}, {"H6_01.02.07", "---"}, {network, ""}})
+        .save(QString::fromUtf8(TALLINOR_ARTEFACT_DIR "/information-dialog.png"));
+
+    // Escape hides it; the module goes while it is hidden; shown again it has the news, the
+    // network gone with the device.
+    ui::test::KeyClick(info, Qt::Key_Escape);
+    EXPECT_FALSE(info.IsWindowVisible());
+    driver->PullOut();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1283, BN_CLICKED), 0);
+    ASSERT_TRUE(info.IsWindowVisible());
+    EXPECT_EQ(lines(), (std::vector<std::string>{"No Device Detected", "---", ""}));
+    shows({{"No Device Detected", device}, {"---", "H6_01.02.07"}, {"", network}});
+
+    // The close box hides it too; it lives on with the main window.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(info.GetWidget(), &close);
+    EXPECT_FALSE(info.IsWindowVisible());
+    EXPECT_NE(info.m_hWnd, nullptr);
 }
 
 TEST_F(DisplayTest, SixFailedPinStatusResponsesEndInTheSimCardBox)
@@ -175,7 +240,76 @@ TEST_F(DisplayTest, ASimThatNeedsItsPinKeepsConnectDisabledAndShowsTheLock)
     ASSERT_TRUE(WaitUntil([&] { return ConnectEnabled(); }));
 }
 
-TEST_F(DisplayTest, AWrongPinShowsNoBoxAndNoSecretReachesTheLogOrABox)
+TEST_F(DisplayTest, APermanentlyBlockedSimIsNamedKeepsItsLockAndOffersNothing)
+{
+    driver->ConfigureState([](sim::ModuleState& s) {
+        s.pin1.status = sim::kPinPermanentlyBlocked;
+        s.pin2.status = sim::kPinPermanentlyBlocked;
+    });
+    ReachReady();
+    CUnlockPinDlg& pin = *dlg->GetPinDialog();
+    auto text = [&](int id) { return pin.GetDlgItem(id)->GetWindowTextString(); };
+    auto enabled = [&](int id) { return pin.GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+    EXPECT_EQ(dlg->GetPin1Status(), 5u);
+    EXPECT_TRUE(Shown(dlg->m_pinLock));
+    EXPECT_FALSE(ConnectEnabled());
+    EXPECT_EQ(text(1218), "Status: Pin Permanently Blocked");
+    EXPECT_EQ(text(1219), "Status: Pin Permanently Blocked");
+    // No action is left to offer, and nothing to type or submit.
+    EXPECT_EQ(static_cast<CComboBox*>(pin.GetDlgItem(1298))->GetCount(), 0);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1282, BN_CLICKED), 0);  // the PIN button
+    ASSERT_TRUE(pin.IsWindowVisible());
+    for (int id : {1298, 1296, 1112})
+        EXPECT_FALSE(enabled(id)) << id;
+
+    // A caption change and a fresh PIN status keep the window locked.
+    driver->InjectIndication(sim::kWds, 0x0022, {sim::FieldWriter().U8(1).U8(0).Done(0x01)});
+    ASSERT_TRUE(WaitUntil([&] { return Log().find(":indRCP->GetConnectionStatus() = 1\r\n") != std::string::npos; }));
+    const int from = dlg->responses;
+    dlg->SendRequest(TallinorDlg::BuildDMSPinStatusString());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->responses > from; }));
+    ui::test::ProcessEvents();
+    EXPECT_FALSE(ConnectEnabled());
+    EXPECT_TRUE(Shown(dlg->m_pinLock));
+
+    // The states after it have their names too.
+    const struct {
+        uint8_t status;
+        const char* line;
+    } rows[] = {{6, "Status: Pin Unblocked"}, {7, "Status: Pin Changed"}};
+    for (const auto& row : rows) {
+        driver->InjectIndication(sim::kDms, kDmsEventReport,
+                                 {sim::FieldWriter().U8(row.status).U8(3).U8(10).Done(0x11)});
+        ASSERT_TRUE(WaitUntil([&] { return text(1218) == row.line; })) << text(1218);
+    }
+}
+
+TEST_F(DisplayTest, PinNewsWithoutAReadyDeviceMakesNothingReady)
+{
+    ReachReady();
+    driver->PullOut();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+    ui::test::ProcessEvents();
+    ASSERT_FALSE(ConnectEnabled());
+    ASSERT_FALSE(Shown(dlg->m_signalBars));
+
+    // A PIN status that comes late, and PIN indications: with statuses that would enable
+    // Connect or show the lock.
+    sim::QmiMessage request;
+    request.messageId = 0x002B;
+    const auto pin1 = [](uint8_t status) { return sim::FieldWriter().U8(status).U8(3).U8(10).Done(0x11); };
+    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeResponse(request, 0, {pin1(3)})));
+    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeIndication(kDmsEventReport, {pin1(6)})));
+    ASSERT_TRUE(Deliver(QMI_SVC_DMS, sim::MakeIndication(kDmsEventReport, {pin1(1)})));
+    ui::test::ProcessEvents();  // the notices were posted on this thread: all handled now
+    EXPECT_EQ(dlg->GetUiState(), UIS_OFFLINE);
+    EXPECT_FALSE(ConnectEnabled());
+    EXPECT_FALSE(Shown(dlg->m_signalBars));
+    EXPECT_FALSE(Shown(dlg->m_pinLock));
+    EXPECT_EQ(dlg->GetPin1Status(), 0u);
+}
+
+TEST_F(DisplayTest, AWrongPinIsToldOnceAndNoSecretReachesTheLogOrABox)
 {
     driver->ConfigureState([](sim::ModuleState& s) { s.pin1.status = sim::kPinEnabledNotVerified; });
     ReachReady();
@@ -183,7 +317,9 @@ TEST_F(DisplayTest, AWrongPinShowsNoBoxAndNoSecretReachesTheLogOrABox)
     dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_VERIFY_PIN, reinterpret_cast<LPARAM>(pin.c_str()));
     ASSERT_TRUE(driver->WaitForRequest(sim::kDms, 0x0028, std::chrono::seconds(10)));
     ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().pin1.verifyRetriesLeft == 2; }));
-    // The profile with a password goes out too; the response is processed in order after it.
+    ASSERT_TRUE(boxes.WaitForCount(1));
+    // The profile with a password goes out too, and the PIN status: neither tells again.
+    const int answered = dlg->responses;
     DialConfiguration config{};
     CopyToField(config.ApnName, "internet");
     CopyToField(config.Username, "anna");
@@ -192,8 +328,11 @@ TEST_F(DisplayTest, AWrongPinShowsNoBoxAndNoSecretReachesTheLogOrABox)
     ASSERT_TRUE(driver->WaitForRequest(sim::kWds, 0x0028, std::chrono::seconds(10)));
     dlg->SendRequest(TallinorDlg::BuildDMSPinStatusString());
     ASSERT_TRUE(WaitUntil([&] { return dlg->SentNamed("QMI_DMS_UIM_GET_PIN_STATUS_REQ").size() >= 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return dlg->responses >= answered + 2; }));
     ui::test::ProcessEvents();
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error: Verify Pin failed with error 'Incorrect Pin'.\n"
+                                                   "The PIN was wrong.\nVerify Retries Left: 2\n"
+                                                   "Unblock Retries Left: 10"});
     const std::string log = Log();
     EXPECT_EQ(log.find("9731"), std::string::npos);
     EXPECT_EQ(log.find("Pa55word"), std::string::npos);
@@ -246,7 +385,8 @@ TEST_F(DisplayTest, ARefusedProfileFieldIsNamedInABoxAndNothingIsSent)
     dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text,
-              "The user name cannot be saved: it must be one word, without white space and without \"{\" or \"}\".");
+              "The user name cannot be saved: it must be one word, without white space and without \"{\" or \"}\", "
+              "and not the word NULL.");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
     EXPECT_TRUE(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).empty());
 

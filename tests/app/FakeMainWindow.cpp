@@ -11,10 +11,11 @@ BEGIN_MESSAGE_MAP(FakeMainWindow, CDialog)
     ON_MESSAGE(WM_CONFIG_ACTION, &FakeMainWindow::OnConfigAction)
 END_MESSAGE_MAP()
 
-void SaveShot(CWnd& dialog, const char* name)
+QImage SaveShot(CWnd& dialog, const char* name)
 {
-    const QImage shot = ui::test::Render(dialog);
+    const QImage shot = ui::test::Render(dialog).convertToFormat(QImage::Format_ARGB32);
     EXPECT_TRUE(shot.save(QString::fromUtf8(name))) << name;
+    return shot;
 }
 
 }  // namespace apptest

@@ -2,6 +2,8 @@
 // dialogs call on their parent and records what they send it.
 #pragma once
 
+#include <QImage>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -94,7 +96,8 @@ private:
     platform::SleepHook previous_;
 };
 
-// Keeps a picture of a dialog in the test's folder (the build tree), to look at.
-void SaveShot(CWnd& dialog, const char* name);
+// Keeps a picture of a dialog in the test's folder (the build tree), to look at, and
+// returns it for the checks of what it shows.
+QImage SaveShot(CWnd& dialog, const char* name);
 
 }  // namespace apptest

@@ -50,11 +50,20 @@ TEST_F(FrameTest, TheSettingsFileTurnsDebugOnAndIsWrittenBackOnClose)
 
 TEST_F(FrameTest, EnterDoesNothingAndEscapeEnds)
 {
-    Open();
+    ReachReady();
     dlg->ShowWindow(SW_SHOW);
     ui::test::Activate(*dlg);
-    ui::test::KeyClick(*dlg, Qt::Key_Return);
-    ui::test::KeyClick(dlg->m_connect, Qt::Key_Enter);
+    ASSERT_TRUE(ConnectEnabled());
+    dlg->m_connect.SetFocus();
+    const size_t from = dlg->sent.size();
+    // Return and Enter, on the window and on an enabled Connect that has the focus.
+    for (CWnd* target : {static_cast<CWnd*>(dlg.get()), static_cast<CWnd*>(&dlg->m_connect)})
+        for (int key : {Qt::Key_Return, Qt::Key_Enter})
+            ui::test::KeyClick(*target, key);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(dlg->IsAborting());
+    EXPECT_TRUE(dlg->SentNamed("QMI_WDS_START_NETWORK_INTERFACE_REQ", from).empty());
     EXPECT_TRUE(dlg->IsWindowVisible());
     EXPECT_TRUE(boxes.Boxes().empty());
     ui::test::KeyClick(*dlg, Qt::Key_Escape);
@@ -223,6 +232,34 @@ TEST_F(FrameTest, TheConfigurationOpensWithTheProfileAndGivesTheAutoconnectChoic
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_SETAUTOCONNECTSETTINGS_REQ", from),
               std::vector<std::string>{TallinorDlg::BuildAutoconnectOnString()});
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(FrameTest, TheConfigurationOfAModulePulledOutWhileItIsOpenSaysNothingWasSaved)
+{
+    ReachReady();
+    ASSERT_FALSE(dlg->IsAutoconnect());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* host = ui::detail::WindowHost::FromWidget(QApplication::activeModalWidget());
+        auto* configuration = host != nullptr ? dynamic_cast<CDialconfigurationDlg*>(host->Wnd()) : nullptr;
+        ASSERT_NE(configuration, nullptr);
+        opened = true;
+        driver->PullOut();
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+        const size_t from = dlg->sent.size();
+        ui::test::Click(*configuration->GetDlgItem(1271));  // AutoConnect on
+        ui::test::TypeText(*configuration->GetDlgItem(1294), "anna");
+        ui::test::Click(*configuration->GetDlgItem(IDOK));
+        ui::test::Click(*configuration->GetDlgItem(1112));
+        EXPECT_TRUE(configuration->GetDlgItem(1112)->IsWindowEnabled());
+        EXPECT_EQ(configuration->GetDlgItem(1294)->GetWindowTextString(), "anna");
+        EXPECT_EQ(dlg->sent.size(), from);
+        configuration->EndDialog(IDCANCEL);
+    });
+    ui::test::Click(dlg->m_configuration);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(dlg->IsAutoconnect());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, "No module is connected: the settings were not saved."));
 }
 
 TEST_F(FrameTest, TheUserGuideIsOpenedFromTheExecutablesFolderOrABoxSaysItIsNotThere)

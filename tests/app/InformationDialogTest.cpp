@@ -1,12 +1,11 @@
-// The information dialog through a device's life, the about box from the version block
-// (and its failure texts), the PIN-entry dialog and where the settings file lives.
+// The about box from the version block (and its failure texts), the PIN-entry dialog and
+// where the settings file lives. The information dialog is shown with the main window's
+// lines (DisplayTest).
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QWidget>
 
 #include <unistd.h>
@@ -17,60 +16,13 @@
 #include "app/AboutDlg.h"
 #include "app/DialogPinVerify.h"
 #include "app/ExeDirectory.h"
-#include "app/HelpDlg.h"
 #include "app/VersionInfo.h"
 #include "platform/ui/Version.h"
+#include "tests/app/WindowLook.h"
 
 namespace {
 
 using apptest::FakeMainWindow;
-
-TEST(InformationDialog, ShowsWhatTheMainWindowLastWroteThroughADevicesLife)
-{
-    FakeMainWindow main;
-    CHelpDlg dlg(&main);
-    ASSERT_TRUE(dlg.Create(222, &main));
-    EXPECT_FALSE(dlg.IsWindowVisible());
-    EXPECT_EQ(dlg.m_device.GetSafeHwnd(), dlg.GetDlgItem(1288)->GetSafeHwnd());
-    EXPECT_EQ(dlg.m_revision.GetSafeHwnd(), dlg.GetDlgItem(1286)->GetSafeHwnd());
-    auto lines = [&] {
-        return std::vector<std::string>{dlg.m_device.GetWindowTextString(), dlg.m_revision.GetWindowTextString(),
-                                        dlg.GetDlgItem(1301)->GetWindowTextString()};
-    };
-    EXPECT_EQ(lines(), (std::vector<std::string>{"---", "---", ""}));
-
-    // No device at start-up.
-    dlg.m_device.SetWindowText("No Device Detected");
-    dlg.m_revision.SetWindowText("---");
-    dlg.ShowWindow(SW_SHOW);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"No Device Detected", "---", ""}));
-    apptest::SaveShot(dlg, "information-dialog-no-device.png");
-
-    // OK and Enter leave it shown; the device connects meanwhile.
-    ui::test::Click(*dlg.GetDlgItem(IDOK));
-    ui::test::KeyClick(dlg, Qt::Key_Return);
-    EXPECT_TRUE(dlg.IsWindowVisible());
-    dlg.m_device.SetWindowText("Wireless Ethernet Adapter");
-    dlg.m_revision.SetWindowText("SWI9200X_03.05.10.02AP");
-    dlg.SetDlgItemText(1301, "Current Network:   262-1 Hestral Net");
-    EXPECT_EQ(lines(), (std::vector<std::string>{"Wireless Ethernet Adapter", "SWI9200X_03.05.10.02AP",
-                                                 "Current Network:   262-1 Hestral Net"}));
-    apptest::SaveShot(dlg, "information-dialog.png");
-
-    // Escape hides it; the device goes while it is hidden; shown again it has the news.
-    ui::test::KeyClick(dlg, Qt::Key_Escape);
-    EXPECT_FALSE(dlg.IsWindowVisible());
-    dlg.m_device.SetWindowText("No Device Detected");
-    dlg.m_revision.SetWindowText("---");
-    dlg.SetDlgItemText(1301, "");
-    dlg.ShowWindow(SW_SHOW);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"No Device Detected", "---", ""}));
-    QCloseEvent close;
-    QCoreApplication::sendEvent(dlg.GetWidget(), &close);
-    EXPECT_FALSE(dlg.IsWindowVisible());
-    EXPECT_NE(dlg.m_hWnd, nullptr);
-    dlg.DestroyWindow();
-}
 
 // ---- the about box and the version reader ------------------------------------------------
 
@@ -251,7 +203,18 @@ TEST_F(PinEntryDialog, EnterEndsItWithoutSendingAndCancelEndsIt)
 TEST_F(PinEntryDialog, Looks)
 {
     CDialogPinVerify dlg(&main, file);
-    ui::test::RunModal(dlg, [&](CDialog& d) { apptest::SaveShot(d, "pin-entry-dialog.png"); });
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        d.GetDlgItem(1113)->SetFocus();
+        const QImage shot = apptest::SaveShot(d, "pin-entry-dialog.png");
+        const struct {
+            int id;
+            std::vector<std::string> texts;  // the one shown first
+        } rows[] = {{1305, {"---", "3", ""}}, {1257, {"", "1234"}}, {1112, {"OK", "Cancel"}}, {1113, {"Cancel", "OK"}}};
+        for (const auto& row : rows) {
+            std::string report;
+            EXPECT_TRUE(look::ShowsText(shot, {0, 0}, 223, row.id, row.texts, &report)) << report;
+        }
+    });
 }
 
 }  // namespace

@@ -9,8 +9,13 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,12 +24,15 @@
 #include "app/TallinorDlg.h"
 #include "platform/Kernel.h"
 #include "qmi/core/Message.h"
+#include "qmi/core/MessageFactory.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/testing/UiTesting.h"
+#include "sim/QmiCodec.h"
 #include "sim/SimulatedDriver.h"
 #include "tests/support/TempWorkDir.h"
 #include "transport/DeviceMonitor.h"
+#include "transport/MessageManager.h"
 
 // The main window with its request texts recorded and its controls in reach.
 class RecordingDlg : public TallinorDlg {
@@ -39,7 +47,54 @@ public:
             if (!carried.IsNull() && carried.Get()->GetControlType() == QMI_CTL_FLAG_RESPONSE)
                 ++responses;
         }
+        if (dynamic_cast<DeviceNotice*>(notice.Get()) != nullptr) {
+            std::lock_guard lock(m_heldLock);
+            if (m_holding) {
+                m_held.push_back({notice, &publisher});
+                m_heldChanged.notify_all();
+                return;
+            }
+        }
         TallinorDlg::Notify(publisher, notice);
+    }
+
+    // Device notices held back from the window, so that a test hands them over at a point
+    // of its choosing (the window takes them as published ones, in their order).
+    void HoldDeviceNotices()
+    {
+        std::lock_guard lock(m_heldLock);
+        m_holding = true;
+    }
+    // Waits until the states and name lists of the held notices satisfy `ready`.
+    bool WaitForHeld(const std::function<bool(const std::vector<std::pair<uint8_t, DeviceNameList>>&)>& ready)
+    {
+        std::unique_lock lock(m_heldLock);
+        return m_heldChanged.wait_for(lock, std::chrono::seconds(10), [&] {
+            std::vector<std::pair<uint8_t, DeviceNameList>> held;
+            for (const auto& [notice, publisher] : m_held) {
+                const auto& device = static_cast<const DeviceNotice&>(*notice.Get());
+                held.emplace_back(device.GetState(), device.GetDeviceNames());
+            }
+            return ready(held);
+        });
+    }
+    // Hands the first `count` held notices to the window and keeps holding.
+    void ReleaseDeviceNotices(size_t count)
+    {
+        std::lock_guard lock(m_heldLock);
+        count = std::min(count, m_held.size());
+        for (size_t i = 0; i < count; ++i)
+            TallinorDlg::Notify(*m_held[i].second, m_held[i].first);
+        m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    // Hands every held notice over and lets the next ones through.
+    void StopHoldingDeviceNotices()
+    {
+        std::lock_guard lock(m_heldLock);
+        for (const auto& [notice, publisher] : m_held)
+            TallinorDlg::Notify(*publisher, notice);
+        m_held.clear();
+        m_holding = false;
     }
 
     using TallinorDlg::m_close;
@@ -65,11 +120,17 @@ public:
         return found;
     }
 
+private:
+    std::mutex m_heldLock;
+    std::condition_variable m_heldChanged;
+    bool m_holding = false;
+    std::vector<std::pair<TRCPointer<Notice>, Publisher<TRCPointer<Notice>>*>> m_held;
+
 protected:
-    bool SendText(const std::string& text) override
+    bool SendText(const std::string& text, uint16_t& transactionId) override
     {
         sent.push_back(text);
-        return TallinorDlg::SendText(text);
+        return TallinorDlg::SendText(text, transactionId);
     }
 };
 
@@ -140,6 +201,20 @@ protected:
     // Whether the window would show the control along with itself (the window itself is
     // not shown in most tests).
     static bool Shown(const CWnd& control) { return !control.GetWidget()->isHidden(); }
+
+    // Hands the window a message of `service` as the transport would publish it, whatever
+    // the module is doing; false when the factory builds nothing from it.
+    bool Deliver(uint8_t service, const sim::QmiMessage& message)
+    {
+        const sim::Bytes bytes = sim::Encode(message);
+        MsgBuf buffer(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        buffer.SetServiceType(service);
+        TRCPointer<Message> built(MessageFactory::Instance().CreateFromMsgBuf(buffer));
+        if (built.IsNull())
+            return false;
+        dlg->Notify(MessageManager::Instance(), TRCPointer<Notice>(NewMsgNotice(built)));
+        return true;
+    }
 
     std::string Caption() const { return dlg->m_connect.GetWindowTextString(); }
     bool ConnectEnabled() const { return dlg->m_connect.IsWindowEnabled() != FALSE; }

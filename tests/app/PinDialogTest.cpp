@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -14,6 +16,7 @@
 #include "FakeMainWindow.h"
 #include "app/UnlockPinDlg.h"
 #include "platform/ui/ComboBox.h"
+#include "tests/app/WindowLook.h"
 
 namespace {
 
@@ -86,6 +89,13 @@ protected:
         ASSERT_GE(index, 0) << item;
         combo->setCurrentIndex(index);
         emit combo->activated(index);
+    }
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const ui::MessageBoxRequest& box : boxes.Boxes())
+            texts.push_back(box.text);
+        return texts;
     }
     void Type(int id, const std::string& text)
     {
@@ -183,17 +193,20 @@ TEST_F(PinDialog, ThePin1StatusRestrictsTheActionsAndSetsTheirLayout)
         {2, {"Set PIN Protection", "Change PIN"}, "PIN:", false, true},
         {3, {"Set PIN Protection"}, "PIN:", false, true},
         {0, kAllActions, "PIN:", false, true},
-        {5, kAllActions, "PIN:", false, true},
+        {5, {}, "PIN:", false, false},  // permanently blocked: nothing is left to do
+        {3, {"Set PIN Protection"}, "PIN:", false, true},
     };
     Ready();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.status);
         dlg.Update(PinActions(row.status));
         EXPECT_EQ(Items(1298), row.actions);
-        EXPECT_EQ(Selected(1298), row.actions.front());
+        EXPECT_EQ(Selected(1298), row.actions.empty() ? "" : row.actions.front());
         EXPECT_EQ(Text(1274), row.first);
         EXPECT_EQ(Shown(1297), row.secondRow);
         EXPECT_EQ(Shown(kEnable), row.radios);
+        for (int id : {1298, 1296, 1112})
+            EXPECT_EQ(Enabled(id), !row.actions.empty()) << id;
     }
     dlg.SetDlgItemText(1296, "1234");
     dlg.Update(PinActions(4));
@@ -362,27 +375,32 @@ TEST_F(PinDialog, EnterNeverSubmitsAndEscapeOrTheCloseBoxHides)
     EXPECT_TRUE(main.requests.empty());
 }
 
-TEST_F(PinDialog, ARefusedPinIsShownWithTheTriesLeft)
+TEST_F(PinDialog, AValueTakesAtMostEightDigitsAndALongerPasteIsRefusedWhole)
 {
     Ready();
-    dlg.Update(MakePinStatusRecord("Pin Enabled, Not Verified", 3, 10));
-    dlg.Update(MakePinFailedRecord("Incorrect Pin", 2, 10));
-    Choose(1298, "Verify PIN");
-    Type(1296, "1111");
-    ui::test::Click(Item(1112));
-    dlg.Update(MakePinFailedRecord("Incorrect Pin", 2, 10));
-    dlg.ShowWindow(SW_HIDE);
-    dlg.Update(MakePinFailedRecord("Pin Blocked", -1, -1));
+    dlg.Update(MakePinStatusRecord("Pin Blocked", 0, 10));
+    dlg.Update(PinActions(4));  // unblock: the PUK and the new PIN
+    Type(1296, "12345678");
+    ui::test::TypeText(Item(1296), "9");
+    EXPECT_EQ(Text(1296), "12345678");
 
-    const std::vector<ui::MessageBoxRequest> shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].text, "The PIN operation failed: Incorrect Pin.\nVerify Retries Left: 2\nUnblock Retries Left: 10");
-    EXPECT_EQ(shown[1].text, "Verify PIN failed: Incorrect Pin.\nVerify Retries Left: 2\nUnblock Retries Left: 10");
-    EXPECT_EQ(shown[1].caption, "Error");
-    EXPECT_EQ(shown[1].type & MB_ICONMASK, MB_ICONERROR);
-    EXPECT_EQ(shown[1].owner, dlg.m_hWnd);
-    EXPECT_EQ(shown[2].text, "Verify PIN failed: Pin Blocked.");
-    EXPECT_EQ(shown[2].owner, main.m_hWnd);  // the dialog is hidden
+    ui::test::Activate(dlg);
+    Item(1297).SetFocus();
+    Type(1297, "24");
+    QGuiApplication::clipboard()->setText("246813579135");
+    ui::test::KeyClick(Item(1297), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(1297), "24");  // not cut to eight digits: refused whole
+    QGuiApplication::clipboard()->setText("68");
+    ui::test::KeyClick(Item(1297), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(1297), "2468");
+
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"The PUK may have at most 8 digits.",
+                                                    "The new PIN may have at most 8 digits."}));
+    ui::test::Click(Item(1112));
+    EXPECT_EQ(main.requests,
+              (std::vector<std::string>{
+                  "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue 12345678\n  NewPinValue 2468\n}",
+                  kStatusRequest}));
 }
 
 TEST_F(PinDialog, TheHiddenButtonAsksTheMainWindowForItsErrorBox)
@@ -394,15 +412,63 @@ TEST_F(PinDialog, TheHiddenButtonAsksTheMainWindowForItsErrorBox)
 
 TEST_F(PinDialog, Looks)
 {
+    using look::Candidate;
+    const auto select = [](const char* item) {
+        return Candidate{item, [item](CDialog& copy, int id) {
+                             auto& list = static_cast<CComboBox&>(*copy.GetDlgItem(id));
+                             list.SetCurSel(list.AddString(item));
+                         }};
+    };
+    const auto check = [](bool on) {
+        return Candidate{on ? "checked" : "unchecked",
+                         [on](CDialog& copy, int id) { copy.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }};
+    };
+    const auto hidden = Candidate{"hidden", [](CDialog& copy, int id) { copy.GetDlgItem(id)->ShowWindow(SW_HIDE); }};
+    const auto shows = [&](const QImage& shot, int id, std::vector<Candidate> candidates) {
+        std::string report;
+        EXPECT_TRUE(look::Shows(shot, {0, 0}, 220, id, candidates, &report)) << report;
+    };
+    const auto text = [](const char* t) { return look::Text(t); };
+
     Ready();
     dlg.Update(MakePinStatusRecord("Pin Enabled, Verified", 3, 10));
     dlg.SetDlgItemText(1219, "Status: Pin Enabled, Not Verified");
     dlg.SetDlgItemText(1222, "Verify Retries Left: 3");
     dlg.SetDlgItemText(1223, "Unblock Retries Left: 10");
     dlg.Update(PinActions(2));
-    apptest::SaveShot(dlg, "pin-dialog.png");
+    dlg.GetDlgItem(1112)->SetFocus();
+    const QImage protection = apptest::SaveShot(dlg, "pin-dialog.png");
+    shows(protection, 1218, {text("Status: Pin Enabled, Verified"), text("Status: Pin Disabled"), text("Status:")});
+    shows(protection, 1220, {text("Verify Retries Left: 3"), text("Verify Retries Left: 2")});
+    shows(protection, 1221, {text("Unblock Retries Left: 10"), text("Unblock Retries Left: 1")});
+    shows(protection, 1219, {text("Status: Pin Enabled, Not Verified"), text("Status: Pin Enabled, Verified")});
+    shows(protection, 1298, {select("Set PIN Protection"), select("Change PIN")});
+    shows(protection, 1272, {select("PIN1"), select("PIN2")});
+    shows(protection, 1274, {text("PIN:"), text("PUK:")});
+    shows(protection, 1306, {check(true), check(false), hidden});
+    const auto offered = [](bool on) {
+        return Candidate{on ? "checked, offered" : "unchecked, not offered", [on](CDialog& copy, int id) {
+                             copy.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED);
+                             copy.GetDlgItem(id)->EnableWindow(on);
+                         }};
+    };
+    shows(protection, 1307, {offered(false), offered(true), hidden});
+
     dlg.Update(PinActions(4));
-    apptest::SaveShot(dlg, "pin-dialog-unblock.png");
+    const QImage unblock = apptest::SaveShot(dlg, "pin-dialog-unblock.png");
+    shows(unblock, 1298, {select("Unblock PIN"), select("Set PIN Protection")});
+    shows(unblock, 1274, {text("PUK:"), text("PIN:")});
+    shows(unblock, 1299, {text("New PIN:"), hidden});
+    shows(unblock, 1306, {hidden, check(true)});
+
+    dlg.Update(MakePinStatusRecord("Pin Permanently Blocked", 0, 0));
+    dlg.Update(PinActions(5));
+    const QImage blocked = apptest::SaveShot(dlg, "pin-dialog-permanently-blocked.png");
+    shows(blocked, 1218, {text("Status: Pin Permanently Blocked"), text("Status: ")});
+    shows(blocked, 1298, {look::Candidate{"empty and disabled", [](CDialog& copy, int id) {
+                                              copy.GetDlgItem(id)->EnableWindow(FALSE);
+                                          }},
+                          select("Unblock PIN")});
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ TEST(ModifyProfileText, RefusesAValueThatIsNotOneWordAndNamesTheField)
         {"apn", "u", "p{", "password"},
         {"apn\n", "u", "p", "APN"},
         {"apn", "a b", "c d", "user name"},  // the first field that is not a word
+        {"NULL", "u", "p", "APN"},           // the reader would take it for an empty text
+        {"apn", "NULL", "p", "user name"},
+        {"apn", "u", "NULL", "password"},
     };
     for (const auto& row : rows) {
         std::string text = "untouched", refused;

@@ -11,6 +11,8 @@ namespace {
 constexpr uint16_t kStart = 0x0020;
 constexpr uint16_t kStop = 0x0021;
 constexpr uint16_t kPacketServiceStatus = 0x0022;
+constexpr uint16_t kCallEndReason = 1;
+constexpr uint16_t kDmsEventReport = 0x0001;
 
 class SessionTest : public MainWindowTest {
 protected:
@@ -74,6 +76,43 @@ TEST_F(SessionTest, AbortCarriesTheStartsTransactionIdAndEndsSilently)
     EXPECT_FALSE(dlg->IsSessionUp());
     ui::test::ProcessEvents();
     EXPECT_TRUE(boxes.Boxes().empty());  // "Aborted" shows nothing
+}
+
+TEST_F(SessionTest, OnePressOneRequestEvenWhenThePressesComeTogether)
+{
+    ReachReady();
+
+    // Connect and Abort before anything else is handled: the abort names the start.
+    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+    size_t from = dlg->sent.size();
+    ui::test::DoubleClick(dlg->m_connect);
+    auto start = driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10));
+    ASSERT_TRUE(start && start->message);
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_", from),
+              (std::vector<std::string>{"QMI_WDS_START_NETWORK_INTERFACE_REQ\n{\n}",
+                                        "QMI_WDS_ABORT_REQ\n{\n  TxId " +
+                                            std::to_string(start->message->transactionId) + "\n}"}));
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && !dlg->IsAborting(); }));
+    EXPECT_EQ(driver->HeldCount(), 0u);
+    EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+
+    // Disconnect twice while the stop is outstanding: one stop, and no error once it worked.
+    driver->ClearAnswerRules();
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+    driver->AddAnswerRule({sim::kWds, kStop, sim::AnswerRule::Action::Hold});
+    from = dlg->sent.size();
+    ui::test::DoubleClick(dlg->m_connect);
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStop, std::chrono::seconds(10)));
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_STOP_NETWORK_INTERFACE_REQ", from).size(), 1u);
+    driver->ReleaseHeld();
+    // The detach follows the stop's answer.
+    ASSERT_TRUE(WaitUntil([&] { return !dlg->SentNamed("QMI_NAS_INITIATE_ATTACH_REQ", from).empty(); }));
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(dlg->IsSessionUp());
+    EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
 TEST_F(SessionTest, AStartThatCannotBeSentGivesTheButtonBack)
@@ -151,6 +190,66 @@ TEST_F(SessionTest, WithoutAHandleDisconnectDetachesOrTurnsAutoconnectOff)
     EXPECT_EQ(dlg->FirstSince(from), "QMI_WDS_SETAUTOCONNECTSETTINGS_REQ\n{\n  autoconnect_settings 0\n}");
     EXPECT_FALSE(dlg->IsAutoconnect());
     ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 0; }));
+}
+
+TEST_F(SessionTest, ACallTheNetworkEndedTakesItsHandleAndDisconnectEndsTheCallTheModuleMakesItself)
+{
+    ReachConnected();
+    const uint32_t ended = dlg->GetPacketDataHandle();
+    ASSERT_NE(ended, 0u);
+    driver->DropDataCall(kCallEndReason);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
+    EXPECT_FALSE(dlg->IsSessionUp());
+    EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);
+    EXPECT_TRUE(ConnectEnabled());
+
+    // The module brings a call up again by itself, under a handle of its own.
+    driver->ConfigureState([](sim::ModuleState& s) {
+        s.sessionUp = true;
+        s.packetDataHandle = s.nextPacketDataHandle++;
+    });
+    ASSERT_NE(driver->StateSnapshot().packetDataHandle, ended);
+    InjectStatus(2);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
+    const size_t from = dlg->sent.size();
+    ui::test::Click(dlg->m_connect);
+    EXPECT_TRUE(dlg->SentNamed("QMI_WDS_STOP_NETWORK_INTERFACE_REQ", from).empty());  // no dead handle
+    ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
+    ui::test::ProcessEvents();
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SessionTest, ACaptionChangeLeavesTheUiStateAlone)
+{
+    ReachReady();
+
+    // Debug polling keeps its beat while captions change in between.
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 1);
+    auto polls = [&] { return dlg->SentNamed("QMI_NAS_GET_SIGNAL_STRENGTH_REQ").size(); };
+    const size_t before = polls();
+    for (uint8_t status : {2, 1}) {
+        clock.Advance(2000);
+        InjectStatus(status);
+        ASSERT_TRUE(WaitUntil([&] { return Caption() == (status == 2 ? "Disconnect" : "Connect"); }));
+    }
+    clock.Advance(2000);
+    EXPECT_EQ(polls(), before + 2);  // at 3000 and 6000
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 0);
+
+    // A Connect the PIN state disabled stays disabled, whatever the caption does.
+    for (uint8_t pin : {2, 1}) {
+        SCOPED_TRACE(static_cast<int>(pin));
+        driver->InjectIndication(sim::kDms, kDmsEventReport, {sim::FieldWriter().U8(pin).U8(3).U8(10).Done(0x11)});
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetPin1Status() == pin; }));
+        ASSERT_FALSE(ConnectEnabled());
+        const bool locked = Shown(dlg->m_pinLock);
+        for (uint8_t status : {2, 1}) {
+            InjectStatus(status);
+            ASSERT_TRUE(WaitUntil([&] { return Caption() == (status == 2 ? "Disconnect" : "Connect"); }));
+            EXPECT_FALSE(ConnectEnabled());
+            EXPECT_EQ(Shown(dlg->m_pinLock), locked);
+        }
+    }
 }
 
 TEST_F(SessionTest, AnUnexpectedCaptionSendsNothing)

@@ -3,15 +3,22 @@
 // Checks of how the main window looks, on a picture of its client area (a headless
 // rendering, or the part of a screenshot the window covers): the skin's background where
 // nothing lies over it, the signal-bar and radio-interface pictures over the background,
-// and the Connect button's caption, measured by the columns its white letters take.
+// and the Connect button's caption, measured by the columns its white letters take. And
+// what a dialog's controls show, on a picture of the dialog's client area.
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Png.h"
 #include "platform/ui/Resources.h"
 #include "res/Art.h"
@@ -92,6 +99,93 @@ inline bool BackgroundShows(const QImage& shot, QPoint origin, std::string* why 
         }
     }
     return true;
+}
+
+// ---- dialogs ---------------------------------------------------------------------------------
+//
+// What a control of a dialog shows is read by comparison: a hidden copy of the dialog, made
+// from the same template, is given each candidate content, and its rendering of the inside
+// of the control (the frame, which shows the focus, left out) is compared with the picture.
+
+// The share of the pixels of `b` that differ by more than a little from `a` at `at`.
+inline double Difference(const QImage& a, QPoint at, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (!Near(a.pixel(at.x() + x, at.y() + y), b.pixel(x, y), 40))
+                ++differing;
+    return static_cast<double>(differing) / (b.width() * b.height());
+}
+
+// Whether dialog template `dialog` has control `control`.
+inline bool HasControl(int dialog, int control)
+{
+    const ui::DialogTemplate* t = ui::FindDialogTemplate(dialog);
+    if (t == nullptr)
+        return false;
+    for (const ui::ControlTemplate& c : t->controls)
+        if (c.id == control)
+            return true;
+    return false;
+}
+
+// One candidate: a name for the report and what it does to the copy.
+struct Candidate {
+    std::string name;
+    std::function<void(CDialog& copy, int control)> apply;
+};
+
+// A candidate that puts `text` into the control.
+inline Candidate Text(const std::string& text)
+{
+    return {"\"" + text + "\"", [text](CDialog& copy, int control) { copy.SetDlgItemText(control, text.c_str()); }};
+}
+
+// Whether `shot` (the dialog's client area at `origin`) shows in control `control` the first
+// of `candidates` rather than any other: the first matches closely and better than the
+// rest. `report` receives a line for each candidate.
+inline bool Shows(const QImage& shot, QPoint origin, int dialog, int control, const std::vector<Candidate>& candidates,
+                  std::string* report = nullptr)
+{
+    std::vector<double> differences;
+    for (const Candidate& candidate : candidates) {
+        CDialog copy(static_cast<UINT>(dialog));
+        if (!HasControl(dialog, control) || candidates.size() < 2 || !copy.Create(static_cast<UINT>(dialog), nullptr))
+            return false;
+        // Where the control lies as made (a list without its drop-down part), its frame left out.
+        const QRect area = copy.GetDlgItem(control)->GetWidget()->geometry().adjusted(3, 3, -3, -3);
+        const QRect seen = area.translated(origin);
+        if (area.isEmpty() || !shot.rect().contains(seen)) {
+            if (report != nullptr)
+                *report += "control " + std::to_string(control) + " of dialog " + std::to_string(dialog) +
+                           " is not in the picture\n";
+            copy.DestroyWindow();
+            return false;
+        }
+        candidate.apply(copy, control);
+        const QImage rendering = copy.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32).copy(area);
+        copy.DestroyWindow();
+        differences.push_back(Difference(shot, seen.topLeft(), rendering));
+        if (report != nullptr) {
+            char line[64];
+            std::snprintf(line, sizeof line, " differs %.4f\n", differences.back());
+            *report += std::to_string(dialog) + "/" + std::to_string(control) + " " + candidate.name + line;
+        }
+    }
+    bool best = differences[0] < 0.01;
+    for (std::size_t i = 1; i < differences.size(); ++i)
+        best = best && differences[0] < differences[i];
+    return best;
+}
+
+inline bool ShowsText(const QImage& shot, QPoint origin, int dialog, int control, const std::vector<std::string>& texts,
+                      std::string* report = nullptr)
+{
+    std::vector<Candidate> candidates;
+    for (const std::string& text : texts)
+        candidates.push_back(Text(text));
+    return Shows(shot, origin, dialog, control, candidates, report);
 }
 
 }  // namespace look

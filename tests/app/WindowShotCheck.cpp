@@ -95,26 +95,6 @@ int CheckMain(const QImage& shot, QPoint origin, int least, int most, bool lock,
                                                                                                               : 1;
 }
 
-const ui::ControlTemplate* FindControl(const ui::DialogTemplate& dialog, int id)
-{
-    for (const ui::ControlTemplate& control : dialog.controls)
-        if (control.id == id)
-            return &control;
-    return nullptr;
-}
-
-// The share of the rectangle's pixels in which `a` (at `at`) and `b` (at its origin)
-// differ by more than a little.
-double Difference(const QImage& a, QPoint at, const QImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x)
-            if (!look::Near(a.pixel(at.x() + x, at.y() + y), b.pixel(x, y), 40))
-                ++differing;
-    return static_cast<double>(differing) / (b.width() * b.height());
-}
-
 // One control and the texts it may show, the expected one first.
 struct TextCheck {
     int dialog = 0;
@@ -124,37 +104,14 @@ struct TextCheck {
 
 int CheckText(const QImage& shot, QPoint origin, const TextCheck& check)
 {
-    const ui::DialogTemplate* dialog = ui::FindDialogTemplate(check.dialog);
-    const ui::ControlTemplate* control = dialog != nullptr ? FindControl(*dialog, check.control) : nullptr;
-    if (control == nullptr) {
+    if (!look::HasControl(check.dialog, check.control)) {
         std::fprintf(stderr, "no control %d in dialog %d\n", check.control, check.dialog);
         return 2;
     }
-    // Inside the control's frame, which shows whether it has the focus.
-    const QRect area = ui::ControlRect(*dialog, *control).adjusted(3, 3, -3, -3);
-    const QRect seen = area.translated(origin);
-    if (area.isEmpty() || !shot.rect().contains(seen)) {
-        std::fprintf(stderr, "the control is too small or not inside the screenshot\n");
-        return 2;
-    }
-    CDialog copy(static_cast<UINT>(check.dialog));
-    if (!copy.Create(static_cast<UINT>(check.dialog), nullptr)) {
-        std::fprintf(stderr, "dialog %d could not be made\n", check.dialog);
-        return 2;
-    }
-    std::vector<double> differences;
-    for (const std::string& text : check.texts) {
-        copy.SetDlgItemText(check.control, text.c_str());
-        const QImage rendering =
-            copy.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32).copy(area);
-        differences.push_back(Difference(shot, seen.topLeft(), rendering));
-        std::printf("%d/%d \"%s\" differs %.4f\n", check.dialog, check.control, text.c_str(), differences.back());
-    }
-    copy.DestroyWindow();
-    bool best = differences[0] < 0.01;
-    for (std::size_t i = 1; i < differences.size(); ++i)
-        best = best && differences[0] < differences[i];
-    return best ? 0 : 1;
+    std::string report;
+    const bool shows = look::ShowsText(shot, origin, check.dialog, check.control, check.texts, &report);
+    std::printf("%s", report.c_str());
+    return shows ? 0 : 1;
 }
 
 // The program's message box with each text in turn.

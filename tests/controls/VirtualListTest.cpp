@@ -591,4 +591,41 @@ TEST_F(NetworksListTest, TheListShowsTheModelAndKeepsTheSelectedRowInStepBothWay
     list.DestroyWindow();
 }
 
+TEST_F(NetworksListTest, AModelThatDropsItsSelectionLeavesNoFocusRowBehind) {
+    const struct {
+        const char* how;
+        std::function<void(NetworksData&)> clear;
+    } cases[] = {
+        {"no row selected", [](NetworksData& d) { d.SetSelection(NetworksData::NO_ROW); }},
+        {"new rows", [](NetworksData& d) { d.SetRows({{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        data.SetRows({{"Tallinor Net", "26201"}, {"Harbour", "26202"}, {"Northwind", "26203"}, {"Fourth", "26204"}});
+        NetworksList list(&data);
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 300, 200), &dialog, 1500));
+        list.SetColumnCount(2);
+        list.SetFocus();
+        data.SetSelection(2);
+        ASSERT_EQ(list.GetFocusRow(), 2u);
+
+        c.clear(data);
+        EXPECT_EQ(list.GetAnchorRow(), NONE);
+        EXPECT_EQ(list.GetFocusRow(), NONE);
+        bool selected = true, focused = true;
+        list.IsRowSelected(2, &selected, &focused);
+        EXPECT_FALSE(selected);
+        EXPECT_FALSE(focused);  // no focus rectangle on the old row
+
+        // The keys start again from the top, not from the old row.
+        ui::test::KeyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list.GetFocusRow(), 0u);
+        list.IsRowSelected(0, &selected, &focused);
+        EXPECT_TRUE(selected);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(data.GetSelection(), 0u);
+        list.DestroyWindow();
+    }
+}
+
 }  // namespace
