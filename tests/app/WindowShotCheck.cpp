@@ -129,14 +129,11 @@ int CheckBox(const QImage& shot, const char* caption, UINT icon, const std::vect
         const QImage rendering = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         box->hide();
         // A box of another size shows another text.
-        differences.push_back(rendering.size() == shot.size() ? Difference(shot, QPoint(0, 0), rendering) : 1.0);
+        differences.push_back(rendering.size() == shot.size() ? look::Difference(shot, QPoint(0, 0), rendering) : 1.0);
         std::printf("box %dx%d \"%s\" (%dx%d) differs %.4f\n", shot.width(), shot.height(), text.c_str(),
                     rendering.width(), rendering.height(), differences.back());
     }
-    bool best = differences[0] < 0.01;
-    for (std::size_t i = 1; i < differences.size(); ++i)
-        best = best && differences[0] < differences[i];
-    return best ? 0 : 1;
+    return look::FirstIsBest(differences) ? 0 : 1;
 }
 
 void PrintRects()
