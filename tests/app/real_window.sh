@@ -4,8 +4,8 @@
 # with the pointer and the keyboard, and by the simulated module's test interface (a named
 # pipe, TALLINOR_SIM_CONTROL). window_shot_check reads the screenshots: sampled pixels of
 # the main window, the text a dialog's control shows (the control rendered with each
-# candidate text and compared), and a message box's text (copied with Ctrl+C). The
-# screenshots are kept, cropped to their window.
+# candidate text and compared), and a message box's text (the program's box made with each
+# candidate text and compared). The screenshots are kept, cropped to their window.
 #
 #   real_window.sh <scenario> <tallinor> <window_shot_check> <folder for the screenshots>
 #
