@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace sim {
 
@@ -29,8 +30,17 @@ std::unique_ptr<SimulatedDriver> StartDefaultModule() {
     return driver;
 }
 
-DefaultModule::DefaultModule() : driver_(StartDefaultModule()) {}
+DefaultModule::DefaultModule() : driver_(StartDefaultModule()) {
+    const char* path = std::getenv("TALLINOR_SIM_CONTROL");
+    if (!driver_ || path == nullptr || *path == '\0') return;
+    SimulatedDriver* driver = driver_.get();
+    control_ = std::make_unique<ControlPipe>(
+        path, [driver](const ControlCommand& command) { driver->Control(command); },
+        [](const std::string& complaint) { std::fprintf(stderr, "TALLINOR_SIM_CONTROL=%s\n", complaint.c_str()); });
+}
 
-DefaultModule::~DefaultModule() = default;
+DefaultModule::~DefaultModule() {
+    control_.reset();
+}
 
 }  // namespace sim

@@ -8,10 +8,15 @@
 // module with its SIM asking for PIN1 (enabled, not verified; the PIN is the module's
 // default, PinState's "1234"). Unset or empty, PIN1 starts disabled; another value is
 // named on standard error and ignored.
+//
+// TALLINOR_SIM_CONTROL=<path> names a named pipe (made by whoever starts the program) from
+// which the module takes commands for its whole run, one a line (ControlCommand.h); a line
+// that is not a command is named on standard error with its number, and skipped.
 #pragma once
 
 #include <memory>
 
+#include "sim/ControlPipe.h"
 #include "sim/SimulatedDriver.h"
 
 namespace sim {
@@ -34,6 +39,7 @@ public:
 
 private:
     std::unique_ptr<SimulatedDriver> driver_;
+    std::unique_ptr<ControlPipe> control_;  // stops before the driver goes
 };
 
 // The same as a function: the plugged-in driver, or null when turned off.

@@ -647,6 +647,14 @@ void SimulatedDriver::DropDataCall(uint16_t callEndReason) {
     core_->WithModule([&](SimulatedModule& m) { return m.DropDataCall(callEndReason); });
 }
 
+void SimulatedDriver::Control(const ControlCommand& command) {
+    switch (command.kind) {
+        case ControlCommand::Kind::Unplug: PullOut(); break;
+        case ControlCommand::Kind::Plug: PlugIn(); break;
+        default: core_->WithModule([&](SimulatedModule& m) { return m.Control(command); });
+    }
+}
+
 void SimulatedDriver::ConfigureState(const std::function<void(ModuleState&)>& change) {
     core_->WithModule([&](SimulatedModule& m) {
         change(m.State());

@@ -116,6 +116,8 @@ public:
     void SetPin(uint8_t pinId, const PinState& pin);
     void SetPower(uint8_t powerStatus, uint8_t batteryLevel);
     void DropDataCall(uint16_t callEndReason);
+    // A command of the test interface: plugs in or pulls out, or acts on the module.
+    void Control(const ControlCommand& command);
     // Changes the state directly, under the driver's lock, without indications.
     void ConfigureState(const std::function<void(ModuleState&)>& change);
     ModuleState StateSnapshot() const;

@@ -537,6 +537,13 @@ SimulatedModule::Reply SimulatedModule::StartNetworkInterface(const QmiMessage& 
     if (s.serving.registration != 1)
         return {kErrCallFailed, {FieldWriter().U16(kCallEndNoService).Done(0x10)}};
     if (const Tlv* autoconnect = m.Find(0x33)) s.autoconnect = U8Of(*autoconnect);
+    BringDataCallUp(out);
+    return {kErrNone, {FieldWriter().U32(s.packetDataHandle).Done(0x01)}};
+}
+
+// A new call with a new handle, attached, with the indications that tell of it.
+void SimulatedModule::BringDataCallUp(std::vector<Outgoing>& out) {
+    ModuleState& s = state_;
     s.sessionUp = true;
     s.dormant = false;
     s.packetDataHandle = s.nextPacketDataHandle++;
@@ -551,7 +558,6 @@ SimulatedModule::Reply SimulatedModule::StartNetworkInterface(const QmiMessage& 
     if (s.reportChannelRate) report.push_back(FieldWriter().U32(s.currentTxRate).U32(s.currentRxRate).Done(0x16));
     if (s.reportDataBearerTech) report.push_back(FieldWriter().U8(s.dataBearerTech).Done(0x17));
     WdsEventReport(std::move(report), out);
-    return {kErrNone, {FieldWriter().U32(s.packetDataHandle).Done(0x01)}};
 }
 
 SimulatedModule::Reply SimulatedModule::StopNetworkInterface(const QmiMessage& m, std::vector<Outgoing>& out) {
@@ -706,6 +712,63 @@ std::vector<Outgoing> SimulatedModule::SetPower(uint8_t powerStatus, uint8_t bat
 std::vector<Outgoing> SimulatedModule::DropDataCall(uint16_t callEndReason) {
     std::vector<Outgoing> out;
     if (state_.sessionUp) EndDataCall(callEndReason, out);
+    return out;
+}
+
+std::vector<Outgoing> SimulatedModule::Control(const ControlCommand& command) {
+    using Kind = ControlCommand::Kind;
+    std::vector<Outgoing> out;
+    switch (command.kind) {
+        case Kind::Unplug:
+        case Kind::Plug: break;
+        case Kind::Drop: return DropDataCall(static_cast<uint16_t>(command.value));
+        case Kind::Reconnect:
+            // As with automatic connection: only with service, and only when no call is up.
+            if (!state_.sessionUp && state_.serving.registration == 1) BringDataCallUp(out);
+            break;
+        case Kind::RefuseStart: {
+            AnswerRule refuse{kWds, kWdsStartNetworkInterface, AnswerRule::Action::Fail};
+            refuse.error = static_cast<uint16_t>(command.value);
+            AddRule(refuse);
+            break;
+        }
+        case Kind::HoldStart: AddRule(AnswerRule{kWds, kWdsStartNetworkInterface, AnswerRule::Action::Hold}); break;
+        case Kind::Release:
+            // Ends the hold, whether or not a request has come to be held.
+            std::erase_if(rules_, [](const AnswerRule& r) {
+                return r.service == kWds && r.messageId == kWdsStartNetworkInterface &&
+                       r.action == AnswerRule::Action::Hold;
+            });
+            return ReleaseHeld(kWds, kWdsStartNetworkInterface);
+        case Kind::Service: {
+            const auto radioIf = static_cast<uint8_t>(command.value);
+            ServingSystem serving = state_.serving;
+            const uint8_t attach = radioIf == 0 ? 2 : 1;
+            serving.registration = radioIf == 0 ? 0 : 1;
+            serving.csAttach = serving.psAttach = attach;
+            serving.radioIfs = radioIf == 0 ? std::vector<uint8_t>{} : std::vector<uint8_t>{radioIf};
+            out = SetServingSystem(serving);
+            // The signal is measured on the new radio interface.
+            if (radioIf != 0)
+                for (Outgoing& o : SetSignal(state_.signalStrength, radioIf)) out.push_back(std::move(o));
+            break;
+        }
+        case Kind::Signal: return SetSignal(static_cast<int8_t>(command.value), state_.signalRadioIf);
+        case Kind::Pin1: {
+            PinState pin = state_.pin1;
+            pin.status = static_cast<uint8_t>(command.value);
+            // The retries a SIM in that state has left.
+            if (pin.status == kPinBlocked || pin.status == kPinPermanentlyBlocked)
+                pin.verifyRetriesLeft = 0;
+            else if (pin.verifyRetriesLeft == 0)
+                pin.verifyRetriesLeft = kPinRetries;
+            if (pin.status == kPinPermanentlyBlocked)
+                pin.unblockRetriesLeft = 0;
+            else if (pin.unblockRetriesLeft == 0)
+                pin.unblockRetriesLeft = kPukRetries;
+            return SetPin(1, pin);
+        }
+    }
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/ControlCommand.h"
 #include "sim/QmiCodec.h"
 
 namespace sim {
@@ -191,6 +192,9 @@ public:
     std::vector<Outgoing> SetPin(uint8_t pinId, const PinState& pin);
     std::vector<Outgoing> SetPower(uint8_t powerStatus, uint8_t batteryLevel);
     std::vector<Outgoing> DropDataCall(uint16_t callEndReason);
+    // A command of the test interface that acts on the module (plugging in and pulling out
+    // are the driver's, and do nothing here).
+    std::vector<Outgoing> Control(const ControlCommand& command);
 
 private:
     struct Reply {
@@ -219,6 +223,7 @@ private:
     Reply ProfileSettings(const QmiMessage& m, bool defaults);
     Reply Attach(const QmiMessage& m, std::vector<Outgoing>& out);
 
+    void BringDataCallUp(std::vector<Outgoing>& out);
     void EndDataCall(uint16_t callEndReason, std::vector<Outgoing>& out);
     void PinIndication(uint8_t pinId, std::vector<Outgoing>& out) const;
     void ServingSystemIndication(std::vector<Outgoing>& out) const;

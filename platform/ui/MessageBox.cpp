@@ -209,6 +209,12 @@ void ReleasePendingMessageBoxes() {
     g_pending.clear();
 }
 
+QWidget* MakeMessageBoxForTesting(const MessageBoxRequest& request) {
+    MessageBoxRequest unowned = request;
+    unowned.owner = nullptr;
+    return MakeBox(unowned);
+}
+
 }  // namespace ui
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT) {

@@ -17,6 +17,8 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 namespace ui {
 
 struct MessageBoxRequest {
@@ -39,6 +41,10 @@ BeepHandler SetBeepHandler(BeepHandler handler);
 // Boxes asked for by other threads and not answered yet are answered IDCANCEL, so the
 // asking threads can end (the application does this when it closes).
 void ReleasePendingMessageBoxes();
+
+// The box the request would show, made without an owner and not shown: for tests that
+// compare a screenshot of the program with it. The caller deletes it.
+QWidget* MakeMessageBoxForTesting(const MessageBoxRequest& request);
 
 }  // namespace ui
 

@@ -118,6 +118,15 @@ inline double Difference(const QImage& a, QPoint at, const QImage& b)
     return static_cast<double>(differing) / (b.width() * b.height());
 }
 
+// Whether the first of the candidates' differences is small and smaller than every other.
+inline bool FirstIsBest(const std::vector<double>& differences)
+{
+    bool best = !differences.empty() && differences[0] < 0.01;
+    for (std::size_t i = 1; i < differences.size(); ++i)
+        best = best && differences[0] < differences[i];
+    return best;
+}
+
 // Whether dialog template `dialog` has control `control`.
 inline bool HasControl(int dialog, int control)
 {
@@ -173,10 +182,7 @@ inline bool Shows(const QImage& shot, QPoint origin, int dialog, int control, co
             *report += std::to_string(dialog) + "/" + std::to_string(control) + " " + candidate.name + line;
         }
     }
-    bool best = differences[0] < 0.01;
-    for (std::size_t i = 1; i < differences.size(); ++i)
-        best = best && differences[0] < differences[i];
-    return best;
+    return FirstIsBest(differences);
 }
 
 inline bool ShowsText(const QImage& shot, QPoint origin, int dialog, int control, const std::vector<std::string>& texts,

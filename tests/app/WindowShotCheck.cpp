@@ -1,11 +1,12 @@
 // Reads screenshots of the real program for the real-window test, and tells it where the
 // controls of a dialog lie.
 //
-//     window_shot_check main <shot.png> <x> <y> <least caption width> <most caption width> [lock]
+//     window_shot_check main <shot.png> <x> <y> <least caption width> <most caption width> [lock|offline]
 //         The main window, its client area at x,y: the background, the signal bars at four
 //         bars, the UMTS radio picture, the width of the Connect button's caption (0 for a
 //         disabled button) within the bounds given, and the PIN lock picture shown when
-//         "lock" is given, the background in its place when not.
+//         "lock" is given, the background in its place when not. With "offline" (no module
+//         ready) the background shows in place of the bars and the radio picture.
 //     window_shot_check text <shot.png> <x> <y> <dialog> <control> <expected text> <other text>...
 //                            [-- <dialog> <control> <expected text> <other text>...]...
 //         The dialog of template <dialog>, its client area at x,y: its control <control>
@@ -17,6 +18,10 @@
 //         Prints the geometry of every dialog template in pixels: "<dialog> size <width>
 //         <height>" for its client area, and "<dialog> <control> <x> <y> <width> <height>"
 //         for each control that has an id.
+//     window_shot_check box <shot.png> <caption> error|warning|information <expected text> <other text>...
+//         A message box (the screenshot its client area) of that caption and icon and an OK
+//         button shows <expected text> rather than any of the others: the program's box is
+//         made with each text, and its rendering compared with the screenshot.
 //
 // Prints what it measured; exit status 0 when everything matches, 1 when not, 2 for bad input.
 #include <QImage>
@@ -26,12 +31,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/App.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/app/WindowLook.h"
 
 namespace {
@@ -39,11 +46,12 @@ namespace {
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s main <shot.png> <x> <y> <least caption width> <most caption width> [lock]\n"
+                 "usage: %s main <shot.png> <x> <y> <least caption width> <most caption width> [lock|offline]\n"
                  "       %s text <shot.png> <x> <y> <dialog> <control> <expected text> <other text>... "
                  "[-- <dialog> <control> <expected text> <other text>...]...\n"
-                 "       %s rects\n",
-                 program, program, program);
+                 "       %s rects\n"
+                 "       %s box <shot.png> <caption> error|warning|information <expected text> <other text>...\n",
+                 program, program, program, program);
     return 2;
 }
 
@@ -65,7 +73,7 @@ QImage LoadShot(const char* file)
     return shot;
 }
 
-int CheckMain(const QImage& shot, QPoint origin, int least, int most, bool lock)
+int CheckMain(const QImage& shot, QPoint origin, int least, int most, bool lock, bool offline)
 {
     if (origin.x() < 0 || origin.y() < 0 || origin.x() + MainLayout::Width > shot.width() ||
         origin.y() + MainLayout::Height > shot.height()) {
@@ -74,12 +82,14 @@ int CheckMain(const QImage& shot, QPoint origin, int least, int most, bool lock)
     }
     std::string why;
     const bool background = look::BackgroundShows(shot, origin, &why);
-    const double bars = look::Mismatch(shot, origin, MainLayout::SignalBars, Art::SIGNAL_4);
-    const double radio = look::Mismatch(shot, origin, MainLayout::RadioInterface, Art::RADIO_UMTS);
+    const double bars = look::Mismatch(shot, origin, MainLayout::SignalBars, offline ? -1 : Art::SIGNAL_4);
+    const double radio = look::Mismatch(shot, origin, MainLayout::RadioInterface, offline ? -1 : Art::RADIO_UMTS);
     const double lockArea = look::Mismatch(shot, origin, MainLayout::PinLock, lock ? Art::PIN_LOCK : -1);
     const int caption = look::CaptionWidth(shot, origin);
-    std::printf("background %s\nsignal bars differ %.3f\nradio differs %.3f\n%s differs %.3f\ncaption %d\n",
-                background ? "ok" : why.c_str(), bars, radio, lock ? "lock" : "background without the lock",
+    std::printf("background %s\n%s differ %.3f\n%s differs %.3f\n%s differs %.3f\ncaption %d\n",
+                background ? "ok" : why.c_str(), offline ? "background without the signal bars" : "signal bars",
+                bars, offline ? "background without the radio picture" : "radio", radio,
+                lock ? "lock" : "background without the lock",
                 lockArea, caption);
     return background && bars < 0.02 && radio < 0.02 && lockArea < 0.02 && caption >= least && caption <= most ? 0
                                                                                                               : 1;
@@ -102,6 +112,28 @@ int CheckText(const QImage& shot, QPoint origin, const TextCheck& check)
     const bool shows = look::ShowsText(shot, origin, check.dialog, check.control, check.texts, &report);
     std::printf("%s", report.c_str());
     return shows ? 0 : 1;
+}
+
+// The program's message box with each text in turn.
+int CheckBox(const QImage& shot, const char* caption, UINT icon, const std::vector<std::string>& texts)
+{
+    std::vector<double> differences;
+    for (const std::string& text : texts) {
+        ui::MessageBoxRequest request;
+        request.caption = caption;
+        request.text = text;
+        request.type = MB_OK | icon;
+        const std::unique_ptr<QWidget> box(ui::MakeMessageBoxForTesting(request));
+        box->setAttribute(Qt::WA_DontShowOnScreen);
+        box->show();
+        const QImage rendering = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        box->hide();
+        // A box of another size shows another text.
+        differences.push_back(rendering.size() == shot.size() ? look::Difference(shot, QPoint(0, 0), rendering) : 1.0);
+        std::printf("box %dx%d \"%s\" (%dx%d) differs %.4f\n", shot.width(), shot.height(), text.c_str(),
+                    rendering.width(), rendering.height(), differences.back());
+    }
+    return look::FirstIsBest(differences) ? 0 : 1;
 }
 
 void PrintRects()
@@ -128,12 +160,13 @@ int main(int argc, char** argv)
     int x = 0, y = 0, a = 0, b = 0;  // numbers of the arguments
     if (mode == "main") {
         const bool lock = argc == 8 && std::strcmp(argv[7], "lock") == 0;
-        if ((argc != 7 && !lock) || !Number(argv[3], x) || !Number(argv[4], y) || !Number(argv[5], a) ||
+        const bool offline = argc == 8 && std::strcmp(argv[7], "offline") == 0;
+        if ((argc != 7 && !lock && !offline) || !Number(argv[3], x) || !Number(argv[4], y) || !Number(argv[5], a) ||
             !Number(argv[6], b))
             return Usage(argv[0]);
         ui::Application app(argc, argv);
         const QImage shot = LoadShot(argv[2]);
-        return shot.isNull() ? 2 : CheckMain(shot, QPoint(x, y), a, b, lock);
+        return shot.isNull() ? 2 : CheckMain(shot, QPoint(x, y), a, b, lock, offline);
     }
     if (mode == "text") {
         if (argc < 9 || !Number(argv[3], x) || !Number(argv[4], y))
@@ -167,6 +200,18 @@ int main(int argc, char** argv)
         ui::Application app(argc, argv);
         PrintRects();
         return 0;
+    }
+    if (mode == "box") {
+        const UINT icon = argc < 5 ? 0
+                          : std::strcmp(argv[4], "error") == 0 ? MB_ICONERROR
+                          : std::strcmp(argv[4], "warning") == 0 ? MB_ICONWARNING
+                          : std::strcmp(argv[4], "information") == 0 ? MB_ICONINFORMATION
+                                                                     : 0;
+        if (argc < 7 || icon == 0)
+            return Usage(argv[0]);
+        ui::Application app(argc, argv);
+        const QImage shot = LoadShot(argv[2]);
+        return shot.isNull() ? 2 : CheckBox(shot, argv[3], icon, std::vector<std::string>(argv + 5, argv + argc));
     }
     return Usage(argv[0]);
 }

@@ -1,40 +1,52 @@
 #!/usr/bin/env bash
 # The program as a person uses it: the real tallinor binary on an X server of its own
 # (Xvfb, started by tests/ui/run-on-xvfb.sh), on the simulated module, driven by xdotool
-# with the pointer and the keyboard. window_shot_check reads the screenshots: sampled
-# pixels of the main window, and the text a dialog's control shows (the control rendered
-# with each candidate text and compared). The screenshots are kept, cropped to their
-# window.
+# with the pointer and the keyboard, and by the simulated module's test interface (a named
+# pipe, TALLINOR_SIM_CONTROL). window_shot_check reads the screenshots: sampled pixels of
+# the main window, the text a dialog's control shows (the control rendered with each
+# candidate text and compared), and a message box's text (the program's box made with each
+# candidate text and compared). The screenshots are kept, cropped to their window.
 #
-#   real_window.sh session|locked-sim|window-manager <tallinor> <window_shot_check> <folder for the screenshots>
+#   real_window.sh <scenario> <tallinor> <window_shot_check> <folder for the screenshots>
 #
-# session     The window gets ready (signal bars, radio picture, the caption "Connect");
-#             Connect, and the log's packet-service line and the wider caption "Disconnect";
-#             Disconnect, and "Connect" again. The configuration dialog: a new APN and user
-#             name typed, OK, Cancel; opened again it shows them as the module now holds them.
-#             The information dialog shows the device and its revision; Escape hides it.
-# locked-sim  The simulated SIM asks for PIN1 (TALLINOR_SIM_PIN1=locked): the lock shows and
-#             Connect is disabled. In the PIN dialog a wrong PIN drops the verify retries from
-#             3 to 2; the right one (the simulated module's "1234") verifies the SIM: its box is
-#             confirmed, the retries are 3 again; Escape hides the dialog, the lock has gone
-#             and Connect connects.
-# window-manager
-#             Under a window manager (openbox), with the SIM locked: the PIN, information and
-#             configuration dialogs are transient for the main window, the PIN dialog's box
-#             for the PIN dialog; each asks to stay out of the task bar and for a frame with a
-#             close button only (xprop reads what the program asked for, and what the window
-#             manager then allows). The right PIN's box is closed with Enter; Escape then
-#             hides the PIN dialog and the program goes on. The screenshots show the screen.
-# All end with the close button: the program must end with status 0.
+# session       The window gets ready (signal bars, radio picture, the caption "Connect");
+#               Connect, and the log's packet-service line and the wider caption "Disconnect";
+#               Disconnect, and "Connect" again. The configuration dialog: a new APN and user
+#               name typed, OK, Cancel; opened again it shows them as the module now holds them.
+#               The information dialog shows the device and its revision; Escape hides it.
+# locked-sim    The simulated SIM asks for PIN1 (TALLINOR_SIM_PIN1=locked): the lock shows and
+#               Connect is disabled. In the PIN dialog the right PIN (the simulated module's
+#               "1234") verifies the SIM: its box is confirmed, the retries are 3; Escape hides
+#               the dialog, the lock has gone and Connect connects.
+# wrong-pin     A locked SIM and a wrong PIN: a box names the PIN as wrong and the 2 tries left,
+#               once; the dialog shows 2 retries. A second wrong PIN: 1 try left.
+# replug        Connected, the module is pulled out: the window shows no module; plugged in
+#               again after a pause it is ready again and connects. Pulled out and plugged in
+#               at once (within the detach wait): ready again, and it connects.
+# drop-reconnect  Connected, the network ends the call: "Connect"; the module brings a call up
+#               by itself: "Disconnect"; Disconnect ends that call, without an error box.
+# refused-start The module refuses the start (Call Failed): a box says so; confirmed, the
+#               button reads "Connect" again and connects.
+# configuration-unplugged  The configuration dialog open, the module is pulled out: Apply
+#               says in a box that no module is connected; the dialog keeps what was typed
+#               and Apply stays enabled (a second press says so again).
+# window-manager  Under a window manager (openbox), with the SIM locked: the PIN, information and
+#               configuration dialogs are transient for the main window, the PIN dialog's box
+#               for the PIN dialog; each asks to stay out of the task bar and for a frame with a
+#               close button only (xprop reads what the program asked for, and what the window
+#               manager then allows). The right PIN's box is closed with Enter; Escape then
+#               hides the PIN dialog and the program goes on. The screenshots show the screen.
+# Each ends with the close button: the program must end with status 0.
 #
-# Each run has its own working folder (the log, and the settings file beside a link to the
-# binary) and its own X server, so several runs may go at once; the files are published
-# into the folder at the end, named <scenario>-*.
+# Each run has its own working folder (the log, the settings file beside a link to the
+# binary, the module's pipe) and its own X server, so several runs may go at once; the
+# files are published into the folder at the end, named <scenario>-*.
 set -euo pipefail
 
+scenarios="session locked-sim wrong-pin replug drop-reconnect refused-start configuration-unplugged window-manager"
 if [ "${1:-}" != "--inside" ]; then
-  [ $# -eq 4 ] && { [ "$1" = session ] || [ "$1" = locked-sim ] || [ "$1" = window-manager ]; } ||
-    { echo "usage: $0 session|locked-sim|window-manager <tallinor> <window_shot_check> <folder>" >&2; exit 2; }
+  [ $# -eq 4 ] && [[ " $scenarios " == *" $1 "* ]] ||
+    { echo "usage: $0 ${scenarios// /|} <tallinor> <window_shot_check> <folder>" >&2; exit 2; }
   for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (bash tools/deps.sh installs it)" >&2; exit 1; }
   done
@@ -71,9 +83,19 @@ cd "$work"
 ln "$program" tallinor 2>/dev/null || cp "$program" tallinor
 export XDG_RUNTIME_DIR=$work/runtime
 unset TALLINOR_SIMULATOR TALLINOR_SIM_PIN1
+# The simulated module's test interface.
+mkfifo "$work/control"
+export TALLINOR_SIM_CONTROL=$work/control
 
 say() { echo "$((SECONDS - started)) s: $*"; }
-fail() { echo "FAIL ($scenario, after $((SECONDS - started)) s): $*" >&2; exit 1; }
+# Fails, naming the windows then shown (kept as failure.png, the whole screen).
+fail() {
+  local id titles=
+  for id in $(visible_windows); do titles+=" \"$(xdotool getwindowname "$id" 2>/dev/null || true)\""; done
+  import -window root "$shots/failure.png" 2>/dev/null || true
+  echo "FAIL ($scenario, after $((SECONDS - started)) s): $*; windows shown:${titles:- none}" >&2
+  exit 1
+}
 log_has() { [ -f corvane_log.txt ] && tr -d '\r' < corvane_log.txt | grep -qF -- "$1"; }
 log_count() { if [ -f corvane_log.txt ]; then tr -d '\r' < corvane_log.txt | grep -cF -- "$1" || true; else echo 0; fi; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(tail -n 20 program.out)"; }
@@ -159,11 +181,11 @@ await_look() {
   fail "the window never looked as $name asks"
 }
 # Checks for await_look.
-main_window() {  # <least caption width> <most caption width> [lock] <shot> <x> <y>
-  local least=$1 most=$2 lock=
+main_window() {  # <least caption width> <most caption width> [lock|offline] <shot> <x> <y>
+  local least=$1 most=$2 look=
   shift 2
-  [ "$1" = lock ] && { lock=lock; shift; }
-  "$check" main "$1" "$2" "$3" "$least" "$most" $lock
+  [ "$1" = lock ] || [ "$1" = offline ] && { look=$1; shift; }
+  "$check" main "$1" "$2" "$3" "$least" "$most" $look
 }
 shows() {  # <dialog> <control> <expected> <others...> [-- <dialog> ...]... <shot> <x> <y>
   local shot=${*: -3:1} x=${*: -2:1} y=${*: -1:1}
@@ -240,7 +262,7 @@ await_active() {  # <window> <name>
 # The whole screen, window manager's frames and all: screen_shot <name>.
 screen_shot() { import -window root "$shots/$1.png"; }
 
-if [ "$scenario" = window-manager ]; then
+scenario_window_manager() {
   start_window_manager
   export TALLINOR_SIM_PIN1=locked
   start
@@ -288,14 +310,92 @@ if [ "$scenario" = window-manager ]; then
   say "the information and configuration dialogs are owned"
 
   close_program
-  echo "PASS ($scenario) in $((SECONDS - started)) s; screenshots in $out"
-  exit 0
-fi
+}
 
-if [ "$scenario" = session ]; then
+# A line to the simulated module's test interface.
+tell_module() {
+  timeout 10 bash -c 'printf "%s\n" "$1" > "$2"' _ "$*" "$work/control" || fail "the module's pipe took no: $*"
+  say "module: $*"
+}
+
+# The visible windows with a title.
+visible_windows() { xdotool search --onlyvisible --name . 2>/dev/null || true; }
+# Waits up to 20 s for a visible window other than the ones given; sets `found`.
+await_other_window() {
+  local id
+  found=
+  for _ in $(seq 100); do
+    for id in $(visible_windows); do
+      [[ " $* " == *" $id "* ]] && continue
+      found=$id
+      return 0
+    done
+    alive
+    sleep 0.2
+  done
+  fail "no new window appeared"
+}
+# No window other than the ones given shows within <seconds>: no_other_window <seconds> <window...>.
+no_other_window() {
+  local seconds=$1 id
+  shift
+  for _ in $(seq $((seconds * 5))); do
+    for id in $(visible_windows); do
+      [[ " $* " == *" $id "* ]] && continue
+      shot unexpected "$id"
+      fail "an unexpected window showed: $(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+    sleep 0.2
+  done
+}
+await_gone() {  # <window>
+  for _ in $(seq 100); do visible_windows | grep -qx "$1" || return 0; sleep 0.2; done
+  fail "the window $1 did not go"
+}
+# A screenshot of a window: shot <name> <window>.
+shot() {
+  geometry "$2"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$1.png"
+}
+# A message box of the title and icon that shows the expected text rather than any of the
+# others (window_shot_check box); the screenshot and the comparison are kept.
+await_box() {  # <name> <box> <title> <icon> <expected text> <other text>...
+  local name=$1 box=$2 title=$3
+  shift 3
+  local shown
+  shown=$(xdotool getwindowname "$box" 2>/dev/null || true)
+  [ "$shown" = "$title" ] || { shot "$name" "$box"; fail "the box $name is titled \"$shown\", not \"$title\""; }
+  await_look "$name" "$box" box_as "$title" "$@"
+  say "box $name: $2"
+}
+box_as() {  # <caption> <icon> <texts...> <shot> <x> <y>
+  local shot=${*: -3:1}
+  "$check" box "$shot" "${@:1:$(($# - 3))}"
+}
+confirm_box() {  # <box>
+  key_over "$1" Return
+  await_gone "$1"
+}
+
+# The window ready: sets connect_width, the width of the caption "Connect".
+await_ready() {  # <shot name>
+  await_look "$1" "$main" main_window 20 200
+  connect_width=$(caption_of "$1")
+}
+# Connect pressed: the module's connected indication (the <n>th) and the wider caption.
+connect_session() {  # <shot name> <n>
+  click_control "$main" 102 1277
+  await_log_count "indRCP->GetConnectionStatus() = 2" "$2"
+  await_look "$1" "$main" main_window $((connect_width + 8)) 200
+}
+# The caption "Connect", enabled.
+await_connect() {  # <shot name>
+  await_look "$1" "$main" main_window $((connect_width - 2)) $((connect_width + 2))
+}
+
+scenario_session() {
   start
-  await_look ready "$main" main_window 20 200
-  connect_width=$(caption_of ready)
+  await_ready ready
   say "ready, caption $connect_width px wide"
 
   click_control "$main" 102 1277
@@ -362,7 +462,10 @@ if [ "$scenario" = session ]; then
               "Valied Data Handle, Stop Interface" "ProcessWDSStopRsp" "send NAS detach qmi msg after stop interface!"; do
     log_has "$line" || fail "the log lacks: $line"
   done
-else
+}
+
+# Starts with the SIM locked and opens the PIN dialog; sets pin_dialog and retries.
+open_locked_pin_dialog() {
   export TALLINOR_SIM_PIN1=locked
   start
   await_log "Pin1 status = Ping is enable, not verified"
@@ -377,26 +480,17 @@ else
   await_look pin-dialog "$pin_dialog" shows \
     220 1218 "Status: Pin Enabled, Not Verified" "Status: Pin Enabled, Verified" "Status: Pin Disabled" -- \
     220 1220 "${retries[@]}" -- 220 1274 "PIN:" "PUK:" "Old PIN:"
+}
 
-  # A wrong PIN: the retries drop, as the PIN status that follows every Submit tells.
-  statuses=$(log_count "Pin1 status = ")
-  type_into "$pin_dialog" 220 1296 1111
-  click_control "$pin_dialog" 220 1112
-  await_log_count "Pin1 status = " $((statuses + 1))
-  await_look pin-wrong "$pin_dialog" shows \
-    220 1220 "${retries[1]}" "${retries[0]}" "${retries[2]}" "${retries[3]}" -- \
-    220 1218 "Status: Pin Enabled, Not Verified" "Status: Pin Enabled, Verified"
-  say "wrong PIN: 2 retries left"
-
-  # The right PIN: its box is confirmed, the SIM is verified and the retries are back.
+scenario_locked_sim() {
+  open_locked_pin_dialog
+  # The right PIN: its box is confirmed, the SIM is verified and the retries are 3.
   type_into "$pin_dialog" 220 1296 1234
   click_control "$pin_dialog" 220 1112
   await_window Information
   box=$found
-  geometry "$box"
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/pin-verified-box.png"
-  key_over "$box" Return
-  await_hidden Information
+  shot pin-verified-box "$box"
+  confirm_box "$box"
   await_log "Pin1 status = Pin is enabled, verified"
   await_look pin-verified "$pin_dialog" shows \
     220 1218 "Status: Pin Enabled, Verified" "Status: Pin Enabled, Not Verified" -- \
@@ -405,13 +499,145 @@ else
   key_over "$pin_dialog" Escape
   await_hidden "Verify/Unblock Pin"
 
-  await_look unlocked "$main" main_window 20 200
+  await_ready unlocked
   say "unlocked: the lock has gone, Connect is enabled"
-  click_control "$main" 102 1277
-  await_log "indRCP->GetConnectionStatus() = 2"
-  await_look connected "$main" main_window $(($(caption_of unlocked) + 8)) 200
+  connect_session connected 1
+  say "connected"
+  close_program
+}
+
+# The box that tells a wrong PIN: its title, icon and text with the tries left.
+wrong_pin_title=Error
+wrong_pin_icon=error
+wrong_pin_text() {  # <tries left>
+  printf "Error: Verify Pin failed with error 'Incorrect Pin'.\nThe PIN was wrong.\nVerify Retries Left: %s\nUnblock Retries Left: 10" "$1"
+}
+# The box that tells a configuration without a module.
+no_module_text="No module is connected: the settings were not saved."
+
+scenario_wrong_pin() {
+  open_locked_pin_dialog
+  # Each wrong PIN is told once, in a box that names the PIN as wrong and the tries left.
+  for try in 1 2; do
+    type_into "$pin_dialog" 220 1296 1111
+    click_control "$pin_dialog" 220 1112
+    await_other_window "$main" "$pin_dialog"
+    box=$found
+    await_box "wrong-pin-box-$try" "$box" "$wrong_pin_title" "$wrong_pin_icon" "$(wrong_pin_text $((3 - try)))" \
+      "$(wrong_pin_text $((4 - try)))" "$(wrong_pin_text $((2 - try)))"
+    confirm_box "$box"
+    await_look "wrong-pin-$try" "$pin_dialog" shows \
+      220 1220 "${retries[$try]}" "${retries[@]:0:$try}" "${retries[@]:$((try + 1))}" -- \
+      220 1218 "Status: Pin Enabled, Not Verified" "Status: Pin Enabled, Verified"
+    no_other_window 2 "$main" "$pin_dialog"
+    say "wrong PIN: told, $((3 - try)) tries left"
+  done
+  key_over "$pin_dialog" Escape
+  await_hidden "Verify/Unblock Pin"
+  await_look still-locked "$main" main_window 0 0 lock
+  close_program
+}
+
+scenario_replug() {
+  start
+  await_ready ready
+  connect_session connected 1
   say "connected"
 
+  # Pulled out while connected: the window shows no module once the detach wait is over.
+  tell_module unplug
+  await_log_count "PopulateDeviceNames size = 0" 1
+  await_look unplugged "$main" main_window 0 0 offline
+  say "pulled out: no module shown"
+  # Plugged in again after that pause: ready again, and it connects.
+  tell_module plug
+  await_log_count "EnableSelectedState request" 2
+  await_ready ready-again
+  connect_session connected-again 2
+  say "plugged in again after a pause: connected"
+
+  # Pulled out and plugged in again at once, within the detach wait: found again.
+  tell_module unplug
+  tell_module plug
+  await_log_count "EnableSelectedState request" 3
+  await_ready ready-at-once
+  connect_session connected-at-once 3
+  say "plugged in again at once: connected"
   close_program
-fi
+}
+
+scenario_drop_reconnect() {
+  start
+  await_ready ready
+  connect_session connected 1
+  say "connected"
+
+  # The network ends the call (a reason of the network's): the window offers Connect.
+  tell_module drop 1011
+  await_log_count "indRCP->GetConnectionStatus() = 1" 1
+  await_connect dropped
+  say "the call dropped: Connect"
+  # The module brings a call up by itself, with a handle of its own.
+  tell_module reconnect
+  await_log_count "indRCP->GetConnectionStatus() = 2" 2
+  await_look reconnected "$main" main_window $((connect_width + 8)) 200
+  say "the module reconnected: Disconnect"
+  # Disconnect ends that call, and nothing is said about it.
+  click_control "$main" 102 1277
+  await_log_count "indRCP->GetConnectionStatus() = 1" 2
+  await_connect disconnected
+  no_other_window 3 "$main"
+  say "disconnected, no box"
+  close_program
+}
+
+scenario_refused_start() {
+  start
+  await_ready ready
+  tell_module refuse-start 14
+  click_control "$main" 102 1277
+  await_other_window "$main"
+  box=$found
+  await_box refused-box "$box" Error error "Error: WDSStartNetworkInterfaceReq failed with error 'Call Failed'." \
+    "Error: WDSStartNetworkInterfaceReq failed with error 'Internal'." \
+    "Error: WDSStartNetworkInterfaceReq failed with error 'No Effect'."
+  confirm_box "$box"
+  await_connect refused
+  say "refused: told, Connect again"
+  # The button is given back: it connects.
+  connect_session connected 1
+  say "connected"
+  close_program
+}
+
+scenario_configuration_unplugged() {
+  start
+  await_ready ready
+  click_control "$main" 102 1281
+  await_window Configuration
+  configuration=$found
+  await_look configuration-opened "$configuration" shows 219 1293 internet "" web.example.org
+  # The module is pulled out while the dialog is open.
+  tell_module unplug
+  await_log_count "PopulateDeviceNames size = 0" 1
+  type_into "$configuration" 219 1293 web.example.org
+  # Apply says that nothing was saved; the dialog keeps the text and Apply its use.
+  for press in 1 2; do
+    click_control "$configuration" 219 1112
+    await_other_window "$main" "$configuration"
+    box=$found
+    await_box "no-module-box-$press" "$box" Configuration warning "$no_module_text" \
+      "${no_module_text/ not / }" "The settings were saved."
+    confirm_box "$box"
+    await_look "configuration-kept-$press" "$configuration" shows 219 1293 web.example.org internet ""
+    say "Apply without a module: told ($press)"
+  done
+  click_control "$configuration" 219 2
+  await_hidden Configuration
+  close_program
+}
+
+"scenario_${scenario//-/_}"
+# Every line written to the module's pipe was a command.
+if grep -F "TALLINOR_SIM_CONTROL" program.out >&2; then fail "the module skipped lines"; fi
 echo "PASS ($scenario) in $((SECONDS - started)) s; screenshots in $out"

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -556,6 +560,50 @@ TEST(DefaultModule, StartsWithTheSimLockedWhenAsked) {
         EXPECT_EQ(state.pin2.status, kPinEnabledNotVerified);  // PIN2 is never touched
     }
     ::unsetenv("TALLINOR_SIM_PIN1");
+}
+
+// With TALLINOR_SIM_CONTROL the module takes its commands from the pipe; a line that is no
+// command is named on standard error with its number.
+TEST(DefaultModule, TakesCommandsFromItsControlPipe) {
+    char dir[] = "/tmp/sim-control-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/control";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    ::setenv("TALLINOR_SIM_CONTROL", path.c_str(), 1);
+    HKEY serial = nullptr;
+    HANDLE changed = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    // Writes the text and waits for the serial-port value, which plugging in and pulling out
+    // change last.
+    auto command = [&](const std::string& text) {
+        ASSERT_EQ(RegNotifyChangeKeyValue(serial, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, changed,
+                                          TRUE),
+                  ERROR_SUCCESS);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+        ASSERT_EQ(WaitForSingleObject(changed, kWaitMs), WAIT_OBJECT_0);
+    };
+    {
+        testing::internal::CaptureStderr();
+        DefaultModule module;
+        ASSERT_NE(module.Driver(), nullptr);
+        // The key exists once a module has been plugged in.
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSerialCommKey, 0, KEY_READ, &serial), ERROR_SUCCESS);
+        command("pull\nunplug\n");
+        EXPECT_FALSE(module.Driver()->IsPluggedIn());
+        EXPECT_TRUE(UsbAdapterNames().empty());
+        command("plug\n");
+        EXPECT_TRUE(module.Driver()->IsPluggedIn());
+        EXPECT_EQ(UsbAdapterNames(), std::vector<std::string>{DriverNames().adapterName});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "TALLINOR_SIM_CONTROL=" + path + " line 1: unknown command \"pull\", skipped\n");
+    }
+    CloseHandle(changed);
+    RegCloseKey(serial);
+    ::unsetenv("TALLINOR_SIM_CONTROL");
+    ::unlink(path.c_str());
+    ::rmdir(dir);
 }
 
 }  // namespace

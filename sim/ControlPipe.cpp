@@ -1,0 +1,98 @@
+#include "sim/ControlPipe.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace sim {
+
+ControlPipe::ControlPipe(const std::string& path, Handler handler, Complaint complaint)
+    : handler_(std::move(handler)), complaint_(std::move(complaint)), path_(path) {
+    pipe_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (pipe_ < 0) {
+        complaint_(path_ + ": " + std::strerror(errno));
+        return;
+    }
+    struct stat info {};
+    if (::fstat(pipe_, &info) != 0 || !S_ISFIFO(info.st_mode)) {
+        complaint_(path_ + ": not a named pipe");
+        ::close(pipe_);
+        pipe_ = -1;
+        return;
+    }
+    if (::pipe2(stop_, O_CLOEXEC) != 0) {
+        complaint_(path_ + ": " + std::strerror(errno));
+        ::close(pipe_);
+        pipe_ = -1;
+        return;
+    }
+    reader_ = std::thread([this] { Read(); });
+}
+
+ControlPipe::~ControlPipe() {
+    if (reader_.joinable()) {
+        const char stop = 1;
+        while (::write(stop_[1], &stop, 1) < 0 && errno == EINTR) {
+        }
+        reader_.join();
+    }
+    for (int fd : {pipe_, stop_[0], stop_[1]})
+        if (fd >= 0) ::close(fd);
+}
+
+void ControlPipe::Read() {
+    std::string line;
+    bool overlong = false;  // skipping the rest of a line past the limit
+    char buffer[1024];
+    for (;;) {
+        pollfd fds[2] = {{stop_[0], POLLIN, 0}, {pipe_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            complaint_(path_ + ": " + std::strerror(errno));
+            return;
+        }
+        if (fds[0].revents != 0) return;
+        if (fds[1].revents == 0) continue;
+        const ssize_t got = ::read(pipe_, buffer, sizeof(buffer));
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            complaint_(path_ + ": " + std::strerror(errno));
+            return;
+        }
+        // The reader is a writer too: the pipe never ends, so 0 bytes is nothing read.
+        for (ssize_t i = 0; i < got; ++i) {
+            const char c = buffer[i];
+            if (c == '\n') {
+                ++lineNumber_;
+                if (overlong)
+                    complaint_(path_ + " line " + std::to_string(lineNumber_) + ": longer than " +
+                               std::to_string(kLineLimit) + " characters, skipped");
+                else
+                    Take(line);
+                line.clear();
+                overlong = false;
+            } else if (!overlong) {
+                if (line.size() == kLineLimit) {
+                    overlong = true;
+                    line.clear();
+                } else {
+                    line.push_back(c);
+                }
+            }
+        }
+    }
+}
+
+void ControlPipe::Take(const std::string& line) {
+    std::string why;
+    if (std::optional<ControlCommand> command = ParseControlLine(line, why))
+        handler_(*command);
+    else if (!why.empty())
+        complaint_(path_ + " line " + std::to_string(lineNumber_) + ": " + why + ", skipped");
+}
+
+}  // namespace sim

@@ -1,0 +1,50 @@
+// The reader of the simulated module's test interface: a named pipe (FIFO) that test
+// scripts write commands into, one a line (ControlCommand.h).
+//
+// The pipe is opened for reading and writing, so that its writers may open and close it
+// any number of times without an end of file. A thread of its own reads it; each whole
+// line is handed over as soon as it is read, a line split across writes is put together
+// first. A line that is not a command is reported, with its number (counted from 1 over
+// the whole run), and skipped. Destroying the reader stops the thread and drops an
+// unfinished line.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "sim/ControlCommand.h"
+
+namespace sim {
+
+class ControlPipe {
+public:
+    using Handler = std::function<void(const ControlCommand&)>;
+    using Complaint = std::function<void(const std::string&)>;
+
+    // The longest line taken; a longer one is reported and skipped.
+    static constexpr size_t kLineLimit = 4096;
+
+    // Opens the pipe at `path` and starts reading it. A path that cannot be opened or is not
+    // a pipe is reported and nothing is read. Both callbacks run on the reader's thread.
+    ControlPipe(const std::string& path, Handler handler, Complaint complaint);
+    ~ControlPipe();
+    ControlPipe(const ControlPipe&) = delete;
+    ControlPipe& operator=(const ControlPipe&) = delete;
+
+    bool IsReading() const { return reader_.joinable(); }
+
+private:
+    void Read();
+    void Take(const std::string& line);
+
+    Handler handler_;
+    Complaint complaint_;
+    std::string path_;
+    int pipe_ = -1;
+    int stop_[2] = {-1, -1};  // written to once, to end the thread
+    std::thread reader_;
+    size_t lineNumber_ = 0;
+};
+
+}  // namespace sim

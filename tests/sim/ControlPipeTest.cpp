@@ -1,0 +1,127 @@
+// The test interface's pipe: whole lines from writers that come and go, numbered
+// complaints, and a reader that stops when it goes.
+#include "sim/ControlPipe.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace sim {
+namespace {
+
+using Kind = ControlCommand::Kind;
+constexpr auto kWait = std::chrono::seconds(10);
+
+class PipeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/control-pipe-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        dir = name;
+        path = dir + "/control";
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    void TearDown() override {
+        ::unlink(path.c_str());
+        ::rmdir(dir.c_str());
+    }
+
+    std::unique_ptr<ControlPipe> Reader() {
+        return std::make_unique<ControlPipe>(
+            path,
+            [this](const ControlCommand& c) {
+                std::lock_guard lock(mutex);
+                commands.push_back(c);
+                changed.notify_all();
+            },
+            [this](const std::string& complaint) {
+                std::lock_guard lock(mutex);
+                complaints.push_back(complaint);
+                changed.notify_all();
+            });
+    }
+
+    // One writer: opens the pipe, writes, closes it.
+    void Write(const std::string& text) const {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+    }
+
+    bool Await(size_t commandCount, size_t complaintCount) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, kWait, [&] {
+            return commands.size() >= commandCount && complaints.size() >= complaintCount;
+        });
+    }
+
+    std::string dir;
+    std::string path;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<ControlCommand> commands;
+    std::vector<std::string> complaints;
+};
+
+TEST_F(PipeTest, WholeLinesFromWritersThatComeAndGo) {
+    auto reader = Reader();
+    ASSERT_TRUE(reader->IsReading());
+    // A line split across two writers, blank lines, and lines that are no command.
+    Write("unplug\nbogus\n");
+    Write("\nplug\r\nsignal x\ndrop 10");
+    Write("11\n");
+    Write(std::string(ControlPipe::kLineLimit + 1, 'a') + "\nreconnect\n");
+    for (int i = 0; i < 20; ++i) Write("drop " + std::to_string(i) + "\n");
+    ASSERT_TRUE(Await(24, 3));
+
+    std::lock_guard lock(mutex);
+    std::vector<ControlCommand> expected{{Kind::Unplug, 0}, {Kind::Plug, 0}, {Kind::Drop, 1011}, {Kind::Reconnect, 0}};
+    for (int i = 0; i < 20; ++i) expected.push_back({Kind::Drop, i});
+    EXPECT_EQ(commands, expected);
+    EXPECT_EQ(complaints, (std::vector<std::string>{
+                              path + " line 2: unknown command \"bogus\", skipped",
+                              path + " line 5: signal takes a signal strength in dBm from -128 to 127, skipped",
+                              path + " line 7: longer than 4096 characters, skipped",
+                          }));
+}
+
+TEST_F(PipeTest, StopsWithOrWithoutAWriterAndDropsAnUnfinishedLine) {
+    Reader().reset();  // at once, nothing written
+    {
+        auto reader = Reader();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "plug\nunplug", 11), 11);
+        ASSERT_TRUE(Await(1, 0));
+        reader.reset();  // the writer still holds the pipe open
+        ::close(fd);
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(commands, (std::vector<ControlCommand>{{Kind::Plug, 0}}));
+    EXPECT_TRUE(complaints.empty());
+}
+
+TEST_F(PipeTest, APathThatIsNoPipeIsReported) {
+    ::unlink(path.c_str());
+    EXPECT_FALSE(Reader()->IsReading());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_FALSE(Reader()->IsReading());
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(complaints.size(), 2u);
+    EXPECT_EQ(complaints[0], path + ": No such file or directory");
+    EXPECT_EQ(complaints[1], path + ": not a named pipe");
+}
+
+}  // namespace
+}  // namespace sim
