@@ -315,8 +315,9 @@ protected:
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
     bool m_aborting = false;
-    // A stop request is outstanding: Disconnect sends no second one.
+    // A stop or an abort request is outstanding: a second press sends no second one.
     bool m_stopping = false;
+    bool m_abortSent = false;
     uint16_t m_startTransactionId = 0;
     CUnlockPinDlg* m_pinDlg = nullptr;
     CHelpDlg* m_helpDlg = nullptr;

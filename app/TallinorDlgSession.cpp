@@ -83,6 +83,7 @@ void TallinorDlg::ResetSession()
     m_sessionUp = false;
     m_packetDataHandle = 0;
     m_aborting = false;
+    m_abortSent = false;
     m_stopping = false;
     SetCaption(CONNECT_TEXT_CONNECT);
     RefreshCursor();
@@ -93,6 +94,7 @@ void TallinorDlg::SetSessionConnected(uint32_t handle)
     m_sessionUp = true;
     m_packetDataHandle = handle;
     m_aborting = false;
+    m_abortSent = false;
     m_stopping = false;
     SetCaption(CONNECT_TEXT_DISCONNECT);
     RefreshCursor();
@@ -124,8 +126,14 @@ void TallinorDlg::OnConnect()
         return;
     }
     if (caption == "Abort") {
-        request = BuildWDSAbortString(m_startTransactionId);
-    } else if (caption == "Disconnect") {
+        if (m_abortSent) {
+            Logger::Instance().Log("An abort is outstanding: the press sends nothing\n");
+            return;
+        }
+        m_abortSent = Send(BuildWDSAbortString(m_startTransactionId));
+        return;
+    }
+    if (caption == "Disconnect") {
         if (m_packetDataHandle != 0) {
             if (m_stopping) {
                 Logger::Instance().Log("A stop is outstanding: the press sends nothing\n");
@@ -167,6 +175,7 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
 
 void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
+    m_abortSent = false;  // answered, whatever the answer
     if (!Succeeded<WDSAbortRsp>(message, route).IsNull())
         ResetSession();
 }

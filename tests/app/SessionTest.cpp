@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint16_t kStart = 0x0020;
 constexpr uint16_t kStop = 0x0021;
+constexpr uint16_t kAbort = 0x0002;
 constexpr uint16_t kPacketServiceStatus = 0x0022;
 constexpr uint16_t kCallEndReason = 1;
 constexpr uint16_t kDmsEventReport = 0x0001;
@@ -95,6 +96,21 @@ TEST_F(SessionTest, OnePressOneRequestEvenWhenThePressesComeTogether)
     ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && !dlg->IsAborting(); }));
     EXPECT_EQ(driver->HeldCount(), 0u);
     EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+
+    // Abort twice while the abort is outstanding: one abort, and no error once it worked.
+    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10), 2));
+    driver->AddAnswerRule({sim::kWds, kAbort, sim::AnswerRule::Action::Hold});
+    from = dlg->sent.size();
+    ui::test::DoubleClick(dlg->m_connect);
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kAbort, std::chrono::seconds(10), 2));
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_ABORT_REQ", from).size(), 1u);
+    driver->ReleaseHeld(sim::kWds, kAbort);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && !dlg->IsAborting(); }));
+    EXPECT_EQ(driver->HeldCount(), 0u);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 
     // Disconnect twice while the stop is outstanding: one stop, and no error once it worked.
     driver->ClearAnswerRules();
