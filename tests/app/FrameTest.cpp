@@ -23,6 +23,12 @@ protected:
         GetPrivateProfileStringA("Application", "DebugPort", "missing", value, sizeof value, IniPath().c_str());
         return value;
     }
+    // The configuration dialog the Configuration button opened (modal), or null.
+    static CDialconfigurationDlg* OpenConfiguration()
+    {
+        auto* host = ui::detail::WindowHost::FromWidget(QApplication::activeModalWidget());
+        return host != nullptr ? dynamic_cast<CDialconfigurationDlg*>(host->Wnd()) : nullptr;
+    }
 };
 
 TEST_F(FrameTest, TheSettingsFileTurnsDebugOnAndIsWrittenBackOnClose)
@@ -209,8 +215,7 @@ TEST_F(FrameTest, TheConfigurationOpensWithTheProfileAndGivesTheAutoconnectChoic
 
     bool opened = false;
     QTimer::singleShot(0, [&] {
-        auto* host = ui::detail::WindowHost::FromWidget(QApplication::activeModalWidget());
-        auto* configuration = host != nullptr ? dynamic_cast<CDialconfigurationDlg*>(host->Wnd()) : nullptr;
+        auto* configuration = OpenConfiguration();
         ASSERT_NE(configuration, nullptr);
         opened = true;
         EXPECT_EQ(configuration->ApnName, "internet.example");
@@ -240,8 +245,7 @@ TEST_F(FrameTest, TheConfigurationOfAModulePulledOutWhileItIsOpenSaysNothingWasS
     ASSERT_FALSE(dlg->IsAutoconnect());
     bool opened = false;
     QTimer::singleShot(0, [&] {
-        auto* host = ui::detail::WindowHost::FromWidget(QApplication::activeModalWidget());
-        auto* configuration = host != nullptr ? dynamic_cast<CDialconfigurationDlg*>(host->Wnd()) : nullptr;
+        auto* configuration = OpenConfiguration();
         ASSERT_NE(configuration, nullptr);
         opened = true;
         driver->PullOut();

@@ -6,7 +6,6 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QCoreApplication>
 #include <QWidget>
@@ -82,14 +81,7 @@ protected:
         return text;
     }
     // The user's choice of an item, as the list reports it.
-    void Choose(int id, const std::string& item)
-    {
-        auto* combo = qobject_cast<QComboBox*>(Item(id).GetWidget());
-        const int index = combo->findText(QString::fromStdString(item));
-        ASSERT_GE(index, 0) << item;
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
+    void Choose(int id, const std::string& item) { ASSERT_TRUE(ui::test::ChooseItem(Item(id), item)) << item; }
     std::vector<std::string> BoxTexts() const
     {
         std::vector<std::string> texts;

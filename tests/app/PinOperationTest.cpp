@@ -5,7 +5,6 @@
 
 #include "tests/app/MainWindowFixture.h"
 
-#include <QComboBox>
 
 #include "platform/ui/testing/UiTesting.h"
 
@@ -39,14 +38,7 @@ protected:
         }));
     }
 
-    void Choose(int id, const std::string& item)
-    {
-        auto* combo = qobject_cast<QComboBox*>(Item(id).GetWidget());
-        const int index = combo->findText(QString::fromStdString(item));
-        ASSERT_GE(index, 0) << item;
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
+    void Choose(int id, const std::string& item) { ASSERT_TRUE(ui::test::ChooseItem(Item(id), item)) << item; }
 
     platform::SleepHook previousSleep;
 };

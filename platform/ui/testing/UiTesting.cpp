@@ -3,6 +3,7 @@
 #include "platform/ui/GdiQt.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEnterEvent>
@@ -129,6 +130,15 @@ void KeyClick(CWnd& wnd, int qtKey, Qt::KeyboardModifiers modifiers) {
 
 void TypeText(CWnd& wnd, const std::string& text) {
     QTest::keyClicks(wnd.GetWidget(), QString::fromStdString(text));
+}
+
+bool ChooseItem(CWnd& comboBox, const std::string& item) {
+    auto* combo = qobject_cast<QComboBox*>(comboBox.GetWidget());
+    const int index = combo != nullptr ? combo->findText(QString::fromStdString(item)) : -1;
+    if (index < 0) return false;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return true;
 }
 
 void Activate(CWnd& wnd) {

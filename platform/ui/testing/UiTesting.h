@@ -70,6 +70,9 @@ void MoveMouse(CWnd& wnd, CPoint to);
 void LeaveMouse(CWnd& wnd);
 void KeyClick(CWnd& wnd, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void TypeText(CWnd& wnd, const std::string& text);
+// The user's choice of a combo box's item by its text, as the list reports it; false when
+// the window is no combo box or has no such item.
+bool ChooseItem(CWnd& comboBox, const std::string& item);
 // Makes the window's top-level window active, so that focus works offscreen.
 void Activate(CWnd& wnd);
 
