@@ -148,6 +148,11 @@ void DeviceMonitor::MonitorThread()
 
 void DeviceMonitor::ScanAdapters()
 {
+    // The monitor thread and the detach thread both scan. The whole scan, not only its
+    // publishing, is one step under the mutex: a scan that read the devices before another
+    // must not publish its older list after the other's, or a module plugged back at once
+    // would seem gone for good.
+    MonitorLock lock(monitorMutex);
     DeviceNameList found;
     HDEVINFO set = SetupDiGetClassDevsA(&GUID_DEVCLASS_NET, nullptr, nullptr, DIGCF_PRESENT);
     if (set != INVALID_HANDLE_VALUE) {
@@ -163,8 +168,6 @@ void DeviceMonitor::ScanAdapters()
         }
         SetupDiDestroyDeviceInfoList(set);
     }
-    // Publishing under the mutex keeps the published lists in the order of the changes.
-    MonitorLock lock(monitorMutex);
     if (found != adapters) {
         adapters = found;
         MessageManager::Instance().PublishDevice("Attached Network Adapters.", DT_ADAPTER_LIST, adapters);

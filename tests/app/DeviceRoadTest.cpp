@@ -226,6 +226,7 @@ TEST_F(DeviceRoadTest, AModulePluggedBackAtOnceIsConnectedAgainWhicheverComesFir
             });
             dlg->ReleaseDeviceNotices(detach + 1);
             ui::test::ProcessEvents();
+            clock.Stop(arrival);  // should the wait not have reached it
             dlg->StopHoldingDeviceNotices();
         } else {
             dlg->ReleaseDeviceNotices(detach + 1);
@@ -233,16 +234,23 @@ TEST_F(DeviceRoadTest, AModulePluggedBackAtOnceIsConnectedAgainWhicheverComesFir
             dlg->StopHoldingDeviceNotices();
             ui::test::ProcessEvents();
         }
-        EXPECT_EQ(dlg->GetAdapterNames(), DeviceNameList{adapter});
-        // The transport may publish the module's list twice, and each restarts timer 1020:
-        // the road has settled when the timer has stopped.
-        for (int round = 0; round < 4 && (round == 0 || clock.RunningTimers() > 0); ++round) {
+        // The latest list names the module. The transport may publish the module's list more
+        // than once, an emptied one between (the adapter restarted as it connects), and each
+        // restarts timer 1020: the road has settled when the window is ready and the timer
+        // has stopped.
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetAdapterNames() == DeviceNameList{adapter}; }));
+        bool settled = false;
+        for (int round = 0; round < 6 && !settled; ++round) {
             clock.Advance(1500);
             ASSERT_TRUE(WaitUntil([&] {
-                return dlg->GetUiState() == UIS_READY && dlg->IsDeviceReady() &&
-                       dlg->responses >= responsesBefore + 10;
+                return clock.RunningTimers() > 0 || (dlg->GetUiState() == UIS_READY && dlg->IsDeviceReady() &&
+                                                     dlg->responses >= responsesBefore + 10);
             })) << "UI state " << dlg->GetUiState();
+            ui::test::ProcessEvents();
+            settled = clock.RunningTimers() == 0 && dlg->GetUiState() == UIS_READY &&
+                      dlg->GetAdapterNames() == DeviceNameList{adapter};
         }
+        ASSERT_TRUE(settled) << "UI state " << dlg->GetUiState();
         ui::test::ProcessEvents();
         EXPECT_EQ(clock.RunningTimers(), 0);
         EXPECT_EQ(dlg->GetSelectedDevice(), adapter);
