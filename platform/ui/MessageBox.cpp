@@ -7,7 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QLayout>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShowEvent>
@@ -72,6 +73,12 @@ public:
         : QMessageBox(IconFor(r.type), QString::fromStdString(r.caption), QString::fromStdString(r.text),
                       ButtonsFor(r.type), owner) {
         for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
+        // Room for the caption: the box sizes itself to its layout's least width each time
+        // it lays itself out, so a strut of that width in the buttons' row keeps it wide
+        // enough, and the box still finds its own height for that width.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addItem(new QSpacerItem(CaptionWidth(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                          grid->rowCount() - 1, 0, 1, grid->columnCount());
     }
     void setVisible(bool visible) override {
         const bool wasActive = !visible && isActiveWindow();
@@ -80,24 +87,12 @@ public:
     }
 
 protected:
-    bool event(QEvent* e) override {
-        const bool result = QMessageBox::event(e);
-        // The box sizes itself to its text as it is shown and at each layout.
-        if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) Widen();
-        return result;
-    }
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         if (!e->spontaneous()) detail::PrepareTopLevelShow(this, WS_POPUP | WS_CAPTION | WS_SYSMENU);
     }
 
 private:
-    void Widen() {
-        const int least = CaptionWidth();
-        if (width() >= least) return;
-        QLayout* grid = layout();
-        setFixedSize(least, grid && grid->hasHeightForWidth() ? grid->totalHeightForWidth(least) : height());
-    }
     // The width the title bar needs: the caption, which window managers draw in a bold
     // face of their own, often larger and wider than the dialog font (taken as half as
     // wide again), centred on the bar, so with room on either side for three buttons,
