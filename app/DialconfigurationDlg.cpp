@@ -165,8 +165,7 @@ bool CDialconfigurationDlg::Apply()
             refusal = "Please choose the " + std::string(list.name) + ".";
     // Nothing can reach a module that is not there (none plugged in, or pulled out while
     // the dialog is open): the user is told and nothing changes.
-    const auto* services = dynamic_cast<MainWindowServices*>(m_main);
-    if (refusal.empty() && (services == nullptr || !services->IsDeviceReady()))
+    if (refusal.empty() && !IsModuleReady(Services()))
         refusal = "No module is connected: the settings were not saved.";
     if (!refusal.empty()) {
         MessageBox(refusal.c_str(), "Configuration", MB_OK | MB_ICONWARNING);
@@ -215,11 +214,15 @@ void CDialconfigurationDlg::OnShowWindow(BOOL show, UINT status)
     CDialog::OnShowWindow(show, status);
     if (!show)
         return;
-    const auto* services = dynamic_cast<MainWindowServices*>(m_main);
-    const BOOL ready = services != nullptr && services->IsDeviceReady();
+    const BOOL ready = IsModuleReady(Services());
     for (int id : {1271, 1276, IDOK, 1112})
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(ready);
+}
+
+MainWindowServices* CDialconfigurationDlg::Services() const
+{
+    return dynamic_cast<MainWindowServices*>(m_main);
 }
 
 LRESULT CDialconfigurationDlg::Send(WPARAM action, LPARAM argument)

@@ -56,6 +56,7 @@ private:
     // ApplyConfiguration; false when a value was refused and nothing was sent.
     bool Apply();
     LRESULT Send(WPARAM action, LPARAM argument);
+    MainWindowServices* Services() const;
 
     CWnd* m_main;
     CButton m_autoConnect;    // 1271

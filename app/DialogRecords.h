@@ -109,3 +109,9 @@ public:
 protected:
     ~MainWindowServices() = default;
 };
+
+// Whether there is a main window and its module is ready.
+inline bool IsModuleReady(const MainWindowServices* services)
+{
+    return services != nullptr && services->IsDeviceReady();
+}

@@ -128,8 +128,7 @@ void CUnlockPinDlg::ShowPinLayout(uint32_t status)
     case 5:
         // Blocked for good: the SIM takes no PIN or PUK any more, so nothing is offered.
         ApplyActionLayout(kVerify);
-        for (int id : {1298, kFirstValue, 1112})
-            GetDlgItem(id)->EnableWindow(FALSE);
+        EnableActions(FALSE);
         break;
     default:
         break;
@@ -138,12 +137,14 @@ void CUnlockPinDlg::ShowPinLayout(uint32_t status)
 
 void CUnlockPinDlg::OnActionChanged()
 {
-    const int selected = m_actionList.GetCurSel();
-    if (selected < 0)
-        return;
-    std::string action;
-    m_actionList.GetLBText(selected, action);
-    ApplyActionLayout(action);
+    if (const std::string action = SelectedAction(); !action.empty())
+        ApplyActionLayout(action);
+}
+
+void CUnlockPinDlg::EnableActions(BOOL enable)
+{
+    for (int id : {1298, kFirstValue, 1112})
+        GetDlgItem(id)->EnableWindow(enable);
 }
 
 bool CUnlockPinDlg::Update(ObserverData data)
@@ -204,10 +205,7 @@ bool CUnlockPinDlg::Update(ObserverData data)
             ShowPinLayout(5);
         } else {
             // Offered again after a permanent block, as far as the device allows.
-            MainWindowServices* services = Services();
-            const BOOL ready = services != nullptr && services->IsDeviceReady();
-            for (int id : {1298, kFirstValue, 1112})
-                GetDlgItem(id)->EnableWindow(ready);
+            EnableActions(IsModuleReady(Services()) ? TRUE : FALSE);
         }
         break;
     }
@@ -317,7 +315,7 @@ void CUnlockPinDlg::OnShowWindow(BOOL show, UINT status)
     CDialog::OnShowWindow(show, status);
     MainWindowServices* services = Services();
     if (show) {
-        const BOOL ready = services != nullptr && services->IsDeviceReady();
+        const BOOL ready = IsModuleReady(services);
         for (int id : {1298, 1272, kFirstValue})
             GetDlgItem(id)->EnableWindow(ready);
     }

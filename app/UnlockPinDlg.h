@@ -49,7 +49,10 @@ private:
     // The request text of the selected action, or empty (with the user told why) when
     // a value it needs is missing or malformed.
     std::string BuildActionRequest(const std::string& action);
+    // The action chosen in the list, empty when none is.
     std::string SelectedAction() const;
+    // The action list, the first value and Submit.
+    void EnableActions(BOOL enable);
     // Keeps the first (0) or second (1) value, or puts the kept one back when the new one
     // is longer than a PIN or PUK.
     void OnValueChanged(int index);
