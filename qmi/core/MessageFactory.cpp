@@ -92,7 +92,8 @@ Message* MessageFactory::CreateFromString(const std::string& messageString)
     IMessageCreator* const creator = byName.Find(name);
     if (creator == nullptr) {
         PublishWarning("Warning: unable to create message from string:\n\n" + MaskSecretValues(messageString) +
-                       "\n\nThe message type, " + name + ", cannot be matched to a known message.\n"
+                       "\n\nThe message type, " + MaskSecretValues(name) +
+                       ", cannot be matched to a known message.\n"
                        "Message string disregarded.\n\n");
         return nullptr;
     }

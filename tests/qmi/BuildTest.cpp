@@ -348,6 +348,11 @@ TEST(BuildTest, SecretsStayOutOfWarningsAndDumps)
         {"QMI_WDS_GET_PROFILE_LIST_REQ { pinvalue 1234 }", {"1234"},
          "QMI_WDS_GET_PROFILE_LIST_REQ { pinvalue ******** }",
          Warnings{BUILD + "Unknown attribute 'pinvalue' found.\n\n"}},
+        // A secret before the brace: the type no class registered is named masked.
+        {"QMI_WDS_START_NETWORK_INTERFACE_REQ Password hunter2 { }", {"hunter2"},
+         "QMI_WDS_START_NETWORK_INTERFACE_REQ Password ******** { }", Warnings{}},
+        {"X pinvalue 1234\tPukValue 87654321 {}", {"1234", "87654321"},
+         "X pinvalue ********\t******** ******** {}", Warnings{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
