@@ -52,15 +52,19 @@ void ControlPipe::Read() {
         pollfd fds[2] = {{stop_[0], POLLIN, 0}, {pipe_, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
-            complaint_(path_ + ": " + std::strerror(errno));
+            Stop(std::strerror(errno));
             return;
         }
         if (fds[0].revents != 0) return;
         if (fds[1].revents == 0) continue;
+        if ((fds[1].revents & POLLIN) == 0 && (fds[1].revents & (POLLERR | POLLNVAL)) != 0) {
+            Stop("the pipe reports an error");  // a read would find nothing, again and again
+            return;
+        }
         const ssize_t got = ::read(pipe_, buffer, sizeof(buffer));
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            complaint_(path_ + ": " + std::strerror(errno));
+            Stop(std::strerror(errno));
             return;
         }
         // The reader is a writer too: the pipe never ends, so 0 bytes is nothing read.
@@ -85,6 +89,10 @@ void ControlPipe::Read() {
             }
         }
     }
+}
+
+void ControlPipe::Stop(const std::string& why) {
+    complaint_(path_ + ": " + why + "; the pipe is read no more, later commands are ignored");
 }
 
 void ControlPipe::Take(const std::string& line) {

@@ -5,8 +5,8 @@
 // any number of times without an end of file. A thread of its own reads it; each whole
 // line is handed over as soon as it is read, a line split across writes is put together
 // first. A line that is not a command is reported, with its number (counted from 1 over
-// the whole run), and skipped. Destroying the reader stops the thread and drops an
-// unfinished line.
+// the whole run), and skipped. A read or poll error ends the reader, said once. Destroying
+// the reader stops the thread and drops an unfinished line.
 #pragma once
 
 #include <functional>
@@ -37,6 +37,8 @@ public:
 private:
     void Read();
     void Take(const std::string& line);
+    // Says why the reader ends, and that later commands go unread.
+    void Stop(const std::string& why);
 
     Handler handler_;
     Complaint complaint_;

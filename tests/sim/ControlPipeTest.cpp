@@ -2,7 +2,9 @@
 // complaints, and a reader that stops when it goes.
 #include "sim/ControlPipe.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -108,6 +111,51 @@ TEST_F(PipeTest, StopsWithOrWithoutAWriterAndDropsAnUnfinishedLine) {
     std::lock_guard lock(mutex);
     EXPECT_EQ(commands, (std::vector<ControlCommand>{{Kind::Plug, 0}}));
     EXPECT_TRUE(complaints.empty());
+}
+
+// The descriptor this process holds open on `path`, or -1.
+int OpenDescriptorOf(const std::string& path) {
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (fds == nullptr) return -1;
+    int found = -1;
+    while (const dirent* entry = ::readdir(fds)) {
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        char target[4096];
+        const ssize_t size = ::readlink(link.c_str(), target, sizeof(target));
+        if (size > 0 && std::string(target, static_cast<size_t>(size)) == path) found = std::atoi(entry->d_name);
+    }
+    ::closedir(fds);
+    return found;
+}
+
+TEST_F(PipeTest, AReadErrorEndsTheReaderAndIsToldOnce) {
+    auto reader = Reader();
+    ASSERT_TRUE(reader->IsReading());
+    // The reader's descriptor is made to name a folder, which cannot be read. A line written
+    // to the pipe wakes a poll that waits already; a poll that comes later finds the folder
+    // readable at once. Either way the read fails and the line is never read. (Should the
+    // pipe have lost its reader already, the write fails: no SIGPIPE meanwhile.)
+    const int pipeFd = OpenDescriptorOf(path);
+    ASSERT_GE(pipeFd, 0);
+    const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::dup2(folder, pipeFd), pipeFd);
+    ::close(folder);
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    [[maybe_unused]] const ssize_t written = ::write(writer, "plug\n", 5);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    const bool told = Await(0, 1);
+    ::close(writer);
+    ASSERT_TRUE(told);
+    reader.reset();
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(complaints, (std::vector<std::string>{
+                              path + ": Is a directory; the pipe is read no more, later commands are ignored"}));
 }
 
 TEST_F(PipeTest, APathThatIsNoPipeIsReported) {
