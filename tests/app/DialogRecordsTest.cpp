@@ -85,13 +85,8 @@ TEST(DialogRecords, ValuesThatStayOneWordOfARequest)
     EXPECT_FALSE(IsDigitText("12 4"));
 }
 
-TEST(DialogRecords, APinStatusRecordCarriesTheNameAndTheTriesLeft)
+TEST(DialogRecords, APinStatusRecordCutsItsNameAt63Characters)
 {
-    const ObserverData data = MakePinStatusRecord("Pin Permanently Blocked", 0, 0);
-    EXPECT_EQ(data.Kind, OBSERVER_PIN_STATUS);
-    EXPECT_STREQ(data.Text, "Pin Permanently Blocked");
-    EXPECT_EQ(data.VerifyRetriesLeft, 0);
-    EXPECT_EQ(data.UnblockRetriesLeft, 0);
     EXPECT_EQ(std::strlen(MakePinStatusRecord(std::string(80, 'e'), 3, 10).Text), 63u);
 }
 

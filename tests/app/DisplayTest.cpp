@@ -89,7 +89,8 @@ TEST_F(DisplayTest, TwoRadioInterfacesKeepThePictureAndTheFirstDrivesTheBars)
 TEST_F(DisplayTest, TheRevisionIsShownUpToItsFirstBlank)
 {
     ReachReady();
-    EXPECT_EQ(InfoText(1286), "H6_01.02.07");
+    // Its answer may come after the other nine.
+    ASSERT_TRUE(WaitUntil([&] { return InfoText(1286) == "H6_01.02.07"; })) << InfoText(1286);
     driver->ConfigureState([](sim::ModuleState& s) { s.identity.revision = "R2.0-single"; });
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1304, BN_CLICKED), 0);  // the hidden "Rev" button
     ASSERT_TRUE(WaitUntil([&] { return InfoText(1286) == "R2.0-single"; }));

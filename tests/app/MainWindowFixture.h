@@ -38,15 +38,12 @@
 class RecordingDlg : public TallinorDlg {
 public:
     std::vector<std::string> sent;  // every text handed to the message manager, in order
-    std::atomic<int> responses{0};   // responses published to the window
+    // Responses handed to the window: each is counted once it has been queued and posted, so
+    // that events processed after the count is seen take it.
+    std::atomic<int> responses{0};
 
     void Notify(Publisher<TRCPointer<Notice>>& publisher, const TRCPointer<Notice>& notice) override
     {
-        if (auto* message = dynamic_cast<MsgNotice*>(notice.Get())) {
-            TRCPointer<Message> carried = message->GetMessage();
-            if (!carried.IsNull() && carried.Get()->GetControlType() == QMI_CTL_FLAG_RESPONSE)
-                ++responses;
-        }
         if (dynamic_cast<DeviceNotice*>(notice.Get()) != nullptr) {
             std::lock_guard lock(m_heldLock);
             if (m_holding) {
@@ -56,7 +53,16 @@ public:
             }
         }
         TallinorDlg::Notify(publisher, notice);
+        if (auto* message = dynamic_cast<MsgNotice*>(notice.Get())) {
+            TRCPointer<Message> carried = message->GetMessage();
+            if (!carried.IsNull() && carried.Get()->GetControlType() == QMI_CTL_FLAG_RESPONSE)
+                ++responses;
+        }
     }
+
+    // Whether every notice queued so far has been taken (and, on the UI thread between
+    // events, handled).
+    bool NoticesTaken() { return m_notices.Empty(); }
 
     // Device notices held back from the window, so that a test hands them over at a point
     // of its choosing (the window takes them as published ones, in their order).
@@ -179,9 +185,9 @@ protected:
         Open();
         ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
         clock.Advance(1500);
-        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && dlg->responses >= 10; }))
-            << "UI state " << dlg->GetUiState();
-        ui::test::ProcessEvents();  // the responses published are handled now
+        ASSERT_TRUE(WaitUntil([&] {
+            return dlg->GetUiState() == UIS_READY && dlg->responses >= 10 && dlg->NoticesTaken();
+        })) << "UI state " << dlg->GetUiState();
     }
 
     // Clicks Connect and waits for the session.

@@ -110,26 +110,14 @@ TEST_F(RoutingTest, EveryResponseAndIndicationEndsInItsBoxOrInSilence)
     }
 
     // Indications: all in silence (their display is tested with the display).
-    const struct {
-        uint32_t uid;
-        std::string box;
-    } indications[] = {
-        {0x01040001, ""},
-        {0x01040022, ""},
-        {0x02040001, ""},
-        {0x03040002, ""},
-        {0x03040024, ""},
-        {0x09040023, ""},
-        {0x09040026, ""},
-        {0x0904002E, ""},
-    };
-    for (const auto& row : indications) {
-        SCOPED_TRACE(testing::Message() << std::hex << row.uid);
+    const uint32_t indications[] = {0x01040001, 0x01040022, 0x02040001, 0x03040002,
+                                    0x03040024, 0x09040023, 0x09040026, 0x0904002E};
+    for (const uint32_t uid : indications) {
+        SCOPED_TRACE(testing::Message() << std::hex << uid);
         boxes.Clear();
-        ASSERT_TRUE(Deliver(static_cast<uint8_t>(row.uid >> 24),
-                            sim::MakeIndication(static_cast<uint16_t>(row.uid & 0xFFFF), {})));
+        ASSERT_TRUE(Deliver(static_cast<uint8_t>(uid >> 24), sim::MakeIndication(static_cast<uint16_t>(uid & 0xFFFF), {})));
         ui::test::ProcessEvents();
-        EXPECT_EQ(BoxTexts(), row.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.box});
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     }
 }
 

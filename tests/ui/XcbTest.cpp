@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 constexpr int kXcb = 9010;
@@ -60,6 +62,15 @@ QString Xprop(const QWidget* window, const QStringList& properties) {
     QProcess tool;
     tool.start(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), QString::number(window->winId())} + properties);
     return tool.waitForFinished(10000) ? QString::fromUtf8(tool.readAllStandardOutput()) : QString();
+}
+
+// The X tools a test drives the server with: a missing one fails the test, which would
+// otherwise check nothing.
+::testing::AssertionResult Installed(std::initializer_list<const char*> tools) {
+    for (const char* tool : tools)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return ::testing::AssertionFailure() << tool << " is missing (bash tools/deps.sh installs it)";
+    return ::testing::AssertionSuccess();
 }
 
 class OnXvfb : public ::testing::Test {
@@ -102,7 +113,7 @@ TEST_F(OnXvfb, ADialogIsDrawnOnTheServerAtItsTemplatesGeometry) {
 }
 
 TEST_F(OnXvfb, TheServersInputReachesTheMessageMaps) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_TRUE(Installed({"xdotool"}));
     CWnd* go = window.GetDlgItem(20);
     QPoint target = Global(*go, QPoint(40, 15));
     ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(target.x()), QString::number(target.y()),
@@ -117,7 +128,7 @@ TEST_F(OnXvfb, TheServersInputReachesTheMessageMaps) {
 }
 
 TEST_F(OnXvfb, WithoutAWindowManagerAPressOnTheClientAreaStillDragsTheWindow) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_TRUE(Installed({"xdotool"}));
     const QPoint start = window.GetWidget()->pos();
     QPoint grab = Global(window, QPoint(60, 120));
     ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()),
@@ -134,9 +145,7 @@ TEST_F(OnXvfb, WithoutAWindowManagerAPressOnTheClientAreaStillDragsTheWindow) {
 // owner, asks to stay out of the task bar and for a frame with a close button only, and
 // when it goes the keyboard is its owner's again.
 TEST_F(OnXvfb, OwnedWindowsStayWithTheirOwnerAndGiveTheKeyboardBack) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xprop or xdotool is not installed";
+    ASSERT_TRUE(Installed({"xprop", "xdotool"}));
     constexpr int kOwned = kXcb + 1;
     ui::RegisterDialogTemplate({kOwned, "Owned", DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                 "MS Shell Dlg", 8, 160, 80, true, {}});
