@@ -182,6 +182,9 @@ void TallinorDlg::LoadSkin()
     m_information.LoadImages(246, 241, 242, "PNG");
     m_connect.LoadImages(243, 241, 242, "PNG");
     m_connect.SetShowText(true);
+    // Each press reads the caption the last one left: a double click is one press, or it
+    // would undo at once what its first click did.
+    m_connect.SetDoubleClickPresses(false);
 }
 
 void TallinorDlg::CreateDialogs()

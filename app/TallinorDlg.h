@@ -131,6 +131,7 @@ public:
     const std::string& GetSelectedDevice() const { return m_selectedDevice; }
     uint8_t GetRadioInterface() const { return m_radioIf; }
     uint8_t GetSecondRadioInterface() const { return m_secondRadioIf; }
+    bool IsInService() const { return m_inService; }
     CUnlockPinDlg* GetPinDialog() const { return m_pinDlg; }
     CHelpDlg* GetInformationDialog() const { return m_helpDlg; }
 
@@ -267,6 +268,9 @@ protected:
     void ShowPin2Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries);
     void ShowRadioInterfaces(const std::vector<uint8_t>& radioIfs);
     void ShowRadioInterfaceName(const std::string& name);
+    // With no radio interface in service the bars show no signal and the radio picture is
+    // hidden; service back shows the picture again and asks for the signal.
+    void ShowService(bool inService);
     void ShowSignalStrength(int8_t dbm, uint8_t radioIf);
     void ShowSignalLevel(int level);
     void ShowCurrentNetwork(uint16_t mcc, uint16_t mnc, const std::string& description, int mode);
@@ -294,6 +298,10 @@ protected:
     bool m_debug = false;
     uint8_t m_radioIf = 0;
     uint8_t m_secondRadioIf = 0;
+    // The last serving system named a radio interface in service (or none came yet).
+    bool m_inService = true;
+    // The UI state shows the signal and radio pictures.
+    bool m_picturesShown = false;
     SyncQueue<TRCPointer<Notice>> m_notices;
     CvImgButton m_close;
     CvImgButton m_minimise;

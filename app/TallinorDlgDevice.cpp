@@ -168,9 +168,11 @@ void TallinorDlg::ResetDeviceState()
     gone.Value = 0;
     NotifyObservers(gone);
     m_connect.EnableWindow(FALSE);
-    // No PIN state, and no lock on screen, without a device.
+    // No PIN state, and no lock on screen, without a device; the next one's serving system
+    // tells its service.
     m_pin1Status = 0;
     m_pinLock.ShowWindow(SW_HIDE);
+    m_inService = true;
 }
 
 void TallinorDlg::ShowNoDevice()

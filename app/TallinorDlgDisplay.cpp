@@ -1,6 +1,7 @@
 // The handlers that show or keep something: PIN state and its retries, PIN operation
 // results, revision, SIM capability, serving system and current network, radio interface
 // and signal bars, the stored profile; and the observers (the PIN dialog).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <memory>
@@ -281,6 +282,26 @@ void TallinorDlg::ShowRadioInterfaces(const std::vector<uint8_t>& radioIfs)
         m_radioIf = radioIfs[0];
         m_secondRadioIf = radioIfs[1];
     }
+    constexpr uint8_t kNoService = 0;
+    ShowService(std::any_of(radioIfs.begin(), radioIfs.end(), [](uint8_t r) { return r != kNoService; }));
+}
+
+void TallinorDlg::ShowService(bool inService)
+{
+    const bool regained = inService && !m_inService;
+    m_inService = inService;
+    if (!inService) {
+        ShowSignalLevel(-1);
+        m_radioInterface.ShowWindow(SW_HIDE);
+        return;
+    }
+    if (regained) {
+        if (m_picturesShown)
+            m_radioInterface.ShowWindow(SW_SHOW);
+        // The bars wait for a signal report, which the module sends only when the strength
+        // crosses a threshold.
+        SendRequest(BuildNASSignalStrengthString());
+    }
 }
 
 void TallinorDlg::ShowRadioInterfaceName(const std::string& name)
@@ -317,7 +338,8 @@ void TallinorDlg::ProcessNASEventReportInd(const TRCPointer<Message>& message)
 
 void TallinorDlg::ShowSignalStrength(int8_t dbm, uint8_t radioIf)
 {
-    if (radioIf == m_radioIf) {
+    // Nothing in service: no signal to show, whatever a report says.
+    if (radioIf == m_radioIf && m_inService) {
         const int above = dbm + 106;
         ShowSignalLevel(above <= 0 ? -1 : above / 5);
     }

@@ -23,8 +23,10 @@ void TallinorDlg::EnterUiState(int32_t state)
 void TallinorDlg::ApplyUiState()
 {
     auto showPictures = [this](bool show) {
+        m_picturesShown = show;
         m_signalBars.ShowWindow(show ? SW_SHOW : SW_HIDE);
-        m_radioInterface.ShowWindow(show ? SW_SHOW : SW_HIDE);
+        // Without service there is no radio interface to show.
+        m_radioInterface.ShowWindow(show && m_inService ? SW_SHOW : SW_HIDE);
     };
     switch (m_uiState) {
     case UIS_START:

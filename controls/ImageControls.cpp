@@ -206,9 +206,12 @@ void CvImgButton::PreSubclassWindow()
 
 BOOL CvImgButton::PreTranslateMessage(MSG* msg)
 {
-    // A double click is a second press.
-    if (msg->message == WM_LBUTTONDBLCLK)
+    // A double click is a second press, or nothing.
+    if (msg->message == WM_LBUTTONDBLCLK) {
+        if (!m_doubleClickPresses)
+            return TRUE;
         msg->message = WM_LBUTTONDOWN;
+    }
     if (m_tooltip && m_tooltip->m_hWnd)
         m_tooltip->RelayEvent(msg);
     return CButton::PreTranslateMessage(msg);

@@ -106,6 +106,9 @@ public:
     void SetDrawState(int state);
     // Only in check mode, which nothing switches on: shows the pressed or normal look.
     void SetChecked(int checked);
+    // Whether the second click of a double click is a second press (the default), or no
+    // press at all: for a button whose press changes what the next press does.
+    void SetDoubleClickPresses(bool presses) { m_doubleClickPresses = presses; }
     // Takes the background from `source` (for instance a memory context holding the
     // parent's background bitmap) at the button's place; false for a null source.
     bool CaptureBackground(CDC* source);
@@ -151,6 +154,7 @@ private:
     Ctrl::detail::Surface m_disabledSurface;
     Ctrl::detail::Surface* m_current = nullptr;
     bool m_showText = false;
+    bool m_doubleClickPresses = true;
     CFont m_captionFont;
 };
 

@@ -86,6 +86,68 @@ TEST_F(DisplayTest, TwoRadioInterfacesKeepThePictureAndTheFirstDrivesTheBars)
     EXPECT_EQ(dlg->GetSecondRadioInterface(), 0);
 }
 
+TEST_F(DisplayTest, NoServiceShowsNoSignalUntilServiceAndSignalComeBack)
+{
+    ReachReady();
+    ASSERT_EQ(Bars(), 4u);
+    ASSERT_TRUE(Shown(dlg->m_radioInterface));
+    sim::ServingSystem none;
+    none.registration = 0;
+    none.csAttach = none.psAttach = 2;
+    sim::ServingSystem umts;
+    // The serving system as an indication, or as the answer to the window's request.
+    const auto tell = [&](const sim::ServingSystem& serving, bool indication) {
+        if (indication) {
+            driver->SetServingSystem(serving);
+        } else {
+            driver->ConfigureState([&](sim::ModuleState& state) { state.serving = serving; });
+            dlg->SendRequest(TallinorDlg::BuildNASServingSystemString());
+        }
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> radioIfs;
+        bool indication;
+    } rows[] = {
+        {"no radio interface, told", {}, true},
+        {"only \"No Service\", told", {0}, true},
+        {"no radio interface, asked", {}, false},
+        {"only \"No Service\" twice, asked", {0, 0}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        none.radioIfs = row.radioIfs;
+        const size_t from = dlg->sent.size();
+        tell(none, row.indication);
+        ASSERT_TRUE(WaitUntil([&] { return !dlg->IsInService(); }));
+        EXPECT_EQ(Bars(), 0u);
+        EXPECT_FALSE(Shown(dlg->m_radioInterface));
+        EXPECT_EQ(Caption(), "Connect");
+        EXPECT_TRUE(ConnectEnabled());
+        // A signal report, and the ready state applied again, bring nothing back.
+        InjectSignal(-60, 5);
+        ASSERT_TRUE(SignalTaken(-60, 5));
+        const int answered = dlg->responses;
+        dlg->SendRequest(TallinorDlg::BuildDMSPinStatusString());
+        ASSERT_TRUE(WaitUntil([&] { return dlg->responses > answered && dlg->NoticesTaken(); }));
+        EXPECT_EQ(Bars(), 0u);
+        EXPECT_FALSE(Shown(dlg->m_radioInterface));
+        EXPECT_TRUE(dlg->SentNamed("QMI_NAS_GET_SIGNAL_STRENGTH_REQ", from).empty());
+
+        // Service back: the picture at once, the bars with the signal the window asks for.
+        tell(umts, row.indication);
+        ASSERT_TRUE(WaitUntil([&] { return dlg->IsInService(); }));
+        EXPECT_TRUE(Shown(dlg->m_radioInterface));
+        EXPECT_EQ(dlg->m_radioInterface.GetImageIndex(), 1u);
+        ASSERT_TRUE(WaitUntil([&] { return Bars() == 4u; }));
+        EXPECT_EQ(dlg->SentNamed("QMI_NAS_GET_SIGNAL_STRENGTH_REQ", from).size(), 1u);
+        EXPECT_EQ(Caption(), "Connect");
+        EXPECT_TRUE(ConnectEnabled());
+    }
+    ui::test::ProcessEvents();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
 TEST_F(DisplayTest, TheRevisionIsShownUpToItsFirstBlank)
 {
     ReachReady();

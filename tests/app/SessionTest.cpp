@@ -4,6 +4,8 @@
 
 #include "tests/app/MainWindowFixture.h"
 
+#include <QTest>
+
 #include "sim/QmiCodec.h"
 
 namespace {
@@ -86,7 +88,8 @@ TEST_F(SessionTest, OnePressOneRequestEvenWhenThePressesComeTogether)
     // Connect and Abort before anything else is handled: the abort names the start.
     driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
     size_t from = dlg->sent.size();
-    ui::test::DoubleClick(dlg->m_connect);
+    ui::test::Click(dlg->m_connect);
+    ui::test::Click(dlg->m_connect);
     auto start = driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10));
     ASSERT_TRUE(start && start->message);
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_", from),
@@ -103,7 +106,8 @@ TEST_F(SessionTest, OnePressOneRequestEvenWhenThePressesComeTogether)
     ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10), 2));
     driver->AddAnswerRule({sim::kWds, kAbort, sim::AnswerRule::Action::Hold});
     from = dlg->sent.size();
-    ui::test::DoubleClick(dlg->m_connect);
+    ui::test::Click(dlg->m_connect);
+    ui::test::Click(dlg->m_connect);
     ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kAbort, std::chrono::seconds(10), 2));
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_ABORT_REQ", from).size(), 1u);
     driver->ReleaseHeld(sim::kWds, kAbort);
@@ -118,7 +122,8 @@ TEST_F(SessionTest, OnePressOneRequestEvenWhenThePressesComeTogether)
     ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
     driver->AddAnswerRule({sim::kWds, kStop, sim::AnswerRule::Action::Hold});
     from = dlg->sent.size();
-    ui::test::DoubleClick(dlg->m_connect);
+    ui::test::Click(dlg->m_connect);
+    ui::test::Click(dlg->m_connect);
     ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStop, std::chrono::seconds(10)));
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_STOP_NETWORK_INTERFACE_REQ", from).size(), 1u);
     driver->ReleaseHeld();
@@ -128,6 +133,54 @@ TEST_F(SessionTest, OnePressOneRequestEvenWhenThePressesComeTogether)
     EXPECT_FALSE(dlg->IsSessionUp());
     EXPECT_FALSE(driver->StateSnapshot().sessionUp);
     ui::test::ProcessEvents();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+TEST_F(SessionTest, ADoubleClickIsOnePressWhateverTheFirstClickChanged)
+{
+    ReachReady();
+    // The second click of a double click comes once the first one's press has been
+    // answered: the caption it would read is another by then.
+    const auto secondClick = [&] {
+        const QPoint centre = dlg->m_connect.GetWidget()->rect().center();
+        QTest::mouseDClick(dlg->m_connect.GetWidget(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseRelease(dlg->m_connect.GetWidget(), Qt::LeftButton, Qt::NoModifier, centre);
+        ui::test::ProcessEvents();
+    };
+
+    // On Connect during a slow start: the start only, no abort.
+    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+    size_t from = dlg->sent.size();
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10)));
+    secondClick();
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_", from), std::vector<std::string>{"QMI_WDS_START_NETWORK_INTERFACE_REQ\n{\n}"});
+    EXPECT_EQ(Caption(), "Abort");
+
+    // On Abort: the start is aborted, and no new one follows.
+    from = dlg->sent.size();
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && !dlg->IsAborting(); }));
+    secondClick();
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_", from).size(), 1u);
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_ABORT_REQ", from).size(), 1u);
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+
+    // On Disconnect: the session is stopped, and no new one started.
+    driver->ClearAnswerRules();
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+    const uint32_t handle = dlg->GetPacketDataHandle();
+    from = dlg->sent.size();
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && !dlg->IsSessionUp(); }));
+    secondClick();
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_", from),
+              (std::vector<std::string>{"QMI_WDS_STOP_NETWORK_INTERFACE_REQ\n{\n  PktDataHandle " +
+                                        std::to_string(handle) + "\n}"}));
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(driver->StateSnapshot().sessionUp);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 

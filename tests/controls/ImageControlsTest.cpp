@@ -10,6 +10,7 @@
 #include "res/Art.h"
 #include "res/MainLayout.h"
 
+#include <QAbstractButton>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -282,12 +283,24 @@ TEST_F(ImageControlsTest, TheCaptionIsCentredRightOfThe24LeftmostPixelsInWhiteOr
     EXPECT_EQ(dimmed.brightest & 0xFFFFFF, ui::ToQColor(CvImgButton::DISABLED_CAPTION_COLOUR).rgb() & 0xFFFFFF);
 }
 
-TEST_F(ImageControlsTest, AClickFocusesTheButtonAndReachesTheParentAndADoubleClickIsTwoPresses) {
+TEST_F(ImageControlsTest, AClickFocusesTheButtonAndReachesTheParentAndADoubleClickIsTwoPressesOrOne) {
     ui::test::Click(dialog.connect);
     EXPECT_EQ(dialog.connectClicks, 1);
     EXPECT_EQ(CWnd::GetFocus(), &dialog.connect);
     ui::test::DoubleClick(dialog.connect);
     EXPECT_EQ(dialog.connectClicks, 3);
+
+    // Without presses from double clicks: the second click does nothing, and leaves the
+    // button up; single clicks and the keyboard press it as before.
+    dialog.connect.SetDoubleClickPresses(false);
+    ui::test::DoubleClick(dialog.connect);
+    EXPECT_EQ(dialog.connectClicks, 4);
+    EXPECT_FALSE(static_cast<QAbstractButton*>(dialog.connect.GetWidget())->isDown());
+    ui::test::Click(dialog.connect);
+    ui::test::Click(dialog.connect);
+    EXPECT_EQ(dialog.connectClicks, 6);
+    ui::test::KeyClick(dialog.connect, Qt::Key_Space);
+    EXPECT_EQ(dialog.connectClicks, 7);
 }
 
 TEST_F(ImageControlsTest, AButtonShowsATooltipOnlyOnceItHasAText) {
