@@ -1,12 +1,15 @@
 // Reads screenshots of the real program for the real-window test, and tells it where the
 // controls of a dialog lie.
 //
-//     window_shot_check main <shot.png> <x> <y> <least caption width> <most caption width> [lock|offline]
+//     window_shot_check main <shot.png> <x> <y> <least caption width> <most caption width>
+//                            [lock|offline|no-service]
 //         The main window, its client area at x,y: the background, the signal bars at four
 //         bars, the UMTS radio picture, the width of the Connect button's caption (0 for a
 //         disabled button) within the bounds given, and the PIN lock picture shown when
 //         "lock" is given, the background in its place when not. With "offline" (no module
-//         ready) the background shows in place of the bars and the radio picture.
+//         ready) the background shows in place of the bars and the radio picture; with
+//         "no-service" the bars show no signal and the background shows in place of the
+//         radio picture.
 //     window_shot_check text <shot.png> <x> <y> <dialog> <control> <expected text> <other text>...
 //                            [-- <dialog> <control> <expected text> <other text>...]...
 //         The dialog of template <dialog>, its client area at x,y: its control <control>
@@ -46,7 +49,8 @@ namespace {
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s main <shot.png> <x> <y> <least caption width> <most caption width> [lock|offline]\n"
+                 "usage: %s main <shot.png> <x> <y> <least caption width> <most caption width> "
+                 "[lock|offline|no-service]\n"
                  "       %s text <shot.png> <x> <y> <dialog> <control> <expected text> <other text>... "
                  "[-- <dialog> <control> <expected text> <other text>...]...\n"
                  "       %s rects\n"
@@ -73,7 +77,10 @@ QImage LoadShot(const char* file)
     return shot;
 }
 
-int CheckMain(const QImage& shot, QPoint origin, int least, int most, bool lock, bool offline)
+// What the main window shows beside the caption.
+enum class MainLook { Ready, Lock, Offline, NoService };
+
+int CheckMain(const QImage& shot, QPoint origin, int least, int most, MainLook look)
 {
     if (origin.x() < 0 || origin.y() < 0 || origin.x() + MainLayout::Width > shot.width() ||
         origin.y() + MainLayout::Height > shot.height()) {
@@ -82,15 +89,20 @@ int CheckMain(const QImage& shot, QPoint origin, int least, int most, bool lock,
     }
     std::string why;
     const bool background = look::BackgroundShows(shot, origin, &why);
-    const double bars = look::Mismatch(shot, origin, MainLayout::SignalBars, offline ? -1 : Art::SIGNAL_4);
-    const double radio = look::Mismatch(shot, origin, MainLayout::RadioInterface, offline ? -1 : Art::RADIO_UMTS);
+    const bool offline = look == MainLook::Offline;
+    const bool lock = look == MainLook::Lock;
+    const int barsPicture = offline ? -1 : look == MainLook::NoService ? Art::SIGNAL_0 : Art::SIGNAL_4;
+    const bool radioShown = !offline && look != MainLook::NoService;
+    const double bars = look::Mismatch(shot, origin, MainLayout::SignalBars, barsPicture);
+    const double radio = look::Mismatch(shot, origin, MainLayout::RadioInterface, radioShown ? Art::RADIO_UMTS : -1);
     const double lockArea = look::Mismatch(shot, origin, MainLayout::PinLock, lock ? Art::PIN_LOCK : -1);
     const int caption = look::CaptionWidth(shot, origin);
     std::printf("background %s\n%s differ %.3f\n%s differs %.3f\n%s differs %.3f\ncaption %d\n",
-                background ? "ok" : why.c_str(), offline ? "background without the signal bars" : "signal bars",
-                bars, offline ? "background without the radio picture" : "radio", radio,
-                lock ? "lock" : "background without the lock",
-                lockArea, caption);
+                background ? "ok" : why.c_str(),
+                offline ? "background without the signal bars" : barsPicture == Art::SIGNAL_0 ? "empty signal bars"
+                                                                                              : "signal bars",
+                bars, radioShown ? "radio" : "background without the radio picture", radio,
+                lock ? "lock" : "background without the lock", lockArea, caption);
     return background && bars < 0.02 && radio < 0.02 && lockArea < 0.02 && caption >= least && caption <= most ? 0
                                                                                                               : 1;
 }
@@ -159,14 +171,24 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     int x = 0, y = 0, a = 0, b = 0;  // numbers of the arguments
     if (mode == "main") {
-        const bool lock = argc == 8 && std::strcmp(argv[7], "lock") == 0;
-        const bool offline = argc == 8 && std::strcmp(argv[7], "offline") == 0;
-        if ((argc != 7 && !lock && !offline) || !Number(argv[3], x) || !Number(argv[4], y) || !Number(argv[5], a) ||
+        MainLook look = MainLook::Ready;
+        if (argc == 8) {
+            const std::string word = argv[7];
+            if (word == "lock")
+                look = MainLook::Lock;
+            else if (word == "offline")
+                look = MainLook::Offline;
+            else if (word == "no-service")
+                look = MainLook::NoService;
+            else
+                return Usage(argv[0]);
+        }
+        if ((argc != 7 && argc != 8) || !Number(argv[3], x) || !Number(argv[4], y) || !Number(argv[5], a) ||
             !Number(argv[6], b))
             return Usage(argv[0]);
         ui::Application app(argc, argv);
         const QImage shot = LoadShot(argv[2]);
-        return shot.isNull() ? 2 : CheckMain(shot, QPoint(x, y), a, b, lock, offline);
+        return shot.isNull() ? 2 : CheckMain(shot, QPoint(x, y), a, b, look);
     }
     if (mode == "text") {
         if (argc < 9 || !Number(argv[3], x) || !Number(argv[4], y))

@@ -30,6 +30,11 @@
 # configuration-unplugged  The configuration dialog open, the module is pulled out: Apply
 #               says in a box that no module is connected; the dialog keeps what was typed
 #               and Apply stays enabled (a second press says so again).
+# abort-double-click  A slow start (the module holds it): the caption reads "Abort"; a double
+#               click on it aborts the start once and starts no new one: "Connect" again, and
+#               when the module lets go of held starts no call comes up.
+# no-service    Ready, the module loses service: the bars show no signal and the radio picture
+#               goes, Connect stays; service back (UMTS): the bars and the picture come back.
 # window-manager  Under a window manager (openbox), with the SIM locked: the PIN, information and
 #               configuration dialogs are transient for the main window, the PIN dialog's box
 #               for the PIN dialog; each asks to stay out of the task bar and for a frame with a
@@ -43,7 +48,8 @@
 # files are published into the folder at the end, named <scenario>-*.
 set -euo pipefail
 
-scenarios="session locked-sim wrong-pin replug drop-reconnect refused-start configuration-unplugged window-manager"
+scenarios="session locked-sim wrong-pin replug drop-reconnect refused-start configuration-unplugged"
+scenarios+=" abort-double-click no-service window-manager"
 if [ "${1:-}" != "--inside" ]; then
   [ $# -eq 4 ] && [[ " $scenarios " == *" $1 "* ]] ||
     { echo "usage: $0 ${scenarios// /|} <tallinor> <window_shot_check> <folder>" >&2; exit 2; }
@@ -181,10 +187,10 @@ await_look() {
   fail "the window never looked as $name asks"
 }
 # Checks for await_look.
-main_window() {  # <least caption width> <most caption width> [lock|offline] <shot> <x> <y>
+main_window() {  # <least caption width> <most caption width> [lock|offline|no-service] <shot> <x> <y>
   local least=$1 most=$2 look=
   shift 2
-  [ "$1" = lock ] || [ "$1" = offline ] && { look=$1; shift; }
+  [ "$1" = lock ] || [ "$1" = offline ] || [ "$1" = no-service ] && { look=$1; shift; }
   "$check" main "$1" "$2" "$3" "$least" "$most" $look
 }
 shows() {  # <dialog> <control> <expected> <others...> [-- <dialog> ...]... <shot> <x> <y>
@@ -634,6 +640,41 @@ scenario_configuration_unplugged() {
   done
   click_control "$configuration" 219 2
   await_hidden Configuration
+  close_program
+}
+
+scenario_abort_double_click() {
+  start
+  await_ready ready
+  tell_module hold-start
+  click_control "$main" 102 1277
+  await_look aborting "$main" main_window $((connect_width / 2)) $((connect_width - 4))
+  say "a slow start: Abort"
+  # A double click on Abort: the first click aborts; the second is no press, though the
+  # caption may read "Connect" again by then.
+  control_rect 102 1277
+  xdotool mousemove --window "$main" $((RX + RW / 2)) $((RY + RH / 2)) click --repeat 2 --delay 120 1
+  await_connect aborted
+  no_other_window 2 "$main"
+  # A second start would be held as well: let go of held starts, and none connects.
+  tell_module release
+  no_other_window 3 "$main"
+  log_has "indRCP->GetConnectionStatus() = 2" && fail "a call came up after the double click on Abort"
+  await_connect still-aborted
+  say "double click on Abort: aborted once, no new start"
+  close_program
+}
+
+scenario_no_service() {
+  start
+  await_ready ready
+  tell_module service none
+  await_log "csAttachState = 2, psAttachState = 2, registrationState = 0"
+  await_look no-service "$main" main_window $((connect_width - 2)) $((connect_width + 2)) no-service
+  say "no service: no signal, no radio picture, Connect stays"
+  tell_module service umts
+  await_look service-back "$main" main_window $((connect_width - 2)) $((connect_width + 2))
+  say "service back: bars and UMTS again"
   close_program
 }
 
