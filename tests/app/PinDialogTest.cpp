@@ -321,6 +321,81 @@ TEST_F(PinDialog, SubmitNeverSendsAValueTheUserDidNotGiveButStillAsksForThePinSt
     }
 }
 
+TEST_F(PinDialog, APinHas4To8DigitsAndAPuk8OrNothingIsSent)
+{
+    // Each value of each action, pasted at the bounds of its length, with a right value as
+    // the action's other one.
+    using Lengths = std::vector<std::pair<std::size_t, bool>>;  // and whether it is taken
+    const Lengths pin = {{3, false}, {4, true}, {8, true}, {9, false}};
+    const Lengths puk = {{7, false}, {8, true}, {9, false}};
+    const struct {
+        const char* action;
+        const char* status;  // the PIN status record that sets the radio buttons
+        int field;
+        const char* other;    // the other value of a two-value action
+        const char* request;  // %1: the first value, %2: the second
+        const char* refusal;
+        Lengths lengths;
+    } fields[] = {
+        {"Verify PIN", "Pin Enabled, Not Verified", 1296, "",
+         "QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 1\n  PinValue %1\n}", "The PIN must have 4 to 8 digits.", pin},
+        {"Set PIN Protection", "Pin Enabled, Verified", 1296, "",
+         "QMI_DMS_UIM_SET_PIN_PROTECTION_REQ\n{\n  PinId 1\n ProtectionSetting 0\n  PinValue %1\n}",
+         "The PIN must have 4 to 8 digits.", pin},
+        {"Change PIN", "Pin Enabled, Verified", 1296, "2468",
+         "QMI_DMS_UIM_CHANGE_PIN_REQ\n{\n  PinId 1\n OldPinValue %1\n  NewPinValue %2\n}",
+         "The old PIN must have 4 to 8 digits.", pin},
+        {"Change PIN", "Pin Enabled, Verified", 1297, "2468",
+         "QMI_DMS_UIM_CHANGE_PIN_REQ\n{\n  PinId 1\n OldPinValue %1\n  NewPinValue %2\n}",
+         "The new PIN must have 4 to 8 digits.", pin},
+        {"Unblock PIN", "Pin Blocked", 1296, "2468",
+         "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue %1\n  NewPinValue %2\n}",
+         "The PUK must have 8 digits.", puk},
+        {"Unblock PIN", "Pin Blocked", 1297, "87654321",
+         "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue %1\n  NewPinValue %2\n}",
+         "The new PIN must have 4 to 8 digits.", pin},
+    };
+    const auto paste = [&](int id, const std::string& text) {
+        Item(id).SetFocus();
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+        ui::test::KeyClick(Item(id), Qt::Key_V, Qt::ControlModifier);
+    };
+    Ready();
+    ui::test::Activate(dlg);
+    for (const auto& field : fields) {
+        for (const auto& [length, taken] : field.lengths) {
+            const std::string value = std::string("135792468").substr(0, length);
+            SCOPED_TRACE(std::string(field.action) + " " + std::to_string(field.field) + " " + value);
+            dlg.Update(MakePinStatusRecord(field.status, 3, 10));
+            Choose(1298, field.action);
+            dlg.SetDlgItemText(1296, "");
+            dlg.SetDlgItemText(1297, "");
+            main.requests.clear();
+            boxes.Clear();
+            const bool second = field.field == 1297;
+            paste(field.field, value);
+            if (*field.other)
+                paste(second ? 1296 : 1297, field.other);
+            ui::test::Click(Item(1112));
+            if (taken) {
+                std::string request = field.request;
+                request.replace(request.find("%1"), 2, second ? field.other : value);
+                if (const std::size_t at = request.find("%2"); at != std::string::npos)
+                    request.replace(at, 2, second ? value : field.other);
+                EXPECT_EQ(main.requests, (std::vector<std::string>{request, kStatusRequest}));
+                EXPECT_EQ(boxes.Count(), 0u);
+            } else {
+                EXPECT_EQ(main.requests, std::vector<std::string>{kStatusRequest});
+                ASSERT_GE(boxes.Count(), 1u);
+                // The refusal comes first: at Submit, or at once for a paste too long to take.
+                EXPECT_EQ(boxes.Boxes()[0].text, field.refusal);
+                EXPECT_EQ(boxes.Boxes()[0].caption, "Verify/Unblock Pin");
+                EXPECT_EQ(boxes.Boxes()[0].type & MB_ICONMASK, UINT(MB_ICONWARNING));
+            }
+        }
+    }
+}
+
 TEST_F(PinDialog, ShowingOrHidingAppliesTheStoredPin1StatusAndTheReadyFlag)
 {
     Ready();
@@ -372,11 +447,23 @@ TEST_F(PinDialog, AValueTakesAtMostEightDigitsAndALongerPasteIsRefusedWhole)
     Ready();
     dlg.Update(MakePinStatusRecord("Pin Blocked", 0, 10));
     dlg.Update(PinActions(4));  // unblock: the PUK and the new PIN
+    ui::test::Activate(dlg);
+    Item(1296).SetFocus();
     Type(1296, "12345678");
+    // A ninth digit is not taken, and says nothing: the next keys go on where it would
+    // have gone.
     ui::test::TypeText(Item(1296), "9");
     EXPECT_EQ(Text(1296), "12345678");
+    EXPECT_EQ(boxes.Count(), 0u);
+    ui::test::KeyClick(Item(1296), Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        ui::test::KeyClick(Item(1296), Qt::Key_Right);
+    ui::test::TypeText(Item(1296), "0");
+    ui::test::KeyClick(Item(1296), Qt::Key_Backspace);
+    ui::test::TypeText(Item(1296), "4");
+    EXPECT_EQ(Text(1296), "12345678");
+    EXPECT_EQ(boxes.Count(), 0u);
 
-    ui::test::Activate(dlg);
     Item(1297).SetFocus();
     Type(1297, "24");
     QGuiApplication::clipboard()->setText("246813579135");
@@ -386,8 +473,7 @@ TEST_F(PinDialog, AValueTakesAtMostEightDigitsAndALongerPasteIsRefusedWhole)
     ui::test::KeyClick(Item(1297), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Text(1297), "2468");
 
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"The PUK may have at most 8 digits.",
-                                                    "The new PIN may have at most 8 digits."}));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The new PIN must have 4 to 8 digits."});
     ui::test::Click(Item(1112));
     EXPECT_EQ(main.requests,
               (std::vector<std::string>{
