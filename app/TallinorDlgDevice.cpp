@@ -171,6 +171,7 @@ void TallinorDlg::ResetDeviceState()
     // No PIN state, and no lock on screen, without a device.
     m_pin1Status = 0;
     m_pinLock.ShowWindow(SW_HIDE);
+    m_pinOperations.clear();  // no answer comes from a device that has gone
 }
 
 void TallinorDlg::ShowNoDevice()
