@@ -323,37 +323,34 @@ TEST_F(PinDialog, SubmitNeverSendsAValueTheUserDidNotGiveButStillAsksForThePinSt
 
 TEST_F(PinDialog, APinHas4To8DigitsAndAPuk8OrNothingIsSent)
 {
-    // Each value of each action, pasted at the bounds of its length, with a right value as
-    // the action's other one.
+    // Each value of each action, pasted at the bounds of its length, the action's other
+    // value a right one.
     using Lengths = std::vector<std::pair<std::size_t, bool>>;  // and whether it is taken
     const Lengths pin = {{3, false}, {4, true}, {8, true}, {9, false}};
     const Lengths puk = {{7, false}, {8, true}, {9, false}};
-    const struct {
-        const char* action;
-        const char* status;  // the PIN status record that sets the radio buttons
-        int field;
-        const char* other;    // the other value of a two-value action
-        const char* request;  // %1: the first value, %2: the second
+    struct Field {
+        int id;
         const char* refusal;
         Lengths lengths;
-    } fields[] = {
-        {"Verify PIN", "Pin Enabled, Not Verified", 1296, "",
-         "QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 1\n  PinValue %1\n}", "The PIN must have 4 to 8 digits.", pin},
-        {"Set PIN Protection", "Pin Enabled, Verified", 1296, "",
-         "QMI_DMS_UIM_SET_PIN_PROTECTION_REQ\n{\n  PinId 1\n ProtectionSetting 0\n  PinValue %1\n}",
-         "The PIN must have 4 to 8 digits.", pin},
-        {"Change PIN", "Pin Enabled, Verified", 1296, "2468",
-         "QMI_DMS_UIM_CHANGE_PIN_REQ\n{\n  PinId 1\n OldPinValue %1\n  NewPinValue %2\n}",
-         "The old PIN must have 4 to 8 digits.", pin},
-        {"Change PIN", "Pin Enabled, Verified", 1297, "2468",
-         "QMI_DMS_UIM_CHANGE_PIN_REQ\n{\n  PinId 1\n OldPinValue %1\n  NewPinValue %2\n}",
-         "The new PIN must have 4 to 8 digits.", pin},
-        {"Unblock PIN", "Pin Blocked", 1296, "2468",
-         "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue %1\n  NewPinValue %2\n}",
-         "The PUK must have 8 digits.", puk},
-        {"Unblock PIN", "Pin Blocked", 1297, "87654321",
-         "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue %1\n  NewPinValue %2\n}",
-         "The new PIN must have 4 to 8 digits.", pin},
+    };
+    const struct {
+        const char* action;
+        const char* status;   // the PIN status record that sets the radio buttons
+        const char* request;  // %1: the first value, %2: the second
+        const char* right[2];
+        std::vector<Field> fields;
+    } actions[] = {
+        {"Verify PIN", "Pin Enabled, Not Verified", "QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 1\n  PinValue %1\n}",
+         {"", ""}, {{1296, "The PIN must have 4 to 8 digits.", pin}}},
+        {"Set PIN Protection", "Pin Enabled, Verified",
+         "QMI_DMS_UIM_SET_PIN_PROTECTION_REQ\n{\n  PinId 1\n ProtectionSetting 0\n  PinValue %1\n}", {"", ""},
+         {{1296, "The PIN must have 4 to 8 digits.", pin}}},
+        {"Change PIN", "Pin Enabled, Verified",
+         "QMI_DMS_UIM_CHANGE_PIN_REQ\n{\n  PinId 1\n OldPinValue %1\n  NewPinValue %2\n}", {"2468", "8642"},
+         {{1296, "The old PIN must have 4 to 8 digits.", pin}, {1297, "The new PIN must have 4 to 8 digits.", pin}}},
+        {"Unblock PIN", "Pin Blocked",
+         "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue %1\n  NewPinValue %2\n}", {"87654321", "2468"},
+         {{1296, "The PUK must have 8 digits.", puk}, {1297, "The new PIN must have 4 to 8 digits.", pin}}},
     };
     const auto paste = [&](int id, const std::string& text) {
         Item(id).SetFocus();
@@ -362,35 +359,38 @@ TEST_F(PinDialog, APinHas4To8DigitsAndAPuk8OrNothingIsSent)
     };
     Ready();
     ui::test::Activate(dlg);
-    for (const auto& field : fields) {
-        for (const auto& [length, taken] : field.lengths) {
-            const std::string value = std::string("135792468").substr(0, length);
-            SCOPED_TRACE(std::string(field.action) + " " + std::to_string(field.field) + " " + value);
-            dlg.Update(MakePinStatusRecord(field.status, 3, 10));
-            Choose(1298, field.action);
-            dlg.SetDlgItemText(1296, "");
-            dlg.SetDlgItemText(1297, "");
-            main.requests.clear();
-            boxes.Clear();
-            const bool second = field.field == 1297;
-            paste(field.field, value);
-            if (*field.other)
-                paste(second ? 1296 : 1297, field.other);
-            ui::test::Click(Item(1112));
-            if (taken) {
-                std::string request = field.request;
-                request.replace(request.find("%1"), 2, second ? field.other : value);
-                if (const std::size_t at = request.find("%2"); at != std::string::npos)
-                    request.replace(at, 2, second ? value : field.other);
-                EXPECT_EQ(main.requests, (std::vector<std::string>{request, kStatusRequest}));
-                EXPECT_EQ(boxes.Count(), 0u);
-            } else {
-                EXPECT_EQ(main.requests, std::vector<std::string>{kStatusRequest});
-                ASSERT_GE(boxes.Count(), 1u);
-                // The refusal comes first: at Submit, or at once for a paste too long to take.
-                EXPECT_EQ(boxes.Boxes()[0].text, field.refusal);
-                EXPECT_EQ(boxes.Boxes()[0].caption, "Verify/Unblock Pin");
-                EXPECT_EQ(boxes.Boxes()[0].type & MB_ICONMASK, UINT(MB_ICONWARNING));
+    for (const auto& action : actions) {
+        for (const Field& field : action.fields) {
+            for (const auto& [length, taken] : field.lengths) {
+                std::string values[2] = {action.right[0], action.right[1]};
+                std::string& tried = values[field.id == 1297 ? 1 : 0];
+                tried = std::string("135792468").substr(0, length);
+                SCOPED_TRACE(std::string(action.action) + " " + std::to_string(field.id) + " " + tried);
+                dlg.Update(MakePinStatusRecord(action.status, 3, 10));
+                Choose(1298, action.action);
+                dlg.SetDlgItemText(1296, "");
+                dlg.SetDlgItemText(1297, "");
+                main.requests.clear();
+                boxes.Clear();
+                for (int i : {0, 1})
+                    if (!values[i].empty())
+                        paste(i == 0 ? 1296 : 1297, values[i]);
+                ui::test::Click(Item(1112));
+                if (taken) {
+                    std::string request = action.request;
+                    request.replace(request.find("%1"), 2, values[0]);
+                    if (const std::size_t at = request.find("%2"); at != std::string::npos)
+                        request.replace(at, 2, values[1]);
+                    EXPECT_EQ(main.requests, (std::vector<std::string>{request, kStatusRequest}));
+                    EXPECT_EQ(boxes.Count(), 0u);
+                } else {
+                    EXPECT_EQ(main.requests, std::vector<std::string>{kStatusRequest});
+                    ASSERT_GE(boxes.Count(), 1u);
+                    // The refusal comes first: at Submit, or at once for a paste too long to take.
+                    EXPECT_EQ(boxes.Boxes()[0].text, field.refusal);
+                    EXPECT_EQ(boxes.Boxes()[0].caption, "Verify/Unblock Pin");
+                    EXPECT_EQ(boxes.Boxes()[0].type & MB_ICONMASK, UINT(MB_ICONWARNING));
+                }
             }
         }
     }

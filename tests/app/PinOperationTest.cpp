@@ -46,6 +46,25 @@ protected:
 
     void Choose(int id, const std::string& item) { ASSERT_TRUE(ui::test::ChooseItem(Item(id), item)) << item; }
 
+    // Chooses the action, types its values (no second one when empty) and submits; `box` is
+    // the one box that tells the outcome.
+    void Submit(const char* action, const char* first, const char* second, ui::MessageBoxRequest& box)
+    {
+        boxes.Clear();
+        Choose(1298, action);
+        ui::test::TypeText(Item(1296), first);
+        if (*second)
+            ui::test::TypeText(Item(1297), second);
+        const int before = dlg->responses;
+        ui::test::Click(Item(1112));
+        // The operation's answer, then the PIN status Submit asks for after it.
+        ASSERT_TRUE(WaitUntil([&] { return dlg->responses >= before + 2; }));
+        ASSERT_TRUE(boxes.WaitForCount(1));
+        ui::test::ProcessEvents();
+        ASSERT_EQ(boxes.Count(), 1u);
+        box = boxes.Boxes()[0];
+    }
+
     platform::SleepHook previousSleep;
 };
 
@@ -92,19 +111,8 @@ TEST_F(PinOperationTest, EachOutcomeIsToldOnceWithWhatWasWrongAndTheTriesLeft)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         SimPin1(row.status, row.verifyRetries, row.unblockRetries);
-        boxes.Clear();
-        Choose(1298, row.action);
-        ui::test::TypeText(Item(1296), row.first);
-        if (*row.second)
-            ui::test::TypeText(Item(1297), row.second);
-        const int before = dlg->responses;
-        ui::test::Click(Item(1112));
-        // The operation's answer, then the PIN status Submit asks for after it.
-        ASSERT_TRUE(WaitUntil([&] { return dlg->responses >= before + 2; }));
-        ASSERT_TRUE(boxes.WaitForCount(1));
-        ui::test::ProcessEvents();
-        ASSERT_EQ(boxes.Count(), 1u);
-        const ui::MessageBoxRequest box = boxes.Boxes()[0];
+        ui::MessageBoxRequest box;
+        ASSERT_NO_FATAL_FAILURE(Submit(row.action, row.first, row.second, box));
         EXPECT_EQ(box.text, row.box);
         EXPECT_EQ(box.caption, row.caption);
         EXPECT_EQ(box.type & MB_ICONMASK,
@@ -152,20 +160,11 @@ TEST_F(PinOperationTest, TheLastTryAndABlockedPinAreToldForThePinTheRequestWasFo
         SCOPED_TRACE(row.name);
         SimPin2(row.pin2.status, row.pin2.verifyRetries, row.pin2.unblockRetries);
         SimPin1(row.pin1.status, row.pin1.verifyRetries, row.pin1.unblockRetries);
-        boxes.Clear();
-        Choose(1298, row.action);
         Choose(1272, row.pin);
-        ui::test::TypeText(Item(1296), row.first);
-        if (*row.second)
-            ui::test::TypeText(Item(1297), row.second);
-        const int before = dlg->responses;
-        ui::test::Click(Item(1112));
-        ASSERT_TRUE(WaitUntil([&] { return dlg->responses >= before + 2; }));
-        ASSERT_TRUE(boxes.WaitForCount(1));
-        ui::test::ProcessEvents();
-        ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Boxes()[0].text, row.box);
-        EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
+        ui::MessageBoxRequest box;
+        ASSERT_NO_FATAL_FAILURE(Submit(row.action, row.first, row.second, box));
+        EXPECT_EQ(box.text, row.box);
+        EXPECT_EQ(box.caption, "Error");
     }
     EXPECT_EQ(driver->StateSnapshot().pin1.status, sim::kPinBlocked);
 }
