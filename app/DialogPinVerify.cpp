@@ -23,9 +23,8 @@ void CDialogPinVerify::OnVerify()
     GetPrivateProfileStringA(kSection, kPinKey, kDefaultPin, pin.data(), static_cast<DWORD>(pin.size()),
                              m_settingsFile.c_str());
     const std::string_view value(pin.data());
-    const bool usable = !value.empty() && value.size() < pin.size() - 1 && IsDigitText(value);
-    if (!usable) {
-        MessageBox("The PIN setting \"VerifyPin\" of Tallinor.ini is not a PIN of digits.", "Pin Verify",
+    if (!IsPinText(value)) {
+        MessageBox("The PIN setting \"VerifyPin\" of Tallinor.ini is not a PIN of 4 to 8 digits.", "Pin Verify",
                    MB_OK | MB_ICONWARNING);
     } else if (m_target != nullptr) {
         m_target->SendMessage(WM_CONFIG_ACTION, CONFIG_VERIFY_PIN, reinterpret_cast<LPARAM>(pin.data()));

@@ -49,6 +49,11 @@ bool IsDigitText(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool IsPinText(std::string_view text)
+{
+    return text.size() >= kShortestPin && text.size() <= kLongestPin && IsDigitText(text);
+}
+
 std::string GetPinStatusText(uint8_t status)
 {
     static const char* const texts[] = {

@@ -77,6 +77,14 @@ bool IsTextFormWord(const std::string& value);
 // text).
 bool IsDigitText(std::string_view text);
 
+// The digits a SIM takes: a PIN has 4 to 8, a PUK exactly 8.
+inline constexpr std::size_t kShortestPin = 4;
+inline constexpr std::size_t kLongestPin = 8;
+inline constexpr std::size_t kPukDigits = 8;
+
+// Whether `text` is a PIN a SIM takes: 4 to 8 digits.
+bool IsPinText(std::string_view text);
+
 // The text shown for a PIN status code.
 std::string GetPinStatusText(uint8_t status);
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,8 @@ protected:
     uint16_t m_startTransactionId = 0;
     CUnlockPinDlg* m_pinDlg = nullptr;
     CHelpDlg* m_helpDlg = nullptr;
+    // The PIN id (1 or 2) of each PIN operation sent and not yet answered, by transaction id.
+    std::map<uint16_t, uint8_t> m_pinOperations;
 
     // Module-wide: the OS kind read at start-up, and whether the resume timer runs.
     static int32_t s_osKind;

@@ -173,6 +173,7 @@ void TallinorDlg::ResetDeviceState()
     m_pin1Status = 0;
     m_pinLock.ShowWindow(SW_HIDE);
     m_inService = true;
+    m_pinOperations.clear();  // no answer comes from a device that has gone
 }
 
 void TallinorDlg::ShowNoDevice()

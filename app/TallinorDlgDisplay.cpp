@@ -25,6 +25,39 @@ std::string PinStatusName(uint8_t status)
     return status < QMI_PIN_STATUS_NAME_COUNT ? QmiPinStatusNames[status] : std::string();
 }
 
+constexpr uint16_t kIncorrectPin = 12;
+constexpr uint16_t kPinBlocked = 35;
+constexpr uint16_t kPinPermanentlyBlocked = 36;
+
+// What a refused PIN operation left blocked, empty when nothing. "now" when this try used
+// the last one; a module may also answer the last try, or any try on a blocked PIN, with
+// the blocked errors, which say only that it is blocked. PIN1's PUK used up blocks the SIM.
+std::string BlockedSentence(const DMSUimPinOperationRsp& r, uint8_t pinId, bool unblock)
+{
+    bool now = false;
+    bool forGood = false;
+    switch (r.GetErrorCode()) {
+    case kIncorrectPin:
+        if (!r.IsRetriesLeftPresent() || (unblock ? r.GetUnblockRetriesLeft() : r.GetVerifyRetriesLeft()) != 0)
+            return std::string();
+        now = true;
+        forGood = unblock;
+        break;
+    case kPinBlocked:
+        break;
+    case kPinPermanentlyBlocked:
+        forGood = true;
+        break;
+    default:
+        return std::string();
+    }
+    const bool pin2 = pinId == 2;
+    const std::string blocked = now ? " is now blocked" : " is blocked";
+    if (forGood)
+        return (pin2 ? "PIN2" : "The SIM") + blocked + " for good.";
+    return (pin2 ? "PIN2" : "The PIN") + blocked + ": the " + (pin2 ? "PUK2" : "PUK") + " is needed to unblock it.";
+}
+
 }  // namespace
 
 // ---- observers -------------------------------------------------------------------------------
@@ -160,17 +193,26 @@ void TallinorDlg::ProcessPinOperationRsp(const TRCPointer<Message>& message, con
     if (rsp.IsNull())
         return;
     const DMSUimPinOperationRsp& r = *rsp.Get();
+    // The PIN the operation was for; an answer to nothing this window sent is taken as PIN1's.
+    uint8_t pinId = 1;
+    if (const auto sent = m_pinOperations.find(r.GetTransactionId()); sent != m_pinOperations.end()) {
+        pinId = sent->second;
+        m_pinOperations.erase(sent);
+    }
     if (r.GetResultCode() == 0) {
         ReportInformation(std::string(route.label) + " successfully!", true);
         return;
     }
-    // The one place a refused PIN operation is told: what was wrong and the tries left.
+    // The one place a refused PIN operation is told: what was wrong, what is blocked now,
+    // and the tries left.
     const uint16_t error = r.GetErrorCode();
-    std::string detail;
-    constexpr uint16_t kIncorrectPin = 12;
     constexpr MsgUID kUnblockPinRsp = 0x02020029;
+    const bool unblock = route.uid == kUnblockPinRsp;
+    std::string detail;
     if (error == kIncorrectPin)
-        detail = route.uid == kUnblockPinRsp ? "The PUK was wrong." : "The PIN was wrong.";
+        detail = unblock ? "The PUK was wrong." : "The PIN was wrong.";
+    if (const std::string blocked = BlockedSentence(r, pinId, unblock); !blocked.empty())
+        detail += (detail.empty() ? "" : "\n") + blocked;
     if (r.IsRetriesLeftPresent()) {
         if (!detail.empty())
             detail += "\n";

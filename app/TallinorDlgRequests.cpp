@@ -8,6 +8,7 @@
 #include "Src/Mem/Logger.h"
 #include "app/TallinorDlg.h"
 #include "platform/ui/MessageBox.h"
+#include "qmi/core/TextScan.h"
 #include "transport/MessageManager.h"
 
 namespace {
@@ -23,6 +24,21 @@ template <std::size_t N>
 std::string FieldText(const char (&field)[N])
 {
     return std::string(field, strnlen(field, N));
+}
+
+// The PIN a request's text acts on (its PinId attribute), 0 when it names none.
+uint8_t PinIdOf(const std::string& text)
+{
+    const std::size_t brace = text.find('{');
+    if (brace == std::string::npos)
+        return 0;
+    WordReader words(std::string_view(text).substr(brace + 1));
+    std::string_view word;
+    uint64_t id = 0;
+    while (words.Next(word))
+        if (word == "PinId")
+            return words.Next(word) && ScanInteger(word, id) ? static_cast<uint8_t>(id) : 0;
+    return 0;
 }
 
 }  // namespace
@@ -183,7 +199,12 @@ bool TallinorDlg::Send(const std::string& text)
 
 void TallinorDlg::SendRequest(const std::string& text)
 {
-    Send(text);
+    uint16_t transactionId = 0;
+    if (!Send(text, transactionId))
+        return;
+    // The answer to a PIN operation does not say which PIN it was for: the window keeps it.
+    if (const uint8_t pinId = PinIdOf(text); pinId != 0)
+        m_pinOperations[transactionId] = pinId;
 }
 
 LRESULT TallinorDlg::OnConfigAction(WPARAM code, LPARAM parameter)

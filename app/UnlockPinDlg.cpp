@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/Kernel.h"
+#include "platform/ui/Edit.h"
 
 namespace {
 
@@ -20,15 +21,35 @@ const char* const kChange = CUnlockPinDlg::PinActionNames[3];
 
 const char* const kPinStatusRequest = "QMI_DMS_UIM_GET_PIN_STATUS_REQ\n{}";
 
-// The most digits a PIN or PUK has.
-constexpr std::size_t kMostDigits = 8;
+// The first (0) or second (1) value of an action: what the dialog's messages call it, and
+// how many digits it has.
+struct ValueRule {
+    const char* name;
+    std::size_t shortest;
+    std::size_t longest;
 
-// What the first (0) or second (1) value of an action is called in the dialog's messages.
-const char* ValueName(const std::string& action, int index)
+    // The refusal of a value of another length, e.g. "The PUK must have 8 digits."
+    std::string Refusal() const
+    {
+        const std::string digits =
+            shortest == longest ? std::to_string(longest) : std::to_string(shortest) + " to " + std::to_string(longest);
+        return std::string("The ") + name + " must have " + digits + " digits.";
+    }
+};
+
+ValueRule RuleOf(const std::string& action, int index)
 {
     if (index == 1)
-        return "new PIN";
-    return action == kUnblock ? "PUK" : action == kChange ? "old PIN" : "PIN";
+        return {"new PIN", kShortestPin, kLongestPin};
+    if (action == kUnblock)
+        return {"PUK", kPukDigits, kPukDigits};
+    return {action == kChange ? "old PIN" : "PIN", kShortestPin, kLongestPin};
+}
+
+// The dialog's own refusals of what the user chose or typed.
+void Refuse(CWnd& dialog, const std::string& text)
+{
+    dialog.MessageBox(text.c_str(), "Verify/Unblock Pin", MB_OK | MB_ICONWARNING);
 }
 
 // A record's text up to its terminator, never past the field.
@@ -234,27 +255,28 @@ std::string CUnlockPinDlg::BuildActionRequest(const std::string& action)
         else
             refusal = "Please choose Disable or Enable.";
     }
-    struct Value {
-        const char* name;
-        std::string text;
-    };
-    Value values[2] = {{ValueName(action, 0), std::string()}, {ValueName(action, 1), std::string()}};
-    GetDlgItemText(kFirstValue, values[0].text);
-    GetDlgItemText(kSecondValue, values[1].text);
+    // Nor a value the SIM would refuse for its length: it would count as a wrong PIN or
+    // PUK, and the user, told so, might try others until the SIM blocks.
+    std::string values[2];
+    GetDlgItemText(kFirstValue, values[0]);
+    GetDlgItemText(kSecondValue, values[1]);
     for (int i = 0; i < (twoValues ? 2 : 1) && refusal.empty(); ++i) {
-        if (values[i].text.empty())
-            refusal = "Please enter the " + std::string(values[i].name) + ".";
-        else if (!IsDigitText(values[i].text))
-            refusal = "The " + std::string(values[i].name) + " may contain digits only.";
+        const ValueRule rule = RuleOf(action, i);
+        if (values[i].empty())
+            refusal = "Please enter the " + std::string(rule.name) + ".";
+        else if (!IsDigitText(values[i]))
+            refusal = "The " + std::string(rule.name) + " may contain digits only.";
+        else if (values[i].size() < rule.shortest || values[i].size() > rule.longest)
+            refusal = rule.Refusal();
     }
     if (!refusal.empty()) {
-        MessageBox(refusal.c_str(), "Verify/Unblock Pin", MB_OK | MB_ICONWARNING);
+        Refuse(*this, refusal);
         return std::string();
     }
 
     const std::string pinId = std::to_string(m_pinList.GetCurSel() + 1);
-    const std::string& first = values[0].text;
-    const std::string& second = values[1].text;
+    const std::string& first = values[0];
+    const std::string& second = values[1];
     if (protection)
         return "QMI_DMS_UIM_SET_PIN_PROTECTION_REQ\n{\n  PinId " + pinId + "\n ProtectionSetting " +
                std::to_string(setting) + "\n  PinValue " + first + "\n}";
@@ -295,19 +317,30 @@ std::string CUnlockPinDlg::SelectedAction() const
 
 void CUnlockPinDlg::OnValueChanged(int index)
 {
-    // A value never holds more digits than a PIN or PUK has: a longer one (a paste) is
-    // refused whole, so that no part of it can be sent.
+    // A value never holds more digits than its PIN or PUK has. One digit more (typed) is
+    // not taken, as an edit's length limit does; a longer addition (a paste) is refused
+    // whole, with a box, so that no part of it can be sent.
     const int id = index == 0 ? kFirstValue : kSecondValue;
+    const ValueRule rule = RuleOf(SelectedAction(), index);
     std::string text;
     GetDlgItemText(id, text);
-    if (text.size() <= kMostDigits) {
+    if (text.size() <= rule.longest) {
         m_values[index] = text;
         return;
     }
+    const bool typed = text.size() == m_values[index].size() + 1;
+    auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id));
+    int caret = 0, end = 0;
+    if (edit != nullptr)
+        edit->GetSel(caret, end);
     SetDlgItemText(id, m_values[index].c_str());
-    const std::string refusal = std::string("The ") + ValueName(SelectedAction(), index) + " may have at most " +
-                                std::to_string(kMostDigits) + " digits.";
-    MessageBox(refusal.c_str(), "Verify/Unblock Pin", MB_OK | MB_ICONWARNING);
+    if (typed) {
+        // The caret stays where the digit would have gone.
+        if (edit != nullptr && caret > 0)
+            edit->SetSel(caret - 1, caret - 1);
+        return;
+    }
+    Refuse(*this, rule.Refusal());
 }
 
 void CUnlockPinDlg::OnShowWindow(BOOL show, UINT status)

@@ -54,7 +54,8 @@ private:
     // The action list, the first value and Submit.
     void EnableActions(BOOL enable);
     // Keeps the first (0) or second (1) value, or puts the kept one back when the new one
-    // is longer than a PIN or PUK.
+    // is longer than its PIN or PUK: silently for one digit more (typed), with a box for
+    // more (a paste).
     void OnValueChanged(int index);
 
     CWnd* m_main;

@@ -153,6 +153,9 @@ TEST_F(PinEntryDialog, OkVerifiesPin1WithThePinOfTheSettingsFile)
         {"its own PIN", "[Application]\nDebugPort=0\nVerifyPin=4321\n", "4321"},
         {"not a word", "[Application]\nVerifyPin=12 34 PukValue 1\n", nullptr},
         {"empty", "[Application]\nVerifyPin=\n", nullptr},
+        {"too short for a PIN", "[Application]\nVerifyPin=123\n", nullptr},
+        {"too long for a PIN", "[Application]\nVerifyPin=123456789\n", nullptr},
+        {"the longest PIN", "[Application]\nVerifyPin=97135555\n", "97135555"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

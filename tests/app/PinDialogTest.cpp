@@ -321,6 +321,81 @@ TEST_F(PinDialog, SubmitNeverSendsAValueTheUserDidNotGiveButStillAsksForThePinSt
     }
 }
 
+TEST_F(PinDialog, APinHas4To8DigitsAndAPuk8OrNothingIsSent)
+{
+    // Each value of each action, pasted at the bounds of its length, the action's other
+    // value a right one.
+    using Lengths = std::vector<std::pair<std::size_t, bool>>;  // and whether it is taken
+    const Lengths pin = {{3, false}, {4, true}, {8, true}, {9, false}};
+    const Lengths puk = {{7, false}, {8, true}, {9, false}};
+    struct Field {
+        int id;
+        const char* refusal;
+        Lengths lengths;
+    };
+    const struct {
+        const char* action;
+        const char* status;   // the PIN status record that sets the radio buttons
+        const char* request;  // %1: the first value, %2: the second
+        const char* right[2];
+        std::vector<Field> fields;
+    } actions[] = {
+        {"Verify PIN", "Pin Enabled, Not Verified", "QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 1\n  PinValue %1\n}",
+         {"", ""}, {{1296, "The PIN must have 4 to 8 digits.", pin}}},
+        {"Set PIN Protection", "Pin Enabled, Verified",
+         "QMI_DMS_UIM_SET_PIN_PROTECTION_REQ\n{\n  PinId 1\n ProtectionSetting 0\n  PinValue %1\n}", {"", ""},
+         {{1296, "The PIN must have 4 to 8 digits.", pin}}},
+        {"Change PIN", "Pin Enabled, Verified",
+         "QMI_DMS_UIM_CHANGE_PIN_REQ\n{\n  PinId 1\n OldPinValue %1\n  NewPinValue %2\n}", {"2468", "8642"},
+         {{1296, "The old PIN must have 4 to 8 digits.", pin}, {1297, "The new PIN must have 4 to 8 digits.", pin}}},
+        {"Unblock PIN", "Pin Blocked",
+         "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue %1\n  NewPinValue %2\n}", {"87654321", "2468"},
+         {{1296, "The PUK must have 8 digits.", puk}, {1297, "The new PIN must have 4 to 8 digits.", pin}}},
+    };
+    const auto paste = [&](int id, const std::string& text) {
+        Item(id).SetFocus();
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+        ui::test::KeyClick(Item(id), Qt::Key_V, Qt::ControlModifier);
+    };
+    Ready();
+    ui::test::Activate(dlg);
+    for (const auto& action : actions) {
+        for (const Field& field : action.fields) {
+            for (const auto& [length, taken] : field.lengths) {
+                std::string values[2] = {action.right[0], action.right[1]};
+                std::string& tried = values[field.id == 1297 ? 1 : 0];
+                tried = std::string("135792468").substr(0, length);
+                SCOPED_TRACE(std::string(action.action) + " " + std::to_string(field.id) + " " + tried);
+                dlg.Update(MakePinStatusRecord(action.status, 3, 10));
+                Choose(1298, action.action);
+                dlg.SetDlgItemText(1296, "");
+                dlg.SetDlgItemText(1297, "");
+                main.requests.clear();
+                boxes.Clear();
+                for (int i : {0, 1})
+                    if (!values[i].empty())
+                        paste(i == 0 ? 1296 : 1297, values[i]);
+                ui::test::Click(Item(1112));
+                if (taken) {
+                    std::string request = action.request;
+                    request.replace(request.find("%1"), 2, values[0]);
+                    if (const std::size_t at = request.find("%2"); at != std::string::npos)
+                        request.replace(at, 2, values[1]);
+                    EXPECT_EQ(main.requests, (std::vector<std::string>{request, kStatusRequest}));
+                    EXPECT_EQ(boxes.Count(), 0u);
+                } else {
+                    EXPECT_EQ(main.requests, std::vector<std::string>{kStatusRequest});
+                    ASSERT_GE(boxes.Count(), 1u);
+                    // The refusal comes first: at Submit, or at once for a paste too long to take.
+                    EXPECT_EQ(boxes.Boxes()[0].text, field.refusal);
+                    EXPECT_EQ(boxes.Boxes()[0].caption, "Verify/Unblock Pin");
+                    EXPECT_EQ(boxes.Boxes()[0].type & MB_ICONMASK, UINT(MB_ICONWARNING));
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PinDialog, ShowingOrHidingAppliesTheStoredPin1StatusAndTheReadyFlag)
 {
     Ready();
@@ -372,11 +447,23 @@ TEST_F(PinDialog, AValueTakesAtMostEightDigitsAndALongerPasteIsRefusedWhole)
     Ready();
     dlg.Update(MakePinStatusRecord("Pin Blocked", 0, 10));
     dlg.Update(PinActions(4));  // unblock: the PUK and the new PIN
+    ui::test::Activate(dlg);
+    Item(1296).SetFocus();
     Type(1296, "12345678");
+    // A ninth digit is not taken, and says nothing: the next keys go on where it would
+    // have gone.
     ui::test::TypeText(Item(1296), "9");
     EXPECT_EQ(Text(1296), "12345678");
+    EXPECT_EQ(boxes.Count(), 0u);
+    ui::test::KeyClick(Item(1296), Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        ui::test::KeyClick(Item(1296), Qt::Key_Right);
+    ui::test::TypeText(Item(1296), "0");
+    ui::test::KeyClick(Item(1296), Qt::Key_Backspace);
+    ui::test::TypeText(Item(1296), "4");
+    EXPECT_EQ(Text(1296), "12345678");
+    EXPECT_EQ(boxes.Count(), 0u);
 
-    ui::test::Activate(dlg);
     Item(1297).SetFocus();
     Type(1297, "24");
     QGuiApplication::clipboard()->setText("246813579135");
@@ -386,8 +473,7 @@ TEST_F(PinDialog, AValueTakesAtMostEightDigitsAndALongerPasteIsRefusedWhole)
     ui::test::KeyClick(Item(1297), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Text(1297), "2468");
 
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"The PUK may have at most 8 digits.",
-                                                    "The new PIN may have at most 8 digits."}));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The new PIN must have 4 to 8 digits."});
     ui::test::Click(Item(1112));
     EXPECT_EQ(main.requests,
               (std::vector<std::string>{

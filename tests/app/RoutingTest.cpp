@@ -62,8 +62,15 @@ TEST_F(RoutingTest, EveryResponseAndIndicationEndsInItsBoxOrInSilence)
                                                  "Unblock Retries Left: 4",
          "Unlock PIN successfully!", sim::kErrIncorrectPin, {sim::FieldWriter().U8(0).U8(4).Done(0x10)}},
         {0x0202002A, Failed("Change PIN"), "Change PIN successfully!"},
-        {0x0202002A, Failed("Change PIN", "Pin Blocked") + "\nVerify Retries Left: 0\nUnblock Retries Left: 10",
+        {0x0202002A,
+         Failed("Change PIN", "Pin Blocked") +
+             "\nThe PIN is blocked: the PUK is needed to unblock it.\nVerify Retries Left: 0\nUnblock Retries Left: 10",
          "Change PIN successfully!", sim::kErrPinBlocked, {sim::FieldWriter().U8(0).U8(10).Done(0x10)}},
+        // A module that answers the last PUK with the error itself.
+        {0x02020029,
+         Failed("Unlock PIN", "Pin Permanently Blocked") +
+             "\nThe SIM is blocked for good.\nVerify Retries Left: 0\nUnblock Retries Left: 0",
+         "Unlock PIN successfully!", sim::kErrPinPermanentlyBlocked, {sim::FieldWriter().U8(0).U8(0).Done(0x10)}},
         {0x0202002B, "", ""},
         {0x03020001, Failed("NasAbortReq"), ""},
         {0x03020002, "", ""},

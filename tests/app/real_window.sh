@@ -19,7 +19,9 @@
 #               "1234") verifies the SIM: its box is confirmed, the retries are 3; Escape hides
 #               the dialog, the lock has gone and Connect connects.
 # wrong-pin     A locked SIM and a wrong PIN: a box names the PIN as wrong and the 2 tries left,
-#               once; the dialog shows 2 retries. A second wrong PIN: 1 try left.
+#               once; the dialog shows 2 retries. A second wrong PIN: 1 try left. A third uses
+#               the last try: its box says too that the PIN is now blocked and the PUK is
+#               needed, and the dialog asks for the PUK.
 # replug        Connected, the module is pulled out: the window shows no module; plugged in
 #               again after a pause it is ready again and connects. Pulled out and plugged in
 #               at once (within the detach wait): ready again, and it connects.
@@ -515,9 +517,12 @@ scenario_locked_sim() {
 # The box that tells a wrong PIN: its title, icon and text with the tries left.
 wrong_pin_title=Error
 wrong_pin_icon=error
-wrong_pin_text() {  # <tries left>
-  printf "Error: Verify Pin failed with error 'Incorrect Pin'.\nThe PIN was wrong.\nVerify Retries Left: %s\nUnblock Retries Left: 10" "$1"
+wrong_pin_text() {  # <tries left> [what the try left blocked]
+  local blocked=${2:+$2$'\n'}
+  printf "Error: Verify Pin failed with error 'Incorrect Pin'.\nThe PIN was wrong.\n%sVerify Retries Left: %s\nUnblock Retries Left: 10" \
+    "$blocked" "$1"
 }
+last_try_text="The PIN is now blocked: the PUK is needed to unblock it."
 # The box that tells a configuration without a module.
 no_module_text="No module is connected: the settings were not saved."
 
@@ -538,6 +543,19 @@ scenario_wrong_pin() {
     no_other_window 2 "$main" "$pin_dialog"
     say "wrong PIN: told, $((3 - try)) tries left"
   done
+  # The last try: the box tells that the PIN is now blocked, and the dialog asks for the PUK.
+  type_into "$pin_dialog" 220 1296 1111
+  click_control "$pin_dialog" 220 1112
+  await_other_window "$main" "$pin_dialog"
+  box=$found
+  await_box wrong-pin-box-3 "$box" "$wrong_pin_title" "$wrong_pin_icon" "$(wrong_pin_text 0 "$last_try_text")" \
+    "$(wrong_pin_text 0)" "$(wrong_pin_text 1)"
+  confirm_box "$box"
+  await_look wrong-pin-3 "$pin_dialog" shows \
+    220 1220 "${retries[3]}" "${retries[@]:0:3}" -- \
+    220 1218 "Status: Pin Blocked" "Status: Pin Enabled, Not Verified" -- 220 1274 "PUK:" "PIN:"
+  no_other_window 2 "$main" "$pin_dialog"
+  say "last wrong PIN: told that the PIN is now blocked and the PUK is needed"
   key_over "$pin_dialog" Escape
   await_hidden "Verify/Unblock Pin"
   await_look still-locked "$main" main_window 0 0 lock
