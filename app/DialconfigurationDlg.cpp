@@ -212,9 +212,19 @@ void CDialconfigurationDlg::OnDebugOpen()
 void CDialconfigurationDlg::OnShowWindow(BOOL show, UINT status)
 {
     CDialog::OnShowWindow(show, status);
-    if (!show)
-        return;
-    const BOOL ready = IsModuleReady(Services());
+    if (show)
+        EnableModuleControls(IsModuleReady(Services()));
+}
+
+bool CDialconfigurationDlg::Update(ObserverData data)
+{
+    if (data.Kind == OBSERVER_DEVICE_STATE && (data.Value == 2 || data.Value == 0))
+        EnableModuleControls(data.Value == 2);
+    return true;
+}
+
+void CDialconfigurationDlg::EnableModuleControls(BOOL ready)
+{
     for (int id : {1271, 1276, IDOK, 1112})
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(ready);

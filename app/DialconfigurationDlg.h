@@ -1,8 +1,9 @@
 // The configuration dialog: the packet-data profile (APN, user name, password, PDP type,
 // authentication), the module's automatic connection and the main window's debug
 // polling. The main window fills the public data, runs it modally and takes AutoConnect
-// back afterwards. The dialog sends nothing to the module: each decision goes to its
-// parent as WM_CONFIG_ACTION (SendMessage). OK and Apply apply without ending it;
+// back afterwards; while it is open, the main window tells it of the module's arrival
+// and departure (Observer). The dialog sends nothing to the module: each decision goes to
+// its parent as WM_CONFIG_ACTION (SendMessage). OK and Apply apply without ending it;
 // Cancel, the close box and Escape end it; Enter does nothing.
 #pragma once
 
@@ -15,7 +16,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 
-class CDialconfigurationDlg : public CDialog {
+class CDialconfigurationDlg : public CDialog, public Observer {
 public:
     explicit CDialconfigurationDlg(CWnd* parent);
 
@@ -35,6 +36,10 @@ public:
     void ApplyConfiguration();
 
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The module's arrival (device state 2) and departure (0) enable and disable
+    // AutoConnect, Debug Open, OK and Apply, as the module's state does when the dialog
+    // is shown.
+    bool Update(ObserverData data) override;
 
     // The most characters each text may have (the profile's texts are ASCII, one byte
     // each): the record's fields less their terminator.
@@ -55,6 +60,7 @@ protected:
 private:
     // ApplyConfiguration; false when a value was refused and nothing was sent.
     bool Apply();
+    void EnableModuleControls(BOOL ready);
     LRESULT Send(WPARAM action, LPARAM argument);
     MainWindowServices* Services() const;
 

@@ -34,6 +34,11 @@ void TallinorDlg::AddObserver(Observer* observer)
         m_observers.push_back(observer);
 }
 
+void TallinorDlg::RemoveObserver(Observer* observer)
+{
+    std::erase(m_observers, observer);
+}
+
 void TallinorDlg::NotifyObservers(const ObserverData& data)
 {
     for (Observer* observer : m_observers)

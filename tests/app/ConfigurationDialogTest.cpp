@@ -303,6 +303,38 @@ TEST_F(ConfigurationDialog, ValuesTheModuleCannotTakeAreRefusedNamingTheFieldAnd
     }
 }
 
+TEST_F(ConfigurationDialog, OnlyTheModulesArrivalAndDepartureEnableAndDisableItsActions)
+{
+    main.ready = false;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    const struct {
+        int32_t kind;
+        int32_t value;
+        bool enabled;  // AutoConnect, Debug Open, OK and Apply afterwards
+    } steps[] = {
+        {OBSERVER_PIN_ACTIONS, 2, false},  // a PIN state, not the module's
+        {OBSERVER_DEVICE_STATE, 2, true},  // arrived
+        {OBSERVER_PIN_ACTIONS, 0, true},
+        {OBSERVER_DEVICE_STATE, 1, true},  // no state the main window sends
+        {OBSERVER_DEVICE_STATE, 0, false},  // gone
+        {OBSERVER_DEVICE_STATE, 2, true},
+    };
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        for (const auto& step : steps) {
+            ObserverData data;
+            data.Kind = step.kind;
+            data.Value = step.value;
+            EXPECT_TRUE(dlg.Update(data));
+            for (int id : {1271, 1276, IDOK, 1112})
+                EXPECT_EQ(Enabled(d, id), step.enabled) << "kind " << step.kind << ", value " << step.value << ", " << id;
+        }
+        main.ready = true;
+        ui::test::Click(Item(d, IDOK));
+    });
+    EXPECT_EQ(main.Codes(), std::vector<WPARAM>{CONFIG_MODIFY_PROFILE});
+}
+
 TEST_F(ConfigurationDialog, EditsAreBoundedByTheirRecordFields)
 {
     main.ready = true;

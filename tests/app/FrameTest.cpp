@@ -29,6 +29,31 @@ protected:
         auto* host = ui::detail::WindowHost::FromWidget(QApplication::activeModalWidget());
         return host != nullptr ? dynamic_cast<CDialconfigurationDlg*>(host->Wnd()) : nullptr;
     }
+    // Presses Configuration and runs `whileOpen` in the dialog it opens, which is ended
+    // afterwards (also when a check inside gave up); false when no dialog opened.
+    bool WithConfiguration(const std::function<void(CDialconfigurationDlg&)>& whileOpen)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            CDialconfigurationDlg* configuration = OpenConfiguration();
+            if (configuration == nullptr)
+                return;
+            opened = true;
+            whileOpen(*configuration);
+            configuration->EndDialog(IDCANCEL);
+        });
+        ui::test::Click(dlg->m_configuration);
+        return opened;
+    }
+    // Whether AutoConnect, Debug Open, OK and Apply are all enabled (1), all disabled (0),
+    // or some of each (-1).
+    static int ModuleControlsEnabled(CDialconfigurationDlg& configuration)
+    {
+        int enabled = 0;
+        for (int id : {1271, 1276, IDOK, 1112})
+            enabled += configuration.GetDlgItem(id)->IsWindowEnabled() ? 1 : 0;
+        return enabled == 4 ? 1 : enabled == 0 ? 0 : -1;
+    }
 };
 
 TEST_F(FrameTest, TheSettingsFileTurnsDebugOnAndIsWrittenBackOnClose)
@@ -243,27 +268,60 @@ TEST_F(FrameTest, TheConfigurationOfAModulePulledOutWhileItIsOpenSaysNothingWasS
 {
     ReachReady();
     ASSERT_FALSE(dlg->IsAutoconnect());
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        auto* configuration = OpenConfiguration();
-        ASSERT_NE(configuration, nullptr);
-        opened = true;
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        ASSERT_EQ(ModuleControlsEnabled(configuration), 1);
         driver->PullOut();
         ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+        EXPECT_EQ(ModuleControlsEnabled(configuration), 0);
         const size_t from = dlg->sent.size();
-        ui::test::Click(*configuration->GetDlgItem(1271));  // AutoConnect on
-        ui::test::TypeText(*configuration->GetDlgItem(1294), "anna");
-        ui::test::Click(*configuration->GetDlgItem(IDOK));
-        ui::test::Click(*configuration->GetDlgItem(1112));
-        EXPECT_TRUE(configuration->GetDlgItem(1112)->IsWindowEnabled());
-        EXPECT_EQ(configuration->GetDlgItem(1294)->GetWindowTextString(), "anna");
+        ui::test::Click(*configuration.GetDlgItem(1271));  // disabled: stays unchecked
+        EXPECT_EQ(configuration.IsDlgButtonChecked(1271), BST_UNCHECKED);
+        ui::test::TypeText(*configuration.GetDlgItem(1294), "anna");
+        EXPECT_FALSE(configuration.GetDlgItem(IDOK)->IsWindowEnabled());
+        ui::test::Click(*configuration.GetDlgItem(1112));
+        EXPECT_TRUE(configuration.GetDlgItem(1112)->IsWindowEnabled());
+        EXPECT_EQ(configuration.GetDlgItem(1294)->GetWindowTextString(), "anna");
         EXPECT_EQ(dlg->sent.size(), from);
-        configuration->EndDialog(IDCANCEL);
-    });
-    ui::test::Click(dlg->m_configuration);
-    EXPECT_TRUE(opened);
+    }));
     EXPECT_FALSE(dlg->IsAutoconnect());
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, "No module is connected: the settings were not saved."));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No module is connected: the settings were not saved."});
+}
+
+TEST_F(FrameTest, TheConfigurationOpenedWithoutAModuleTakesOneThatArrivesAndLeavesWhileItIsOpen)
+{
+    Open();
+    ui::test::ProcessEvents();
+    ASSERT_EQ(dlg->GetUiState(), UIS_START);
+    size_t from = 0;
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        EXPECT_EQ(ModuleControlsEnabled(configuration), 0);
+        ASSERT_TRUE(driver->PlugIn());
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+        clock.Advance(1500);
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && dlg->responses >= 10; }));
+        EXPECT_EQ(ModuleControlsEnabled(configuration), 1);
+        from = dlg->sent.size();
+        ui::test::TypeText(*configuration.GetDlgItem(1293), "web.example.org");
+        ui::test::Click(*configuration.GetDlgItem(1271));  // AutoConnect on
+        ui::test::Click(*configuration.GetDlgItem(IDOK));
+        ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetCurrentProfile().ApnName == "web.example.org"; }));
+
+        // Gone again: nothing more can be saved.
+        driver->PullOut();
+        ASSERT_TRUE(WaitUntil([&] { return !dlg->IsDeviceReady(); }));
+        EXPECT_EQ(ModuleControlsEnabled(configuration), 0);
+    }));
+    EXPECT_TRUE(dlg->IsAutoconnect());
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_SETAUTOCONNECTSETTINGS_REQ", from),
+              std::vector<std::string>{TallinorDlg::BuildAutoconnectOnString()});
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).size(), 1u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    // The dialog has gone and is told nothing more.
+    ASSERT_TRUE(driver->PlugIn());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+    clock.Advance(1500);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->IsDeviceReady(); }));
 }
 
 TEST_F(FrameTest, TheUserGuideIsOpenedFromTheExecutablesFolderOrABoxSaysItIsNotThere)
