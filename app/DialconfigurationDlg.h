@@ -30,9 +30,11 @@ public:
     BYTE DebugOpen = 0;        // the Debug Open box's state when the dialog opens
 
     // Collects the controls and sends the automatic-connection change, if any, and the
-    // profile. A value the module cannot take is refused with a message naming the
-    // field, and without a ready module a message says the settings were not saved; then
-    // nothing is sent and AutoConnect keeps its value.
+    // profile. A text the edit still shows as it was given goes back as given, byte for
+    // byte, unless the request cannot carry it that way (then it is taken as typed). A
+    // typed value the module cannot take is refused with a message naming the field, and
+    // without a ready module a message says the settings were not saved; then nothing is
+    // sent and AutoConnect keeps its value.
     void ApplyConfiguration();
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -58,6 +60,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A text the dialog put in an edit: the value as given (the module's bytes, which
+    // need not be UTF-8) and the text the edit shows for it.
+    struct ShownText {
+        std::string given;
+        std::string shown;
+    };
+
     // ApplyConfiguration; false when a value was refused and nothing was sent.
     bool Apply();
     void EnableModuleControls(BOOL ready);
@@ -76,4 +85,7 @@ private:
     CEdit m_password;         // 1295
     CButton m_apply;          // 1112
     CButton m_debugOpen;      // 1276
+    ShownText m_shownApnName;
+    ShownText m_shownUsername;
+    ShownText m_shownPassword;
 };

@@ -303,6 +303,84 @@ TEST_F(ConfigurationDialog, ValuesTheModuleCannotTakeAreRefusedNamingTheFieldAnd
     }
 }
 
+TEST_F(ConfigurationDialog, AModulesTextLeftAsGivenGoesBackByteForByteAndOnlyTypedTextIsChecked)
+{
+    // Passwords a module may hold that could not be typed here: not ASCII, and not even
+    // UTF-8 (the edit shows such bytes as replacement characters).
+    const std::string givens[] = {"p\xC3\xA4ss\xC3\xB6rd", "p\xE4ss\x80\xFF"};
+    const char* const notAscii = "The password may contain only ASCII characters (no accents or other scripts).";
+    const struct {
+        const char* name;
+        void (*edit)(CWnd& password);
+        const char* box;    // null: accepted
+        const char* typed;  // what is sent when accepted; null: the given bytes
+    } rows[] = {
+        {"left alone", [](CWnd&) {}, nullptr, nullptr},
+        {"typed into and put back",
+         [](CWnd& e) {
+             ui::test::TypeText(e, "x");
+             ui::test::KeyClick(e, Qt::Key_Backspace);
+         },
+         nullptr, nullptr},
+        {"typed into", [](CWnd& e) { ui::test::TypeText(e, "x"); }, notAscii, nullptr},
+        {"replaced by typed accents",
+         [](CWnd& e) {
+             static_cast<CEdit&>(e).SetSel(0, -1);
+             ui::test::TypeText(e, "p\xC3\xA4ss");
+         },
+         notAscii, nullptr},
+        {"replaced by typed ASCII",
+         [](CWnd& e) {
+             static_cast<CEdit&>(e).SetSel(0, -1);
+             ui::test::TypeText(e, "plain");
+         },
+         nullptr, "plain"},
+    };
+    main.ready = true;
+    for (const std::string& given : givens) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + ", given " + std::to_string(given.size()) + " bytes");
+            main.actions.clear();
+            boxes.Clear();
+            CDialconfigurationDlg dlg(&main);
+            Supply(dlg);
+            dlg.Password = given;
+            dlg.Username = "\xC3\xBCser";  // not ASCII either, and left alone
+            ui::test::RunModal(dlg, [&](CDialog& d) {
+                row.edit(Item(d, 1295));
+                ui::test::Click(Item(d, 1271));  // AutoConnect on
+                ui::test::Click(Item(d, IDOK));
+            });
+            if (row.box != nullptr) {
+                EXPECT_TRUE(main.actions.empty());
+                EXPECT_FALSE(dlg.AutoConnect);
+                EXPECT_EQ(boxes.Count() > 0 ? boxes.Boxes()[0].text : "", row.box);
+                continue;
+            }
+            EXPECT_EQ(boxes.Count(), 0u);
+            ASSERT_EQ(main.Codes(), (std::vector<WPARAM>{CONFIG_AUTOCONNECT_ON, CONFIG_MODIFY_PROFILE}));
+            const std::string sent = row.typed != nullptr ? row.typed : given;
+            EXPECT_EQ(std::string(main.actions[1].profile.Password), sent);
+            EXPECT_EQ(dlg.Password, sent);
+            EXPECT_STREQ(main.actions[1].profile.Username, "\xC3\xBCser");
+        }
+    }
+}
+
+TEST_F(ConfigurationDialog, ATypedTextThatIsNotAsciiIsRefusedInAFieldGivenAsciiToo)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        ui::test::TypeText(Item(d, 1294), "\xC3\xB6");
+        ui::test::Click(Item(d, 1112));
+    });
+    EXPECT_TRUE(main.actions.empty());
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The user name may contain only ASCII characters (no accents or other scripts).");
+}
+
 TEST_F(ConfigurationDialog, OnlyTheModulesArrivalAndDepartureEnableAndDisableItsActions)
 {
     main.ready = false;

@@ -324,6 +324,38 @@ TEST_F(FrameTest, TheConfigurationOpenedWithoutAModuleTakesOneThatArrivesAndLeav
     ASSERT_TRUE(WaitUntil([&] { return dlg->IsDeviceReady(); }));
 }
 
+TEST_F(FrameTest, AModulesPasswordThatIsNotAsciiGoesBackAsItIsWithAnAutoConnectChange)
+{
+    const std::string password = "p\xE4ss\xFF";  // Latin-1, and not UTF-8
+    driver->ConfigureState([&](sim::ModuleState& state) {
+        state.profiles[{0, 1}].settings[0x1C] = sim::Bytes(password.begin(), password.end());
+    });
+    ReachReady();
+    ASSERT_EQ(dlg->GetCurrentProfile().Password, password);
+    // Changed behind the window's back, so that the module shows what the dialog sends.
+    driver->ConfigureState([](sim::ModuleState& state) { state.profiles[{0, 1}].settings[0x1C] = {'x'}; });
+    const size_t from = dlg->sent.size();
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        ui::test::Click(*configuration.GetDlgItem(1271));  // AutoConnect on
+        ui::test::Click(*configuration.GetDlgItem(IDOK));
+        // What is typed must be ASCII still.
+        ui::test::TypeText(*configuration.GetDlgItem(1294), "\xC3\xB6");
+        ui::test::Click(*configuration.GetDlgItem(1112));
+    }));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "The user name may contain only ASCII characters (no accents or other scripts)."});
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_SETAUTOCONNECTSETTINGS_REQ", from),
+              std::vector<std::string>{TallinorDlg::BuildAutoconnectOnString()});
+    const std::vector<std::string> modify = dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from);
+    ASSERT_EQ(modify.size(), 1u);
+    EXPECT_NE(modify[0].find("\n  Password " + password + "\n"), std::string::npos) << modify[0];
+    const sim::Bytes bytes(password.begin(), password.end());
+    ASSERT_TRUE(WaitUntil([&] {
+        const sim::ModuleState state = driver->StateSnapshot();
+        return state.autoconnect == 1 && state.profiles.at({0, 1}).settings.at(0x1C) == bytes;
+    }));
+}
+
 TEST_F(FrameTest, TheUserGuideIsOpenedFromTheExecutablesFolderOrABoxSaysItIsNotThere)
 {
     std::vector<std::string> opened;
