@@ -162,6 +162,7 @@ bool CDialconfigurationDlg::Apply()
                           {"user name", m_username, m_shownUsername, Username, kUsernameMax},
                           {"password", m_password, m_shownPassword, Password, kPasswordMax}};
     std::string refusal;
+    CWnd* refused = nullptr;  // the control the refusal names
     for (const Text& text : texts) {
         const std::string typed = text.edit.GetWindowTextString();
         // A text left as it was given (the module's own, which the edit may show otherwise)
@@ -171,8 +172,11 @@ bool CDialconfigurationDlg::Apply()
             continue;
         }
         text.value = Trimmed(typed);
-        if (refusal.empty())
+        if (refusal.empty()) {
             refusal = TypedTextRefusal(text.name, text.value, text.max);
+            if (!refusal.empty())
+                refused = &text.edit;
+        }
     }
     PdpType = m_pdpType.GetCurSel();
     ProfileType = m_profileType.GetCurSel();
@@ -182,16 +186,28 @@ bool CDialconfigurationDlg::Apply()
     const struct {
         const char* name;
         int32_t index;
-    } lists[] = {{"PDP type", PdpType}, {"profile type", ProfileType}, {"authentication preference", AuthPref}};
-    for (const auto& list : lists)
-        if (refusal.empty() && list.index < 0)
+        CComboBox& list;
+    } lists[] = {{"PDP type", PdpType, m_pdpType},
+                 {"profile type", ProfileType, m_profileType},
+                 {"authentication preference", AuthPref, m_authPref}};
+    for (const auto& list : lists) {
+        if (refusal.empty() && list.index < 0) {
             refusal = "Please choose the " + std::string(list.name) + ".";
+            refused = &list.list;
+        }
+    }
     // Nothing can reach a module that is not there (none plugged in, or pulled out while
     // the dialog is open): the user is told and nothing changes.
     if (refusal.empty() && !IsModuleReady(Services()))
         refusal = "No module is connected: the settings were not saved.";
     if (!refusal.empty()) {
         MessageBox(refusal.c_str(), "Configuration", MB_OK | MB_ICONWARNING);
+        // The box gone, the user goes on where the value is to be corrected.
+        if (refused != nullptr) {
+            refused->SetFocus();
+            if (auto* edit = dynamic_cast<CEdit*>(refused))
+                edit->SetSel(0, -1);
+        }
         return false;
     }
 

@@ -33,8 +33,9 @@ public:
     // profile. A text the edit still shows as it was given goes back as given, byte for
     // byte, unless the request cannot carry it that way (then it is taken as typed). A
     // typed value the module cannot take is refused with a message naming the field, and
-    // without a ready module a message says the settings were not saved; then nothing is
-    // sent and AutoConnect keeps its value.
+    // the field gets the focus with its text selected; without a ready module a message
+    // says the settings were not saved. Then nothing is sent and AutoConnect keeps its
+    // value.
     void ApplyConfiguration();
 
     BOOL PreTranslateMessage(MSG* msg) override;

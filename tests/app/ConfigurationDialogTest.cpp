@@ -250,33 +250,41 @@ TEST_F(ConfigurationDialog, ValuesTheModuleCannotTakeAreRefusedNamingTheFieldAnd
         const char* name;
         void (*change)(CDialconfigurationDlg&);
         const char* box;
+        int focus;  // the control the box names: it has the focus afterwards, its text selected
     } rows[] = {
-        {"PDP type outside the list", [](CDialconfigurationDlg& d) { d.PdpType = 9; }, "Please choose the PDP type."},
+        {"PDP type outside the list", [](CDialconfigurationDlg& d) { d.PdpType = 9; }, "Please choose the PDP type.",
+         1272},
         {"no authentication", [](CDialconfigurationDlg& d) { d.AuthPref = -1; },
-         "Please choose the authentication preference."},
+         "Please choose the authentication preference.", 1274},
         {"APN with a blank inside", [](CDialconfigurationDlg& d) { d.ApnName = "my apn"; },
-         "The APN name must not contain spaces or braces."},
+         "The APN name must not contain spaces or braces.", 1293},
         {"user name with a brace", [](CDialconfigurationDlg& d) { d.Username = "a}b"; },
-         "The user name must not contain spaces or braces."},
+         "The user name must not contain spaces or braces.", 1294},
         {"password with a tab inside", [](CDialconfigurationDlg& d) { d.Password = "pa\tss"; },
-         "The password must not contain spaces or braces."},
+         "The password must not contain spaces or braces.", 1295},
         {"user name with accents, within its edit's characters",
          [](CDialconfigurationDlg& d) {
              d.Username.clear();
              for (int i = 0; i < 100; ++i)
                  d.Username += "\xC3\xA9";
          },
-         "The user name may contain only ASCII characters (no accents or other scripts)."},
+         "The user name may contain only ASCII characters (no accents or other scripts).", 1294},
         {"APN given longer than its edit takes", [](CDialconfigurationDlg& d) { d.ApnName = std::string(300, 'a'); },
-         "The APN name is too long: it may have at most 258 characters."},
+         "The APN name is too long: it may have at most 258 characters.", 1293},
         {"password one character over", [](CDialconfigurationDlg& d) { d.Password = std::string(128, 'p'); },
-         "The password is too long: it may have at most 127 characters."},
+         "The password is too long: it may have at most 127 characters.", 1295},
         {"APN NULL", [](CDialconfigurationDlg& d) { d.ApnName = "NULL"; },
-         "The APN name cannot be the word NULL, which stands for an empty text."},
+         "The APN name cannot be the word NULL, which stands for an empty text.", 1293},
         {"user name NULL", [](CDialconfigurationDlg& d) { d.Username = " NULL "; },
-         "The user name cannot be the word NULL, which stands for an empty text."},
+         "The user name cannot be the word NULL, which stands for an empty text.", 1294},
         {"password NULL", [](CDialconfigurationDlg& d) { d.Password = "NULL"; },
-         "The password cannot be the word NULL, which stands for an empty text."},
+         "The password cannot be the word NULL, which stands for an empty text.", 1295},
+        {"password NULL and no PDP type: the first named",
+         [](CDialconfigurationDlg& d) {
+             d.Password = "NULL";
+             d.PdpType = -1;
+         },
+         "The password cannot be the word NULL, which stands for an empty text.", 1295},
     };
     main.ready = true;
     for (const auto& row : rows) {
@@ -289,9 +297,21 @@ TEST_F(ConfigurationDialog, ValuesTheModuleCannotTakeAreRefusedNamingTheFieldAnd
         const std::string apn = dlg.ApnName;
         ui::test::RunModal(dlg, [&](CDialog& d) {
             EXPECT_EQ(d.GetDlgItem(1293)->GetWindowTextString(), apn);  // shown whole
-            ui::test::Click(Item(d, 1271));                             // AutoConnect off
-            ui::test::Click(Item(d, IDOK));
-            ui::test::Click(Item(d, 1112));
+            ui::test::Activate(d);
+            ui::test::Click(Item(d, 1271));  // AutoConnect off
+            auto* edit = qobject_cast<QLineEdit*>(d.GetDlgItem(row.focus)->GetWidget());
+            for (int button : {IDOK, 1112}) {
+                // The focus elsewhere and nothing selected when the button is pressed.
+                d.GetDlgItem(IDCANCEL)->SetFocus();
+                if (edit != nullptr)
+                    edit->deselect();
+                ui::test::Click(Item(d, button));
+                EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(row.focus)) << button;
+                if (edit != nullptr) {
+                    EXPECT_FALSE(edit->text().isEmpty());
+                    EXPECT_EQ(edit->selectedText(), edit->text()) << button;
+                }
+            }
             EXPECT_TRUE(Enabled(d, 1112));
             EXPECT_TRUE(d.IsWindowVisible());
         });
