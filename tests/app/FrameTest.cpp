@@ -307,10 +307,18 @@ TEST_F(FrameTest, TheConfigurationOpenedWithoutAModuleTakesOneThatArrivesAndLeav
         ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 1; }));
         ASSERT_TRUE(WaitUntil([&] { return dlg->GetCurrentProfile().ApnName == "web.example.org"; }));
 
-        // Gone again: nothing more can be saved.
+        // Gone again (while the device monitor waits for the detach): nothing more can be
+        // saved.
+        ASSERT_TRUE(driver->WaitForPendingNotifications(1, std::chrono::seconds(10)));
+        const DWORD before = clock.Now();
         driver->PullOut();
         ASSERT_TRUE(WaitUntil([&] { return !dlg->IsDeviceReady(); }));
         EXPECT_EQ(ModuleControlsEnabled(configuration), 0);
+        // The emptied adapter list may come before the detach, which waits 1500 ms and ends
+        // offline.
+        ASSERT_TRUE(WaitUntil([&] {
+            return clock.Now() - before >= 1500 && dlg->GetUiState() == UIS_OFFLINE && dlg->GetAdapterNames().empty();
+        }));
     }));
     EXPECT_TRUE(dlg->IsAutoconnect());
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_SETAUTOCONNECTSETTINGS_REQ", from),
