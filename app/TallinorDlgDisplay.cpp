@@ -1,6 +1,7 @@
 // The handlers that show or keep something: PIN state and its retries, PIN operation
 // results, revision, SIM capability, serving system and current network, radio interface
-// and signal bars, the stored profile; and the observers (the PIN dialog).
+// and signal bars, the stored profile; and the observers (the PIN dialog, and the
+// configuration dialog while it is open).
 #include <cstdio>
 #include <string>
 #include <memory>
