@@ -22,9 +22,8 @@ void Fill(CComboBox& list, const char* const (&items)[N])
 
 // Leading and trailing blanks, tabs, line feeds, vertical tabs, form feeds and carriage
 // returns removed.
-std::string Trimmed(const CEdit& edit)
+std::string Trimmed(const std::string& text)
 {
-    std::string text = edit.GetWindowTextString();
     const char* const space = " \t\n\v\f\r";
     const std::size_t first = text.find_first_not_of(space);
     if (first == std::string::npos)
@@ -49,12 +48,41 @@ bool IsAsciiText(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Shows the text with its full length: an edit bounded below a text it is given would
-// cut it without a word, and the bound is checked when the text is applied.
-void SetBoundedText(CEdit& edit, const std::string& text, std::size_t bound)
+// Why a typed text cannot go to the module, or empty when it can: one that is not ASCII
+// (the profile's texts are), one longer than its edit takes and its field holds, the word
+// that the request reads as an empty text, and one that would not stay one value of the
+// request.
+std::string TypedTextRefusal(const std::string& name, const std::string& text, std::size_t max)
 {
-    edit.SetLimitText(static_cast<UINT>(std::max(bound, CharacterCount(text))));
+    const std::string the = "The " + name;
+    if (!IsAsciiText(text))
+        return the + " may contain only ASCII characters (no accents or other scripts).";
+    if (CharacterCount(text) > max)
+        return the + " is too long: it may have at most " + std::to_string(max) + " characters.";
+    if (text == kNullWord)
+        return the + " cannot be the word " + kNullWord + ", which stands for an empty text.";
+    if (!IsTextFormWord(text))
+        return the + " must not contain spaces or braces.";
+    return std::string();
+}
+
+// Whether the request carries the text exactly as it is: one value of its text form that
+// its field holds, terminator and all.
+bool CarriedAsItIs(const std::string& text, std::size_t max)
+{
+    return text.size() <= max && text.find('\0') == std::string::npos && IsTextFormWord(text);
+}
+
+// Shows the text with its full length: an edit bounded below a text it is given would
+// cut it without a word, and the bound is checked when the text is applied. Returns the
+// text as the edit shows it.
+std::string ShowBounded(CEdit& edit, const std::string& text, std::size_t bound)
+{
+    edit.SetLimitText(0);  // the largest, while the text goes in
     edit.SetWindowText(text);
+    std::string shown = edit.GetWindowTextString();
+    edit.SetLimitText(static_cast<UINT>(std::max(bound, CharacterCount(shown))));
+    return shown;
 }
 
 }  // namespace
@@ -110,9 +138,9 @@ BOOL CDialconfigurationDlg::OnInitDialog()
     Fill(m_profileType, kProfileTypes);
     m_profileType.SetCurSel(ProfileType);
 
-    SetBoundedText(m_apnName, ApnName, kApnNameMax);
-    SetBoundedText(m_password, Password, kPasswordMax);
-    SetBoundedText(m_username, Username, kUsernameMax);
+    m_shownApnName = {ApnName, ShowBounded(m_apnName, ApnName, kApnNameMax)};
+    m_shownPassword = {Password, ShowBounded(m_password, Password, kPasswordMax)};
+    m_shownUsername = {Username, ShowBounded(m_username, Username, kUsernameMax)};
     return TRUE;
 }
 
@@ -123,52 +151,63 @@ void CDialconfigurationDlg::ApplyConfiguration()
 
 bool CDialconfigurationDlg::Apply()
 {
-    ApnName = Trimmed(m_apnName);
-    Username = Trimmed(m_username);
-    Password = Trimmed(m_password);
+    struct Text {
+        const char* name;
+        CEdit& edit;
+        const ShownText& shown;
+        std::string& value;
+        std::size_t max;
+    };
+    const Text texts[] = {{"APN name", m_apnName, m_shownApnName, ApnName, kApnNameMax},
+                          {"user name", m_username, m_shownUsername, Username, kUsernameMax},
+                          {"password", m_password, m_shownPassword, Password, kPasswordMax}};
+    std::string refusal;
+    CWnd* refused = nullptr;  // the control the refusal names
+    for (const Text& text : texts) {
+        const std::string typed = text.edit.GetWindowTextString();
+        // A text left as it was given (the module's own, which the edit may show otherwise)
+        // goes back byte for byte; the checks are for what the user typed.
+        if (typed == text.shown.shown && CarriedAsItIs(text.shown.given, text.max)) {
+            text.value = text.shown.given;
+            continue;
+        }
+        text.value = Trimmed(typed);
+        if (refusal.empty()) {
+            refusal = TypedTextRefusal(text.name, text.value, text.max);
+            if (!refusal.empty())
+                refused = &text.edit;
+        }
+    }
     PdpType = m_pdpType.GetCurSel();
     ProfileType = m_profileType.GetCurSel();
     AuthPref = m_authPref.GetCurSel();
 
-    // What the module cannot take is refused before anything is sent: a list without a
-    // choice, a text that is not ASCII (the profile's texts are), one longer than its edit
-    // takes and its field holds, one that would not stay one value of the request, and the
-    // word that the request reads as an empty text.
-    struct Text {
-        const char* name;
-        const std::string& value;
-        std::size_t max;
-    };
-    const Text texts[] = {{"APN name", ApnName, kApnNameMax},
-                          {"user name", Username, kUsernameMax},
-                          {"password", Password, kPasswordMax}};
-    std::string refusal;
-    for (const Text& text : texts) {
-        const std::string the = "The " + std::string(text.name);
-        if (!IsAsciiText(text.value))
-            refusal = the + " may contain only ASCII characters (no accents or other scripts).";
-        else if (CharacterCount(text.value) > text.max)
-            refusal = the + " is too long: it may have at most " + std::to_string(text.max) + " characters.";
-        else if (text.value == kNullWord)
-            refusal = the + " cannot be the word " + kNullWord + ", which stands for an empty text.";
-        else if (!IsTextFormWord(text.value))
-            refusal = the + " must not contain spaces or braces.";
-        if (!refusal.empty())
-            break;
-    }
+    // A list without a choice is refused too.
     const struct {
         const char* name;
         int32_t index;
-    } lists[] = {{"PDP type", PdpType}, {"profile type", ProfileType}, {"authentication preference", AuthPref}};
-    for (const auto& list : lists)
-        if (refusal.empty() && list.index < 0)
+        CComboBox& list;
+    } lists[] = {{"PDP type", PdpType, m_pdpType},
+                 {"profile type", ProfileType, m_profileType},
+                 {"authentication preference", AuthPref, m_authPref}};
+    for (const auto& list : lists) {
+        if (refusal.empty() && list.index < 0) {
             refusal = "Please choose the " + std::string(list.name) + ".";
+            refused = &list.list;
+        }
+    }
     // Nothing can reach a module that is not there (none plugged in, or pulled out while
     // the dialog is open): the user is told and nothing changes.
     if (refusal.empty() && !IsModuleReady(Services()))
         refusal = "No module is connected: the settings were not saved.";
     if (!refusal.empty()) {
         MessageBox(refusal.c_str(), "Configuration", MB_OK | MB_ICONWARNING);
+        // The box gone, the user goes on where the value is to be corrected.
+        if (refused != nullptr) {
+            refused->SetFocus();
+            if (auto* edit = dynamic_cast<CEdit*>(refused))
+                edit->SetSel(0, -1);
+        }
         return false;
     }
 
@@ -212,9 +251,19 @@ void CDialconfigurationDlg::OnDebugOpen()
 void CDialconfigurationDlg::OnShowWindow(BOOL show, UINT status)
 {
     CDialog::OnShowWindow(show, status);
-    if (!show)
-        return;
-    const BOOL ready = IsModuleReady(Services());
+    if (show)
+        EnableModuleControls(IsModuleReady(Services()));
+}
+
+bool CDialconfigurationDlg::Update(ObserverData data)
+{
+    if (data.Kind == OBSERVER_DEVICE_STATE && (data.Value == 2 || data.Value == 0))
+        EnableModuleControls(data.Value == 2);
+    return true;
+}
+
+void CDialconfigurationDlg::EnableModuleControls(BOOL ready)
+{
     for (int id : {1271, 1276, IDOK, 1112})
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(ready);

@@ -1,8 +1,9 @@
 // The configuration dialog: the packet-data profile (APN, user name, password, PDP type,
 // authentication), the module's automatic connection and the main window's debug
 // polling. The main window fills the public data, runs it modally and takes AutoConnect
-// back afterwards. The dialog sends nothing to the module: each decision goes to its
-// parent as WM_CONFIG_ACTION (SendMessage). OK and Apply apply without ending it;
+// back afterwards; while it is open, the main window tells it of the module's arrival
+// and departure (Observer). The dialog sends nothing to the module: each decision goes to
+// its parent as WM_CONFIG_ACTION (SendMessage). OK and Apply apply without ending it;
 // Cancel, the close box and Escape end it; Enter does nothing.
 #pragma once
 
@@ -15,7 +16,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 
-class CDialconfigurationDlg : public CDialog {
+class CDialconfigurationDlg : public CDialog, public Observer {
 public:
     explicit CDialconfigurationDlg(CWnd* parent);
 
@@ -29,12 +30,19 @@ public:
     BYTE DebugOpen = 0;        // the Debug Open box's state when the dialog opens
 
     // Collects the controls and sends the automatic-connection change, if any, and the
-    // profile. A value the module cannot take is refused with a message naming the
-    // field, and without a ready module a message says the settings were not saved; then
-    // nothing is sent and AutoConnect keeps its value.
+    // profile. A text the edit still shows as it was given goes back as given, byte for
+    // byte, unless the request cannot carry it that way (then it is taken as typed). A
+    // typed value the module cannot take is refused with a message naming the field, and
+    // the field gets the focus with its text selected; without a ready module a message
+    // says the settings were not saved. Then nothing is sent and AutoConnect keeps its
+    // value.
     void ApplyConfiguration();
 
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The module's arrival (device state 2) and departure (0) enable and disable
+    // AutoConnect, Debug Open, OK and Apply, as the module's state does when the dialog
+    // is shown.
+    bool Update(ObserverData data) override;
 
     // The most characters each text may have (the profile's texts are ASCII, one byte
     // each): the record's fields less their terminator.
@@ -53,8 +61,16 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A text the dialog put in an edit: the value as given (the module's bytes, which
+    // need not be UTF-8) and the text the edit shows for it.
+    struct ShownText {
+        std::string given;
+        std::string shown;
+    };
+
     // ApplyConfiguration; false when a value was refused and nothing was sent.
     bool Apply();
+    void EnableModuleControls(BOOL ready);
     LRESULT Send(WPARAM action, LPARAM argument);
     MainWindowServices* Services() const;
 
@@ -70,4 +86,7 @@ private:
     CEdit m_password;         // 1295
     CButton m_apply;          // 1112
     CButton m_debugOpen;      // 1276
+    ShownText m_shownApnName;
+    ShownText m_shownUsername;
+    ShownText m_shownPassword;
 };

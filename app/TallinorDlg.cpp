@@ -322,7 +322,11 @@ void TallinorDlg::OnConfiguration()
     configuration.ProfileType = 0;
     configuration.AutoConnect = m_autoconnect;
     configuration.DebugOpen = m_debug ? 1 : 0;
+    // Told of the module's arrival and departure while it is open, and no longer once it
+    // has ended.
+    AddObserver(&configuration);
     configuration.DoModal();  // it sends its changes through WM_CONFIG_ACTION meanwhile
+    RemoveObserver(&configuration);
     m_autoconnect = configuration.AutoConnect;
 }
 

@@ -74,6 +74,7 @@ public:
 
     // ---- observers -------------------------------------------------------------------------
     void AddObserver(Observer* observer);
+    void RemoveObserver(Observer* observer);
     void NotifyObservers(const ObserverData& data);
 
     // ---- request texts ---------------------------------------------------------------------

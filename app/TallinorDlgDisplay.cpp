@@ -1,6 +1,7 @@
 // The handlers that show or keep something: PIN state and its retries, PIN operation
 // results, revision, SIM capability, serving system and current network, radio interface
-// and signal bars, the stored profile; and the observers (the PIN dialog).
+// and signal bars, the stored profile; and the observers (the PIN dialog, and the
+// configuration dialog while it is open).
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -66,6 +67,11 @@ void TallinorDlg::AddObserver(Observer* observer)
 {
     if (observer != nullptr)
         m_observers.push_back(observer);
+}
+
+void TallinorDlg::RemoveObserver(Observer* observer)
+{
+    std::erase(m_observers, observer);
 }
 
 void TallinorDlg::NotifyObservers(const ObserverData& data)

@@ -250,33 +250,41 @@ TEST_F(ConfigurationDialog, ValuesTheModuleCannotTakeAreRefusedNamingTheFieldAnd
         const char* name;
         void (*change)(CDialconfigurationDlg&);
         const char* box;
+        int focus;  // the control the box names: it has the focus afterwards, its text selected
     } rows[] = {
-        {"PDP type outside the list", [](CDialconfigurationDlg& d) { d.PdpType = 9; }, "Please choose the PDP type."},
+        {"PDP type outside the list", [](CDialconfigurationDlg& d) { d.PdpType = 9; }, "Please choose the PDP type.",
+         1272},
         {"no authentication", [](CDialconfigurationDlg& d) { d.AuthPref = -1; },
-         "Please choose the authentication preference."},
+         "Please choose the authentication preference.", 1274},
         {"APN with a blank inside", [](CDialconfigurationDlg& d) { d.ApnName = "my apn"; },
-         "The APN name must not contain spaces or braces."},
+         "The APN name must not contain spaces or braces.", 1293},
         {"user name with a brace", [](CDialconfigurationDlg& d) { d.Username = "a}b"; },
-         "The user name must not contain spaces or braces."},
+         "The user name must not contain spaces or braces.", 1294},
         {"password with a tab inside", [](CDialconfigurationDlg& d) { d.Password = "pa\tss"; },
-         "The password must not contain spaces or braces."},
+         "The password must not contain spaces or braces.", 1295},
         {"user name with accents, within its edit's characters",
          [](CDialconfigurationDlg& d) {
              d.Username.clear();
              for (int i = 0; i < 100; ++i)
                  d.Username += "\xC3\xA9";
          },
-         "The user name may contain only ASCII characters (no accents or other scripts)."},
+         "The user name may contain only ASCII characters (no accents or other scripts).", 1294},
         {"APN given longer than its edit takes", [](CDialconfigurationDlg& d) { d.ApnName = std::string(300, 'a'); },
-         "The APN name is too long: it may have at most 258 characters."},
+         "The APN name is too long: it may have at most 258 characters.", 1293},
         {"password one character over", [](CDialconfigurationDlg& d) { d.Password = std::string(128, 'p'); },
-         "The password is too long: it may have at most 127 characters."},
+         "The password is too long: it may have at most 127 characters.", 1295},
         {"APN NULL", [](CDialconfigurationDlg& d) { d.ApnName = "NULL"; },
-         "The APN name cannot be the word NULL, which stands for an empty text."},
+         "The APN name cannot be the word NULL, which stands for an empty text.", 1293},
         {"user name NULL", [](CDialconfigurationDlg& d) { d.Username = " NULL "; },
-         "The user name cannot be the word NULL, which stands for an empty text."},
+         "The user name cannot be the word NULL, which stands for an empty text.", 1294},
         {"password NULL", [](CDialconfigurationDlg& d) { d.Password = "NULL"; },
-         "The password cannot be the word NULL, which stands for an empty text."},
+         "The password cannot be the word NULL, which stands for an empty text.", 1295},
+        {"password NULL and no PDP type: the first named",
+         [](CDialconfigurationDlg& d) {
+             d.Password = "NULL";
+             d.PdpType = -1;
+         },
+         "The password cannot be the word NULL, which stands for an empty text.", 1295},
     };
     main.ready = true;
     for (const auto& row : rows) {
@@ -289,9 +297,21 @@ TEST_F(ConfigurationDialog, ValuesTheModuleCannotTakeAreRefusedNamingTheFieldAnd
         const std::string apn = dlg.ApnName;
         ui::test::RunModal(dlg, [&](CDialog& d) {
             EXPECT_EQ(d.GetDlgItem(1293)->GetWindowTextString(), apn);  // shown whole
-            ui::test::Click(Item(d, 1271));                             // AutoConnect off
-            ui::test::Click(Item(d, IDOK));
-            ui::test::Click(Item(d, 1112));
+            ui::test::Activate(d);
+            ui::test::Click(Item(d, 1271));  // AutoConnect off
+            auto* edit = qobject_cast<QLineEdit*>(d.GetDlgItem(row.focus)->GetWidget());
+            for (int button : {IDOK, 1112}) {
+                // The focus elsewhere and nothing selected when the button is pressed.
+                d.GetDlgItem(IDCANCEL)->SetFocus();
+                if (edit != nullptr)
+                    edit->deselect();
+                ui::test::Click(Item(d, button));
+                EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(row.focus)) << button;
+                if (edit != nullptr) {
+                    EXPECT_FALSE(edit->text().isEmpty());
+                    EXPECT_EQ(edit->selectedText(), edit->text()) << button;
+                }
+            }
             EXPECT_TRUE(Enabled(d, 1112));
             EXPECT_TRUE(d.IsWindowVisible());
         });
@@ -301,6 +321,116 @@ TEST_F(ConfigurationDialog, ValuesTheModuleCannotTakeAreRefusedNamingTheFieldAnd
         EXPECT_EQ(boxes.Boxes()[0].text, row.box);
         EXPECT_EQ(boxes.Boxes()[0].caption, "Configuration");
     }
+}
+
+TEST_F(ConfigurationDialog, AModulesTextLeftAsGivenGoesBackByteForByteAndOnlyTypedTextIsChecked)
+{
+    // Passwords a module may hold that could not be typed here: not ASCII, and not even
+    // UTF-8 (the edit shows such bytes as replacement characters).
+    const std::string givens[] = {"p\xC3\xA4ss\xC3\xB6rd", "p\xE4ss\x80\xFF"};
+    const char* const notAscii = "The password may contain only ASCII characters (no accents or other scripts).";
+    const struct {
+        const char* name;
+        void (*edit)(CWnd& password);
+        const char* box;    // null: accepted
+        const char* typed;  // what is sent when accepted; null: the given bytes
+    } rows[] = {
+        {"left alone", [](CWnd&) {}, nullptr, nullptr},
+        {"typed into and put back",
+         [](CWnd& e) {
+             ui::test::TypeText(e, "x");
+             ui::test::KeyClick(e, Qt::Key_Backspace);
+         },
+         nullptr, nullptr},
+        {"typed into", [](CWnd& e) { ui::test::TypeText(e, "x"); }, notAscii, nullptr},
+        {"replaced by typed accents",
+         [](CWnd& e) {
+             static_cast<CEdit&>(e).SetSel(0, -1);
+             ui::test::TypeText(e, "p\xC3\xA4ss");
+         },
+         notAscii, nullptr},
+        {"replaced by typed ASCII",
+         [](CWnd& e) {
+             static_cast<CEdit&>(e).SetSel(0, -1);
+             ui::test::TypeText(e, "plain");
+         },
+         nullptr, "plain"},
+    };
+    main.ready = true;
+    for (const std::string& given : givens) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + ", given " + std::to_string(given.size()) + " bytes");
+            main.actions.clear();
+            boxes.Clear();
+            CDialconfigurationDlg dlg(&main);
+            Supply(dlg);
+            dlg.Password = given;
+            dlg.Username = "\xC3\xBCser";  // not ASCII either, and left alone
+            ui::test::RunModal(dlg, [&](CDialog& d) {
+                row.edit(Item(d, 1295));
+                ui::test::Click(Item(d, 1271));  // AutoConnect on
+                ui::test::Click(Item(d, IDOK));
+            });
+            if (row.box != nullptr) {
+                EXPECT_TRUE(main.actions.empty());
+                EXPECT_FALSE(dlg.AutoConnect);
+                EXPECT_EQ(boxes.Count() > 0 ? boxes.Boxes()[0].text : "", row.box);
+                continue;
+            }
+            EXPECT_EQ(boxes.Count(), 0u);
+            ASSERT_EQ(main.Codes(), (std::vector<WPARAM>{CONFIG_AUTOCONNECT_ON, CONFIG_MODIFY_PROFILE}));
+            const std::string sent = row.typed != nullptr ? row.typed : given;
+            EXPECT_EQ(std::string(main.actions[1].profile.Password), sent);
+            EXPECT_EQ(dlg.Password, sent);
+            EXPECT_STREQ(main.actions[1].profile.Username, "\xC3\xBCser");
+        }
+    }
+}
+
+TEST_F(ConfigurationDialog, ATypedTextThatIsNotAsciiIsRefusedInAFieldGivenAsciiToo)
+{
+    main.ready = true;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        ui::test::TypeText(Item(d, 1294), "\xC3\xB6");
+        ui::test::Click(Item(d, 1112));
+    });
+    EXPECT_TRUE(main.actions.empty());
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The user name may contain only ASCII characters (no accents or other scripts).");
+}
+
+TEST_F(ConfigurationDialog, OnlyTheModulesArrivalAndDepartureEnableAndDisableItsActions)
+{
+    main.ready = false;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    const struct {
+        int32_t kind;
+        int32_t value;
+        bool enabled;  // AutoConnect, Debug Open, OK and Apply afterwards
+    } steps[] = {
+        {OBSERVER_PIN_ACTIONS, 2, false},  // a PIN state, not the module's
+        {OBSERVER_DEVICE_STATE, 2, true},  // arrived
+        {OBSERVER_PIN_ACTIONS, 0, true},
+        {OBSERVER_DEVICE_STATE, 1, true},  // no state the main window sends
+        {OBSERVER_DEVICE_STATE, 0, false},  // gone
+        {OBSERVER_DEVICE_STATE, 2, true},
+    };
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        for (const auto& step : steps) {
+            ObserverData data;
+            data.Kind = step.kind;
+            data.Value = step.value;
+            EXPECT_TRUE(dlg.Update(data));
+            for (int id : {1271, 1276, IDOK, 1112})
+                EXPECT_EQ(Enabled(d, id), step.enabled) << "kind " << step.kind << ", value " << step.value << ", " << id;
+        }
+        main.ready = true;
+        ui::test::Click(Item(d, IDOK));
+    });
+    EXPECT_EQ(main.Codes(), std::vector<WPARAM>{CONFIG_MODIFY_PROFILE});
 }
 
 TEST_F(ConfigurationDialog, EditsAreBoundedByTheirRecordFields)

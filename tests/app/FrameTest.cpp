@@ -29,6 +29,31 @@ protected:
         auto* host = ui::detail::WindowHost::FromWidget(QApplication::activeModalWidget());
         return host != nullptr ? dynamic_cast<CDialconfigurationDlg*>(host->Wnd()) : nullptr;
     }
+    // Presses Configuration and runs `whileOpen` in the dialog it opens, which is ended
+    // afterwards (also when a check inside gave up); false when no dialog opened.
+    bool WithConfiguration(const std::function<void(CDialconfigurationDlg&)>& whileOpen)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            CDialconfigurationDlg* configuration = OpenConfiguration();
+            if (configuration == nullptr)
+                return;
+            opened = true;
+            whileOpen(*configuration);
+            configuration->EndDialog(IDCANCEL);
+        });
+        ui::test::Click(dlg->m_configuration);
+        return opened;
+    }
+    // Whether AutoConnect, Debug Open, OK and Apply are all enabled (1), all disabled (0),
+    // or some of each (-1).
+    static int ModuleControlsEnabled(CDialconfigurationDlg& configuration)
+    {
+        int enabled = 0;
+        for (int id : {1271, 1276, IDOK, 1112})
+            enabled += configuration.GetDlgItem(id)->IsWindowEnabled() ? 1 : 0;
+        return enabled == 4 ? 1 : enabled == 0 ? 0 : -1;
+    }
 };
 
 TEST_F(FrameTest, TheSettingsFileTurnsDebugOnAndIsWrittenBackOnClose)
@@ -243,27 +268,100 @@ TEST_F(FrameTest, TheConfigurationOfAModulePulledOutWhileItIsOpenSaysNothingWasS
 {
     ReachReady();
     ASSERT_FALSE(dlg->IsAutoconnect());
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        auto* configuration = OpenConfiguration();
-        ASSERT_NE(configuration, nullptr);
-        opened = true;
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        ASSERT_EQ(ModuleControlsEnabled(configuration), 1);
         driver->PullOut();
         ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+        EXPECT_EQ(ModuleControlsEnabled(configuration), 0);
         const size_t from = dlg->sent.size();
-        ui::test::Click(*configuration->GetDlgItem(1271));  // AutoConnect on
-        ui::test::TypeText(*configuration->GetDlgItem(1294), "anna");
-        ui::test::Click(*configuration->GetDlgItem(IDOK));
-        ui::test::Click(*configuration->GetDlgItem(1112));
-        EXPECT_TRUE(configuration->GetDlgItem(1112)->IsWindowEnabled());
-        EXPECT_EQ(configuration->GetDlgItem(1294)->GetWindowTextString(), "anna");
+        ui::test::Click(*configuration.GetDlgItem(1271));  // disabled: stays unchecked
+        EXPECT_EQ(configuration.IsDlgButtonChecked(1271), BST_UNCHECKED);
+        ui::test::TypeText(*configuration.GetDlgItem(1294), "anna");
+        EXPECT_FALSE(configuration.GetDlgItem(IDOK)->IsWindowEnabled());
+        ui::test::Click(*configuration.GetDlgItem(1112));
+        EXPECT_TRUE(configuration.GetDlgItem(1112)->IsWindowEnabled());
+        EXPECT_EQ(configuration.GetDlgItem(1294)->GetWindowTextString(), "anna");
         EXPECT_EQ(dlg->sent.size(), from);
-        configuration->EndDialog(IDCANCEL);
-    });
-    ui::test::Click(dlg->m_configuration);
-    EXPECT_TRUE(opened);
+    }));
     EXPECT_FALSE(dlg->IsAutoconnect());
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, "No module is connected: the settings were not saved."));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No module is connected: the settings were not saved."});
+}
+
+TEST_F(FrameTest, TheConfigurationOpenedWithoutAModuleTakesOneThatArrivesAndLeavesWhileItIsOpen)
+{
+    Open();
+    ui::test::ProcessEvents();
+    ASSERT_EQ(dlg->GetUiState(), UIS_START);
+    size_t from = 0;
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        EXPECT_EQ(ModuleControlsEnabled(configuration), 0);
+        ASSERT_TRUE(driver->PlugIn());
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+        clock.Advance(1500);
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && dlg->responses >= 10; }));
+        EXPECT_EQ(ModuleControlsEnabled(configuration), 1);
+        from = dlg->sent.size();
+        ui::test::TypeText(*configuration.GetDlgItem(1293), "web.example.org");
+        ui::test::Click(*configuration.GetDlgItem(1271));  // AutoConnect on
+        ui::test::Click(*configuration.GetDlgItem(IDOK));
+        ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetCurrentProfile().ApnName == "web.example.org"; }));
+
+        // Gone again (while the device monitor waits for the detach): nothing more can be
+        // saved.
+        ASSERT_TRUE(driver->WaitForPendingNotifications(1, std::chrono::seconds(10)));
+        const DWORD before = clock.Now();
+        driver->PullOut();
+        ASSERT_TRUE(WaitUntil([&] { return !dlg->IsDeviceReady(); }));
+        EXPECT_EQ(ModuleControlsEnabled(configuration), 0);
+        // The emptied adapter list may come before the detach, which waits 1500 ms and ends
+        // offline.
+        ASSERT_TRUE(WaitUntil([&] {
+            return clock.Now() - before >= 1500 && dlg->GetUiState() == UIS_OFFLINE && dlg->GetAdapterNames().empty();
+        }));
+    }));
+    EXPECT_TRUE(dlg->IsAutoconnect());
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_SETAUTOCONNECTSETTINGS_REQ", from),
+              std::vector<std::string>{TallinorDlg::BuildAutoconnectOnString()});
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).size(), 1u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    // The dialog has gone and is told nothing more.
+    ASSERT_TRUE(driver->PlugIn());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+    clock.Advance(1500);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->IsDeviceReady(); }));
+}
+
+TEST_F(FrameTest, AModulesPasswordThatIsNotAsciiGoesBackAsItIsWithAnAutoConnectChange)
+{
+    const std::string password = "p\xE4ss\xFF";  // Latin-1, and not UTF-8
+    driver->ConfigureState([&](sim::ModuleState& state) {
+        state.profiles[{0, 1}].settings[0x1C] = sim::Bytes(password.begin(), password.end());
+    });
+    ReachReady();
+    ASSERT_EQ(dlg->GetCurrentProfile().Password, password);
+    // Changed behind the window's back, so that the module shows what the dialog sends.
+    driver->ConfigureState([](sim::ModuleState& state) { state.profiles[{0, 1}].settings[0x1C] = {'x'}; });
+    const size_t from = dlg->sent.size();
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        ui::test::Click(*configuration.GetDlgItem(1271));  // AutoConnect on
+        ui::test::Click(*configuration.GetDlgItem(IDOK));
+        // What is typed must be ASCII still.
+        ui::test::TypeText(*configuration.GetDlgItem(1294), "\xC3\xB6");
+        ui::test::Click(*configuration.GetDlgItem(1112));
+    }));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "The user name may contain only ASCII characters (no accents or other scripts)."});
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_SETAUTOCONNECTSETTINGS_REQ", from),
+              std::vector<std::string>{TallinorDlg::BuildAutoconnectOnString()});
+    const std::vector<std::string> modify = dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from);
+    ASSERT_EQ(modify.size(), 1u);
+    EXPECT_NE(modify[0].find("\n  Password " + password + "\n"), std::string::npos) << modify[0];
+    const sim::Bytes bytes(password.begin(), password.end());
+    ASSERT_TRUE(WaitUntil([&] {
+        const sim::ModuleState state = driver->StateSnapshot();
+        return state.autoconnect == 1 && state.profiles.at({0, 1}).settings.at(0x1C) == bytes;
+    }));
 }
 
 TEST_F(FrameTest, TheUserGuideIsOpenedFromTheExecutablesFolderOrABoxSaysItIsNotThere)

@@ -29,9 +29,12 @@
 #               by itself: "Disconnect"; Disconnect ends that call, without an error box.
 # refused-start The module refuses the start (Call Failed): a box says so; confirmed, the
 #               button reads "Connect" again and connects.
-# configuration-unplugged  The configuration dialog open, the module is pulled out: Apply
-#               says in a box that no module is connected; the dialog keeps what was typed
-#               and Apply stays enabled (a second press says so again).
+# configuration-unplugged  The configuration dialog open, an APN with a blank is refused in a
+#               box; once it is closed the APN has the focus with its text selected, so what is
+#               typed next replaces it. The module is pulled out: Apply says in a box that no
+#               module is connected; the dialog keeps what was typed and Apply stays enabled (a
+#               second press says so again). The dialog opened again without the module, the
+#               module is plugged in: AutoConnect and OK are enabled now, and OK saves.
 # abort-double-click  A slow start (the module holds it): the caption reads "Abort"; a double
 #               click on it aborts the start once and starts no new one: "Connect" again, and
 #               when the module lets go of held starts no call comes up.
@@ -641,6 +644,20 @@ scenario_configuration_unplugged() {
   await_window Configuration
   configuration=$found
   await_look configuration-opened "$configuration" shows 219 1293 internet "" web.example.org
+  # A refused APN: after the box the keys go to the APN, over its selected text.
+  type_into "$configuration" 219 1293 "web example.org"
+  click_control "$configuration" 219 1
+  await_other_window "$main" "$configuration"
+  box=$found
+  await_box refused-box "$box" Configuration warning "The APN name must not contain spaces or braces." \
+    "The user name must not contain spaces or braces." "$no_module_text"
+  confirm_box "$box"
+  geometry "$configuration"
+  xdotool mousemove --window "$configuration" $((WIDTH / 2)) 4
+  xdotool type --delay 40 -- web.example.org
+  await_look configuration-corrected "$configuration" shows 219 1293 web.example.org "web example.org" \
+    "web example.orgweb.example.org"
+  say "refused APN: the focus is back in it, its text selected"
   # The module is pulled out while the dialog is open.
   tell_module unplug
   await_log_count "PopulateDeviceNames size = 0" 1
@@ -656,6 +673,19 @@ scenario_configuration_unplugged() {
     await_look "configuration-kept-$press" "$configuration" shows 219 1293 web.example.org internet ""
     say "Apply without a module: told ($press)"
   done
+  # Opened again without the module, and the module plugged in again: AutoConnect and OK work.
+  click_control "$configuration" 219 2
+  await_hidden Configuration
+  click_control "$main" 102 1281
+  await_window Configuration
+  configuration=$found
+  tell_module plug
+  await_log_count "EnableSelectedState request" 2
+  click_control "$configuration" 219 1271
+  click_control "$configuration" 219 1
+  await_log "WDSSetAutoConnectSettingsRspUID QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG Response"
+  no_other_window 2 "$main" "$configuration"
+  say "plugged in again: AutoConnect and OK saved"
   click_control "$configuration" 219 2
   await_hidden Configuration
   close_program

@@ -129,7 +129,12 @@ void KeyClick(CWnd& wnd, int qtKey, Qt::KeyboardModifiers modifiers) {
 }
 
 void TypeText(CWnd& wnd, const std::string& text) {
-    QTest::keyClicks(wnd.GetWidget(), QString::fromStdString(text));
+    for (const QChar c : QString::fromStdString(text)) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(wnd.GetWidget(), c.toLatin1());
+        else  // no key of its own: the character comes as a key event's text
+            QTest::sendKeyEvent(QTest::Click, wnd.GetWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 bool ChooseItem(CWnd& comboBox, const std::string& item) {

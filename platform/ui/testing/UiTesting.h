@@ -69,6 +69,8 @@ void MoveMouse(CWnd& wnd, CPoint to);
 // Sends the pointer's leave: offscreen there is no real pointer to leave.
 void LeaveMouse(CWnd& wnd);
 void KeyClick(CWnd& wnd, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types UTF-8 text; a character beyond ASCII comes as the text of a key event without a
+// key code, as a compose key gives it.
 void TypeText(CWnd& wnd, const std::string& text);
 // The user's choice of a combo box's item by its text, as the list reports it; false when
 // the window is no combo box or has no such item.
