@@ -132,8 +132,10 @@ BOOL CDialconfigurationDlg::OnInitDialog()
     // An index outside a list leaves it without a selection.
     Fill(m_pdpType, kPdpTypes);
     m_pdpType.SetCurSel(PdpType);
+    m_shownPdpType = m_pdpType.GetCurSel();
     Fill(m_authPref, kAuthPrefs);
     m_authPref.SetCurSel(AuthPref);
+    m_shownAuthPref = m_authPref.GetCurSel();
     Fill(m_authProtocol, kAuthPrefs);
     Fill(m_profileType, kProfileTypes);
     m_profileType.SetCurSel(ProfileType);
@@ -259,7 +261,46 @@ bool CDialconfigurationDlg::Update(ObserverData data)
 {
     if (data.Kind == OBSERVER_DEVICE_STATE && (data.Value == 2 || data.Value == 0))
         EnableModuleControls(data.Value == 2);
+    else if (data.Kind == OBSERVER_PROFILE_READ)
+        TakeModuleProfile();
     return true;
+}
+
+void CDialconfigurationDlg::TakeModuleProfile()
+{
+    const MainWindowServices* services = Services();
+    if (services == nullptr)
+        return;
+    const CurrentProfile& profile = services->GetCurrentProfile();
+    struct Text {
+        CEdit& edit;
+        ShownText& shown;
+        const std::string& read;
+        std::size_t max;
+    };
+    const Text texts[] = {{m_apnName, m_shownApnName, profile.ApnName, kApnNameMax},
+                          {m_username, m_shownUsername, profile.Username, kUsernameMax},
+                          {m_password, m_shownPassword, profile.Password, kPasswordMax}};
+    for (const Text& text : texts)
+        if (text.read != text.shown.given && text.edit.GetWindowTextString() == text.shown.shown)
+            text.shown = {text.read, ShowBounded(text.edit, text.read, text.max)};
+    const struct {
+        CComboBox& list;
+        int32_t& shown;
+        int32_t read;
+    } lists[] = {{m_pdpType, m_shownPdpType, profile.PdpType}, {m_authPref, m_shownAuthPref, profile.AuthPref}};
+    for (const auto& list : lists) {
+        if (list.read != list.shown && list.list.GetCurSel() == list.shown) {
+            list.list.SetCurSel(list.read);
+            list.shown = list.list.GetCurSel();
+        }
+    }
+    // AutoConnect is what the module holds; a choice the user made stays, and is sent only
+    // where it differs from it.
+    const bool read = services->IsAutoconnect();
+    if ((m_autoConnect.GetCheck() == BST_CHECKED) == AutoConnect)
+        m_autoConnect.SetCheck(read ? BST_CHECKED : BST_UNCHECKED);
+    AutoConnect = read;
 }
 
 void CDialconfigurationDlg::EnableModuleControls(BOOL ready)

@@ -41,7 +41,9 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     // The module's arrival (device state 2) and departure (0) enable and disable
     // AutoConnect, Debug Open, OK and Apply, as the module's state does when the dialog
-    // is shown.
+    // is shown. A profile read anew (a module that arrived, or a saved profile read back)
+    // replaces what the dialog shows of the profile and of AutoConnect wherever the user
+    // has not changed it, so that OK never sends a stale value over the module's.
     bool Update(ObserverData data) override;
 
     // The most characters each text may have (the profile's texts are ASCII, one byte
@@ -71,6 +73,9 @@ private:
     // ApplyConfiguration; false when a value was refused and nothing was sent.
     bool Apply();
     void EnableModuleControls(BOOL ready);
+    // Shows the main window's profile and automatic connection where the user has changed
+    // nothing.
+    void TakeModuleProfile();
     LRESULT Send(WPARAM action, LPARAM argument);
     MainWindowServices* Services() const;
 
@@ -89,4 +94,6 @@ private:
     ShownText m_shownApnName;
     ShownText m_shownUsername;
     ShownText m_shownPassword;
+    int32_t m_shownPdpType = 0;   // the list indices the dialog put in its lists
+    int32_t m_shownAuthPref = 0;
 };

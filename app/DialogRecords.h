@@ -14,6 +14,9 @@
 inline constexpr int32_t OBSERVER_DEVICE_STATE = 0;
 inline constexpr int32_t OBSERVER_PIN_STATUS = 1;
 inline constexpr int32_t OBSERVER_PIN_ACTIONS = 3;
+// The main window has read the module's profile or its automatic connection anew
+// (MainWindowServices::GetCurrentProfile, IsAutoconnect); no Value.
+inline constexpr int32_t OBSERVER_PROFILE_READ = 4;
 
 // Passed by value to every observer, so each call receives its own copy. Kind 1 carries
 // Text (the PIN1 status name, at most 63 characters) and the two counts; kinds 0 and 3
@@ -35,6 +38,15 @@ struct ObserverData {
 // The record of PIN1's status (OBSERVER_PIN_STATUS): its name and retries left.
 ObserverData MakePinStatusRecord(const std::string& statusName, int32_t verifyRetriesLeft,
                                  int32_t unblockRetriesLeft);
+
+// The main window's copy of the module's profile 1, which the configuration dialog shows.
+struct CurrentProfile {
+    std::string ApnName;
+    std::string Username;
+    std::string Password;
+    int32_t PdpType = 0;
+    int32_t AuthPref = 0;
+};
 
 // Told of device and PIN state by the main window, in list order.
 class Observer {
@@ -108,6 +120,9 @@ class MainWindowServices {
 public:
     virtual bool IsDeviceReady() const = 0;
     virtual uint32_t GetPin1Status() const = 0;
+    // The module's profile 1 and its automatic connection, as last read.
+    virtual const CurrentProfile& GetCurrentProfile() const = 0;
+    virtual bool IsAutoconnect() const = 0;
     // Hands a request's text form to the message manager; an empty text sends nothing.
     virtual void SendRequest(const std::string& text) = 0;
     // The "Application Error" box of a command that failed, by cause (0: the SIM card).

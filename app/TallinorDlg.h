@@ -50,15 +50,6 @@ inline constexpr int32_t CONNECT_TEXT_ABORT = 1;
 inline constexpr int32_t CONNECT_TEXT_DISCONNECT = 2;
 inline constexpr int32_t CONNECT_TEXT_CONNECT = 4;
 
-// The copy of profile 1 the configuration dialog opens with.
-struct CurrentProfile {
-    std::string ApnName;
-    std::string Username;
-    std::string Password;
-    int32_t PdpType = 0;
-    int32_t AuthPref = 0;
-};
-
 class TallinorDlg : public CBkDialogST, public NoticeSubscriber, public MainWindowServices {
 public:
     explicit TallinorDlg(CWnd* parent = nullptr);
@@ -126,9 +117,9 @@ public:
     bool IsAborting() const { return m_aborting; }
     uint32_t GetPacketDataHandle() const { return m_packetDataHandle; }
     uint16_t GetStartTransactionId() const { return m_startTransactionId; }
-    bool IsAutoconnect() const { return m_autoconnect; }
+    bool IsAutoconnect() const override { return m_autoconnect; }
     bool IsDebug() const { return m_debug; }
-    const CurrentProfile& GetCurrentProfile() const { return m_currentProfile; }
+    const CurrentProfile& GetCurrentProfile() const override { return m_currentProfile; }
     const std::vector<std::string>& GetAdapterNames() const { return m_adapterNames; }
     const std::string& GetSelectedDevice() const { return m_selectedDevice; }
     uint8_t GetRadioInterface() const { return m_radioIf; }
@@ -266,6 +257,9 @@ protected:
     void ProcessNASServingSystemInd(const TRCPointer<Message>& message);
 
     void NotifyPin1Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries);
+    // Tells the observers (an open configuration dialog) that the profile or the automatic
+    // connection was read anew.
+    void NotifyProfileRead();
     void UpdatePin1Status(uint8_t status);
     void ShowPin2Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries);
     void ShowRadioInterfaces(const std::vector<uint8_t>& radioIfs);

@@ -420,6 +420,14 @@ void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& mes
         m_currentProfile.PdpType = r.GetPdpType();
     if (r.IsPasswordPresent())
         m_currentProfile.Password = r.GetPassword();
+    NotifyProfileRead();
+}
+
+void TallinorDlg::NotifyProfileRead()
+{
+    ObserverData read;
+    read.Kind = OBSERVER_PROFILE_READ;
+    NotifyObservers(read);
 }
 
 void TallinorDlg::ProcessWDSModifyProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)

@@ -212,9 +212,12 @@ LRESULT TallinorDlg::OnConfigAction(WPARAM code, LPARAM parameter)
     switch (code) {
     case CONFIG_AUTOCONNECT_ON:
     case CONFIG_AUTOCONNECT_OFF:
-        if (m_deviceReady)
-            SendRequest(code == CONFIG_AUTOCONNECT_ON ? BuildAutoconnectOnString() : BuildAutoconnectOffString());
-        else
+        if (m_deviceReady) {
+            // The window's copy follows what it asked of the module, as the profile read
+            // back after a change does; an open configuration dialog reads it.
+            if (Send(code == CONFIG_AUTOCONNECT_ON ? BuildAutoconnectOnString() : BuildAutoconnectOffString()))
+                m_autoconnect = code == CONFIG_AUTOCONNECT_ON;
+        } else
             Logger::Instance().Log("AutoConnect Op failed, cause: have no device selected\n");
         break;
     case CONFIG_MODIFY_PROFILE: {

@@ -227,8 +227,10 @@ void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>&
     TRCPointer<WDSGetAutoConnectSettingsRsp> rsp = Succeeded<WDSGetAutoConnectSettingsRsp>(message, route);
     if (rsp.IsNull())
         return;
-    if (rsp.Get()->IsAutoconnectSettingPresent())
-        m_autoconnect = rsp.Get()->GetAutoconnectSetting() != 0;
+    if (!rsp.Get()->IsAutoconnectSettingPresent())
+        return;
+    m_autoconnect = rsp.Get()->GetAutoconnectSetting() != 0;
+    NotifyProfileRead();
 }
 
 void TallinorDlg::ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)

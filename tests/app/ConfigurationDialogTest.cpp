@@ -433,6 +433,59 @@ TEST_F(ConfigurationDialog, OnlyTheModulesArrivalAndDepartureEnableAndDisableIts
     EXPECT_EQ(main.Codes(), std::vector<WPARAM>{CONFIG_MODIFY_PROFILE});
 }
 
+TEST_F(ConfigurationDialog, AProfileReadAnewReplacesWhatTheUserHasNotChanged)
+{
+    main.ready = true;
+    const struct {
+        const char* name;
+        bool userTurnsAutoConnectOn;
+        bool moduleAutoconnect;
+        std::vector<WPARAM> codes;  // what OK sends afterwards
+    } rows[] = {
+        {"AutoConnect left, the module's on", false, true, {CONFIG_MODIFY_PROFILE}},
+        {"AutoConnect turned on, the module's on", true, true, {CONFIG_MODIFY_PROFILE}},
+        {"AutoConnect turned on, the module's off", true, false, {CONFIG_AUTOCONNECT_ON, CONFIG_MODIFY_PROFILE}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        main.actions.clear();
+        main.profile = CurrentProfile{};
+        main.autoconnect = false;
+        CDialconfigurationDlg dlg(&main);
+        Supply(dlg);
+        ui::test::RunModal(dlg, [&](CDialog& d) {
+            // The user types an APN and chooses another authentication; then the module's
+            // profile is read.
+            ui::test::KeyClick(Item(d, 1293), Qt::Key_A, Qt::ControlModifier);
+            ui::test::TypeText(Item(d, 1293), "typed.example");
+            static_cast<CComboBox&>(Item(d, 1274)).SetCurSel(1);
+            if (row.userTurnsAutoConnectOn)
+                ui::test::Click(Item(d, 1271));
+            main.profile = {"module.example", "anna", "Pa55word", 3, 0};
+            main.autoconnect = row.moduleAutoconnect;
+            ObserverData read;
+            read.Kind = OBSERVER_PROFILE_READ;
+            EXPECT_TRUE(dlg.Update(read));
+            EXPECT_EQ(Item(d, 1293).GetWindowTextString(), "typed.example");
+            EXPECT_EQ(Item(d, 1294).GetWindowTextString(), "anna");
+            EXPECT_EQ(Item(d, 1295).GetWindowTextString(), "Pa55word");
+            EXPECT_EQ(static_cast<CComboBox&>(Item(d, 1272)).GetCurSel(), 3);
+            EXPECT_EQ(static_cast<CComboBox&>(Item(d, 1274)).GetCurSel(), 1);
+            EXPECT_EQ(d.IsDlgButtonChecked(1271), row.userTurnsAutoConnectOn || row.moduleAutoconnect
+                                                      ? BST_CHECKED : BST_UNCHECKED);
+            ui::test::Click(Item(d, IDOK));
+        });
+        EXPECT_EQ(main.Codes(), row.codes);
+        ASSERT_FALSE(main.actions.empty());
+        const DialConfiguration& sent = main.actions.back().profile;
+        EXPECT_STREQ(sent.ApnName, "typed.example");
+        EXPECT_STREQ(sent.Username, "anna");
+        EXPECT_STREQ(sent.Password, "Pa55word");
+        EXPECT_EQ(sent.PdpType, 3);
+        EXPECT_EQ(sent.AuthPref, 1);
+    }
+}
+
 TEST_F(ConfigurationDialog, EditsAreBoundedByTheirRecordFields)
 {
     main.ready = true;

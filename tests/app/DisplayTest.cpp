@@ -238,13 +238,15 @@ TEST_F(DisplayTest, SixFailedPinStatusResponsesEndInTheSimCardBox)
     EXPECT_EQ(boxes.Count(), 1u);
 }
 
-// Records what the window tells its observers.
+// Records what the window tells its observers of the device and the PIN (a profile read
+// anew comes with the WDS answers, in an order the DMS answers leave open).
 class ObserverRecorder : public Observer {
 public:
     std::vector<ObserverData> seen;
     bool Update(ObserverData data) override
     {
-        seen.push_back(data);
+        if (data.Kind != OBSERVER_PROFILE_READ)
+            seen.push_back(data);
         return true;
     }
 };

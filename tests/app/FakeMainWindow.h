@@ -43,6 +43,8 @@ public:
 
     bool IsDeviceReady() const override { return ready; }
     uint32_t GetPin1Status() const override { return pin1Status; }
+    const CurrentProfile& GetCurrentProfile() const override { return profile; }
+    bool IsAutoconnect() const override { return autoconnect; }
     void SendRequest(const std::string& text) override
     {
         if (!text.empty())
@@ -52,6 +54,8 @@ public:
 
     bool ready = false;
     uint32_t pin1Status = 0;
+    CurrentProfile profile;
+    bool autoconnect = false;
     std::vector<std::string> requests;
     std::vector<ConfigAction> actions;
     std::vector<int> commandErrors;

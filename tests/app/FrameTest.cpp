@@ -289,6 +289,11 @@ TEST_F(FrameTest, TheConfigurationOfAModulePulledOutWhileItIsOpenSaysNothingWasS
 
 TEST_F(FrameTest, TheConfigurationOpenedWithoutAModuleTakesOneThatArrivesAndLeavesWhileItIsOpen)
 {
+    // The module's profile, which the window has never read when the dialog opens.
+    driver->ConfigureState([](sim::ModuleState& state) {
+        state.profiles[{0, 1}].settings[0x1B] = {'a', 'n', 'n', 'a'};
+        state.profiles[{0, 1}].settings[0x1C] = {'s', '3', 'c', 'r', '3', 't'};
+    });
     Open();
     ui::test::ProcessEvents();
     ASSERT_EQ(dlg->GetUiState(), UIS_START);
@@ -300,12 +305,19 @@ TEST_F(FrameTest, TheConfigurationOpenedWithoutAModuleTakesOneThatArrivesAndLeav
         clock.Advance(1500);
         ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && dlg->responses >= 10; }));
         EXPECT_EQ(ModuleControlsEnabled(configuration), 1);
+        // It shows the module's profile once the window has read it, and OK keeps what the
+        // user did not change.
+        ASSERT_TRUE(WaitUntil([&] { return configuration.GetDlgItem(1294)->GetWindowTextString() == "anna"; }));
+        EXPECT_EQ(configuration.GetDlgItem(1293)->GetWindowTextString(), "internet");
         from = dlg->sent.size();
+        ui::test::KeyClick(*configuration.GetDlgItem(1293), Qt::Key_A, Qt::ControlModifier);
         ui::test::TypeText(*configuration.GetDlgItem(1293), "web.example.org");
         ui::test::Click(*configuration.GetDlgItem(1271));  // AutoConnect on
         ui::test::Click(*configuration.GetDlgItem(IDOK));
         ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 1; }));
         ASSERT_TRUE(WaitUntil([&] { return dlg->GetCurrentProfile().ApnName == "web.example.org"; }));
+        EXPECT_EQ(dlg->GetCurrentProfile().Username, "anna");
+        EXPECT_EQ(dlg->GetCurrentProfile().Password, "s3cr3t");
 
         // Gone again (while the device monitor waits for the detach): nothing more can be
         // saved.
