@@ -9,6 +9,7 @@
 // in the destructor before any member goes, so no thread reaches a dying window.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -295,6 +296,10 @@ protected:
     uint8_t m_radioIf = 0;
     uint8_t m_secondRadioIf = 0;
     SyncQueue<TRCPointer<Notice>> m_notices;
+    // The window's handle as the publishing threads post to it: m_hWnd belongs to the UI
+    // thread, which clears it when the window is destroyed while the transport still runs.
+    // A post to the handle of a destroyed window is dropped.
+    std::atomic<HWND> m_noticeWindow{nullptr};
     CvImgButton m_close;
     CvImgButton m_minimise;
     CBitmap m_background;

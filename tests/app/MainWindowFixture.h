@@ -40,6 +40,10 @@ public:
     std::vector<std::string> sent;  // every text handed to the message manager, in order
     std::atomic<int> responses{0};   // responses published to the window
 
+    // The transport's threads call this class's Notify: they end before its members go
+    // (TallinorDlg's destructor, which stops them too, runs only after them).
+    ~RecordingDlg() override { MessageManager::Instance().Stop(); }
+
     void Notify(Publisher<TRCPointer<Notice>>& publisher, const TRCPointer<Notice>& notice) override
     {
         if (auto* message = dynamic_cast<MsgNotice*>(notice.Get())) {
