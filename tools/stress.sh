@@ -51,8 +51,11 @@ for program in "${programs[@]}"; do
     work="$logs/$name.$copy"
     mkdir -p "$work"
     # Each copy in a directory of its own: the programs write log files to the current one.
-    (cd "$work" && timeout "${STRESS_TIMEOUT:-1800}" "$program" --gtest_repeat="$repeat" >"$work/log" 2>&1
-     echo $? >"$work/status") &
+    # The status is kept with "||": under errexit a failing copy would end its shell first.
+    (cd "$work"
+     status=0
+     timeout "${STRESS_TIMEOUT:-1800}" "$program" --gtest_repeat="$repeat" >"$work/log" 2>&1 || status=$?
+     echo "$status" >"$work/status") &
     pids+=($!)
   done
 done
