@@ -46,11 +46,6 @@ public:
 
     void Notify(Publisher<TRCPointer<Notice>>& publisher, const TRCPointer<Notice>& notice) override
     {
-        if (auto* message = dynamic_cast<MsgNotice*>(notice.Get())) {
-            TRCPointer<Message> carried = message->GetMessage();
-            if (!carried.IsNull() && carried.Get()->GetControlType() == QMI_CTL_FLAG_RESPONSE)
-                ++responses;
-        }
         if (dynamic_cast<DeviceNotice*>(notice.Get()) != nullptr) {
             std::lock_guard lock(m_heldLock);
             if (m_holding) {
@@ -60,6 +55,13 @@ public:
             }
         }
         TallinorDlg::Notify(publisher, notice);
+        // Counted once the window has it posted: a test that saw the count has the response
+        // handled by its next ProcessEvents.
+        if (auto* message = dynamic_cast<MsgNotice*>(notice.Get())) {
+            TRCPointer<Message> carried = message->GetMessage();
+            if (!carried.IsNull() && carried.Get()->GetControlType() == QMI_CTL_FLAG_RESPONSE)
+                ++responses;
+        }
     }
 
     // Device notices held back from the window, so that a test hands them over at a point
