@@ -130,6 +130,7 @@ BOOL TallinorDlg::OnInitDialog()
 
     ResetDeviceState();
     ShowNoDevice();
+    m_noticeWindow.store(m_hWnd);
     Subscribe(MessageManager::Instance());
     SetUiState(UIS_START);
     SetConnectTextCode(0);

@@ -9,6 +9,7 @@
 // in the destructor before any member goes, so no thread reaches a dying window.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -299,6 +300,10 @@ protected:
     // The UI state shows the signal and radio pictures.
     bool m_picturesShown = false;
     SyncQueue<TRCPointer<Notice>> m_notices;
+    // The window's handle as the publishing threads post to it: m_hWnd belongs to the UI
+    // thread, which clears it when the window is destroyed while the transport still runs.
+    // A post to the handle of a destroyed window is dropped.
+    std::atomic<HWND> m_noticeWindow{nullptr};
     CvImgButton m_close;
     CvImgButton m_minimise;
     CBitmap m_background;

@@ -18,7 +18,7 @@
 void TallinorDlg::Notify(Publisher<TRCPointer<Notice>>&, const TRCPointer<Notice>& notice)
 {
     m_notices.Push(notice);
-    PostMessage(WM_NOTICE_QUEUED, 0, 0);
+    ::PostMessage(m_noticeWindow.load(), WM_NOTICE_QUEUED, 0, 0);
 }
 
 LRESULT TallinorDlg::OnNoticeQueued(WPARAM, LPARAM)

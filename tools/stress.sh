@@ -24,9 +24,9 @@ case "$mode" in
     ;;
   thread)
     dir=build-tsan
-    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan-suppressions.txt"
     CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DTALLINOR_SANITIZE=thread \
-      -DTALLINOR_BUILD_APP=OFF -DTALLINOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+      -DTALLINOR_BUILD_APP=ON -DTALLINOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
     ;;
   *)
     echo "usage: tools/stress.sh [normal|thread] [copies] [repeat]" >&2
@@ -51,8 +51,11 @@ for program in "${programs[@]}"; do
     work="$logs/$name.$copy"
     mkdir -p "$work"
     # Each copy in a directory of its own: the programs write log files to the current one.
-    (cd "$work" && timeout "${STRESS_TIMEOUT:-1800}" "$program" --gtest_repeat="$repeat" >"$work/log" 2>&1
-     echo $? >"$work/status") &
+    # The status is kept with "||": under errexit a failing copy would end its shell first.
+    (cd "$work"
+     status=0
+     timeout "${STRESS_TIMEOUT:-1800}" "$program" --gtest_repeat="$repeat" >"$work/log" 2>&1 || status=$?
+     echo "$status" >"$work/status") &
     pids+=($!)
   done
 done

@@ -3,12 +3,15 @@
 #   tools/test.sh            the normal build (warnings are errors), every test
 #   tools/test.sh address    AddressSanitizer + UndefinedBehaviorSanitizer (clang), every test,
 #                            and the fuzz targets for a bounded time
-#   tools/test.sh thread     ThreadSanitizer (clang), the threaded tests
+#   tools/test.sh thread     ThreadSanitizer (clang), the threaded tests, the window layer's and
+#                            the program's among them (Qt's own reports are suppressed by
+#                            library: tools/tsan-suppressions.txt)
+# JOBS sets the build's and the tests' parallelism (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-normal}"
 bash tools/deps.sh
-jobs=$(nproc)
+jobs="${JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 case "$mode" in
   normal)
@@ -26,9 +29,9 @@ case "$mode" in
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   thread)
-    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan-suppressions.txt"
     CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DTALLINOR_SANITIZE=thread \
-      -DTALLINOR_BUILD_APP=OFF -DTALLINOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+      -DTALLINOR_BUILD_APP=ON -DTALLINOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     cmake --build build-tsan -j "$jobs" --target threaded_tests
     ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threaded
     ;;

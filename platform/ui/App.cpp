@@ -1,5 +1,6 @@
 #include "platform/ui/App.h"
 
+#include "platform/ThreadOrder.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Fonts.h"
@@ -92,6 +93,8 @@ Application::~Application() {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // An event posted from another thread is read from here on (detail::PostToWindow).
+    platform::TakeOver(event);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             detail::g_lastPressGlobal = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();

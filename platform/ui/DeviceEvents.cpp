@@ -5,9 +5,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowHost.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -48,9 +45,7 @@ void Deliver(UINT event, GUID classGuid, std::string name) {
 }
 
 void Queue(UINT event, const GUID& classGuid, const std::string& name) {
-    if (!QCoreApplication::instance()) return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [event, classGuid, name] { Deliver(event, classGuid, name); },
-                              Qt::QueuedConnection);
+    ui::detail::PostToUiThread([event, classGuid, name] { Deliver(event, classGuid, name); });
 }
 
 // The interface's name, "\\?\" and the instance id with "#" for "\", then the class.

@@ -179,8 +179,7 @@ int Show(MessageBoxRequest r) {
         std::lock_guard<std::mutex> lock(g_lock);
         g_pending.insert(answer);
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [r, answer] { ShowOnUiThread(r, answer); },
-                              Qt::QueuedConnection);
+    ui::detail::PostToUiThread([r, answer] { ShowOnUiThread(r, answer); });
     return result.get();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/WindowHost.h"
 
+#include "platform/ThreadOrder.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiQt.h"
@@ -68,13 +69,30 @@ public:
     LPARAM l;
 };
 
+// A call the UI thread makes when it comes to it.
+class PostedCall : public QEvent {
+public:
+    static QEvent::Type EventType() {
+        static const int type = QEvent::registerEventType();
+        return static_cast<QEvent::Type>(type);
+    }
+    explicit PostedCall(std::function<void()> c) : QEvent(EventType()), call(std::move(c)) {}
+    std::function<void()> call;
+};
+
 class Dispatcher : public QObject {
 public:
     bool event(QEvent* e) override {
-        if (e->type() != PostedMessage::EventType()) return QObject::event(e);
-        auto* m = static_cast<PostedMessage*>(e);
-        if (WindowHost* host = WindowHost::Find(m->hwnd)) host->Send(m->message, m->w, m->l);
-        return true;
+        if (e->type() == PostedMessage::EventType()) {
+            auto* m = static_cast<PostedMessage*>(e);
+            if (WindowHost* host = WindowHost::Find(m->hwnd)) host->Send(m->message, m->w, m->l);
+            return true;
+        }
+        if (e->type() == PostedCall::EventType()) {
+            static_cast<PostedCall*>(e)->call();
+            return true;
+        }
+        return QObject::event(e);
     }
 };
 
@@ -87,6 +105,13 @@ Dispatcher* TheDispatcher() {
     return dispatcher;
 }
 
+// Every post to the UI thread goes through here; Application::notify takes the event over
+// (platform/ThreadOrder.h) before anything of it is read.
+void Post(QEvent* e) {
+    platform::HandOver(e);
+    QCoreApplication::postEvent(TheDispatcher(), e);
+}
+
 }  // namespace
 
 bool PostToWindow(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
@@ -96,12 +121,18 @@ bool PostToWindow(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
         auto it = g_handles.find(hwnd);
         if (it == g_handles.end()) return FALSE;
     }
-    QCoreApplication::postEvent(TheDispatcher(), new PostedMessage(hwnd, message, w, l));
+    Post(new PostedMessage(hwnd, message, w, l));
     return TRUE;
 }
 
+bool PostToUiThread(std::function<void()> call) {
+    if (!QCoreApplication::instance()) return false;
+    Post(new PostedCall(std::move(call)));
+    return true;
+}
+
 void WakeEventLoop() {
-    if (QCoreApplication::instance()) QCoreApplication::postEvent(TheDispatcher(), new QEvent(QEvent::None));
+    if (QCoreApplication::instance()) Post(new QEvent(QEvent::None));
 }
 
 bool IsLiveHandle(HWND hwnd) {

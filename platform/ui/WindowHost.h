@@ -210,8 +210,10 @@ WindowHost* CreateWindowHost(const std::string& className, const std::string& te
 // dialog started by a posted message must still see the messages posted before it).
 void WakeEventLoop();
 
-// Posting and handle checks, from any thread.
+// Posting and handle checks, from any thread. PostToUiThread has the UI thread make the
+// call when its event loop comes to it; false without an application.
 bool PostToWindow(HWND hwnd, UINT message, WPARAM w, LPARAM l);
+bool PostToUiThread(std::function<void()> call);
 bool IsLiveHandle(HWND hwnd);
 
 // The widget ::SetCursor applies to while WM_SETCURSOR is handled.

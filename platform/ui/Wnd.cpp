@@ -920,13 +920,11 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!ui::detail::IsLiveHandle(hwnd)) return 0;
         auto answer = std::make_shared<std::promise<LRESULT>>();
         std::future<LRESULT> result = answer->get_future();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [=] {
+        if (!ui::detail::PostToUiThread([=] {
                 WindowHost* host = WindowHost::Find(hwnd);
                 answer->set_value(host ? host->Send(message, wParam, lParam) : 0);
-            },
-            Qt::QueuedConnection);
+            }))
+            return 0;
         return result.get();
     }
     WindowHost* host = WindowHost::Find(hwnd);

@@ -42,6 +42,10 @@ public:
     // that events processed after the count is seen take it.
     std::atomic<int> responses{0};
 
+    // The transport's threads call this class's Notify: they end before its members go
+    // (TallinorDlg's destructor, which stops them too, runs only after them).
+    ~RecordingDlg() override { MessageManager::Instance().Stop(); }
+
     void Notify(Publisher<TRCPointer<Notice>>& publisher, const TRCPointer<Notice>& notice) override
     {
         if (dynamic_cast<DeviceNotice*>(notice.Get()) != nullptr) {
