@@ -10,8 +10,10 @@
 //   probe_app connected    the same once a press of Connect has brought a data session up;
 //   probe_app unplugged    once the main window is ready, pulls the module out through the
 //                          module's control pipe (TALLINOR_SIM_CONTROL) and closes the main
-//                          window while it waits for the module to come back.
+//                          window while it waits for the module to come back (in an event
+//                          loop nested in its own), or once it shows the module gone.
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,6 +66,7 @@ void ControlModule(const char* line)
 void Look(QTimer* watch)
 {
     static bool acted = false;  // Connect pressed, or the module pulled out
+    static int readyLevel = 0;  // the depth of event loops where the ready window runs
     auto* dlg = dynamic_cast<TallinorDlg*>(AfxGetMainWnd());
     if (dlg == nullptr)
         return;
@@ -82,13 +85,16 @@ void Look(QTimer* watch)
         }
         closeNow = ready && dlg->IsSessionUp();
         break;
-    case Watch::Unplugged:
+    case Watch::Unplugged: {
+        const int level = QThread::currentThread()->loopLevel();
         if (ready && !acted) {
             acted = true;
+            readyLevel = level;
             ControlModule("unplug");
         }
-        closeNow = dlg->GetUiState() == UIS_DETACHED;
+        closeNow = acted && !ready && (level > readyLevel || dlg->GetUiState() == UIS_OFFLINE);
         break;
+    }
     case Watch::FirstPaint:
         break;
     }
