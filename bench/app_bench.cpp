@@ -1,8 +1,12 @@
 // The application against the simulated module:
 //   StartUp: from starting a process to its window's first paint: the program
-//       (bench/startup_probe_app: the program's own start, up to its main window's first
-//       paint) against a bare Qt Widgets program showing a window of the same size with the
-//       same background (bench/startup_probe_bare), in turns;
+//       (bench/probe_app: the program's own start, up to its main window's first paint)
+//       against a bare Qt Widgets program showing a window of the same size with the same
+//       background (bench/probe_bare), in turns;
+//   CloseToExit: from the main window's close (as a window manager closes it) to the end of
+//       the process: the program (bench/probe_app) with its module ready, with a data session
+//       up, and with the module pulled out through its control pipe (closed while the window
+//       waits for the module), each against the bare program closing its window, in turns;
 //   Responsiveness: a signal-strength indication injected into the module until the main
 //       window's signal bars show it, against the transport's round trip (a request's text
 //       to MessageManager::SendMessage until its response notice reaches a subscriber),
@@ -23,8 +27,10 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -60,40 +66,87 @@ std::string Beside(const char* name)
     return (self.parent_path() / name).string();
 }
 
-// Starts `program` in `folder` and returns the micros from just before its start to the
-// first-paint time it prints; negative when it failed.
-double TimeToFirstPaint(const std::string& program, const std::string& folder)
+// A probe's run as a whole process: when it was started, what it printed and when it had
+// ended (its end reaped).
+struct ProbeRun {
+    bool ran = false;
+    Clock::time_point started, ended;
+    std::string output;
+
+    // The time of the probe's line "<event> at <time>" (ProbeTime.h), if it printed one.
+    std::optional<Clock::time_point> At(const std::string& event) const
+    {
+        const std::string tag = event + " at ";
+        for (size_t line = 0; line < output.size();) {
+            const size_t next = std::min(output.find('\n', line), output.size());
+            if (output.compare(line, tag.size(), tag) == 0)
+                return Clock::time_point{std::chrono::nanoseconds(std::atoll(output.c_str() + line + tag.size()))};
+            line = next + 1;
+        }
+        return std::nullopt;
+    }
+};
+
+// Runs `program argument` in `folder`, with `extraEnvironment` ("NAME=value") added to this
+// process's environment, until it has ended.
+ProbeRun RunProbe(const std::string& program, const char* argument, const std::string& folder,
+                  const std::vector<std::string>& extraEnvironment = {})
 {
+    ProbeRun run;
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
-        return -1;
+        return run;
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        environment.push_back(*entry);
+    for (const std::string& entry : extraEnvironment)
+        environment.push_back(const_cast<char*>(entry.c_str()));
+    environment.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument), nullptr};
     pid_t child = 0;
-    const Clock::time_point start = Clock::now();
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+    run.started = Clock::now();
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {
         close(pipeFds[0]);
-        return -1;
+        return run;
     }
-    char line[64] = {};
-    size_t used = 0;
-    for (ssize_t n; used < sizeof line - 1 && (n = read(pipeFds[0], line + used, sizeof line - 1 - used)) > 0;)
-        used += static_cast<size_t>(n);
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<size_t>(n));
     close(pipeFds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    const long long painted = std::atoll(line);
-    if (painted <= 0)
-        return -1;
-    const Clock::time_point paintedAt{std::chrono::nanoseconds(painted)};
-    return Micros(paintedAt - start);
+    run.ended = Clock::now();
+    run.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// A folder of its own for a benchmark's runs, removed with it.
+class ScratchFolder {
+public:
+    ScratchFolder() : path(mkdtemp(name) != nullptr ? name : "") {}
+    ~ScratchFolder()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+    char name[32] = "/tmp/tallinor_bench_XXXXXX";
+    const std::string path;
+};
+
+// The micros from just before the probe's start to its first paint; negative when it failed.
+double TimeToFirstPaint(const std::string& program, const std::string& folder)
+{
+    const ProbeRun run = RunProbe(program, "first-paint", folder);
+    const std::optional<Clock::time_point> painted = run.At("first paint");
+    return run.ran && painted ? Micros(*painted - run.started) : -1;
 }
 
 std::vector<double> startUpProgram, startUpBare;
@@ -102,17 +155,17 @@ std::vector<double> startUpProgram, startUpBare;
 // the time reported is the program's.
 void StartUp(benchmark::State& state)
 {
-    const std::string program = Beside("startup_probe_app"), bare = Beside("startup_probe_bare");
-    char folder[] = "/tmp/tallinor_bench_XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
+    const std::string program = Beside("probe_app"), bare = Beside("probe_bare");
+    const ScratchFolder folder;
+    if (folder.path.empty()) {
         state.SkipWithError("no folder");
         return;
     }
     startUpProgram.clear();
     startUpBare.clear();
     for (auto _ : state) {
-        const double programMicros = TimeToFirstPaint(program, folder);
-        const double bareMicros = TimeToFirstPaint(bare, folder);
+        const double programMicros = TimeToFirstPaint(program, folder.path);
+        const double bareMicros = TimeToFirstPaint(bare, folder.path);
         if (programMicros < 0 || bareMicros < 0) {
             state.SkipWithError("a probe did not paint");
             break;
@@ -121,9 +174,63 @@ void StartUp(benchmark::State& state)
         startUpBare.push_back(bareMicros);
         state.SetIterationTime(programMicros / 1e6);
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(StartUp)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- close to exit ----------------------------------------------------------------------------
+
+// The micros from the close the probe asked for to the end of its process; negative when it
+// failed.
+double CloseToExit(const std::string& program, const char* situation, const std::string& folder,
+                   const std::vector<std::string>& environment)
+{
+    const ProbeRun run = RunProbe(program, situation, folder, environment);
+    const std::optional<Clock::time_point> asked = run.At("close requested");
+    return run.ran && asked ? Micros(run.ended - *asked) : -1;
+}
+
+struct CloseFigures {
+    const char* situation;
+    std::vector<double> program, bare;
+};
+// In the order the benchmarks run.
+std::vector<CloseFigures> closeToExit;
+
+// The program in one situation and the bare program in turns, so that both meet the same
+// load on the machine; the time reported is the program's. The module's control pipe is
+// made for every situation, as a test script makes it.
+void CloseToExit(benchmark::State& state, const char* situation)
+{
+    const std::string program = Beside("probe_app"), bare = Beside("probe_bare");
+    const ScratchFolder folder;
+    const std::string controlPipe = folder.path + "/module";
+    if (folder.path.empty() || mkfifo(controlPipe.c_str(), 0600) != 0) {
+        state.SkipWithError("no folder");
+        return;
+    }
+    const std::vector<std::string> environment{"TALLINOR_SIM_CONTROL=" + controlPipe};
+    CloseFigures& figures = closeToExit.emplace_back(CloseFigures{situation, {}, {}});
+    for (auto _ : state) {
+        const double programMicros = CloseToExit(program, situation, folder.path, environment);
+        const double bareMicros = CloseToExit(bare, "close", folder.path, environment);
+        if (programMicros < 0 || bareMicros < 0) {
+            state.SkipWithError("a probe did not close");
+            break;
+        }
+        figures.program.push_back(programMicros);
+        figures.bare.push_back(bareMicros);
+        state.SetIterationTime(programMicros / 1e6);
+    }
+}
+BENCHMARK_CAPTURE(CloseToExit, idle, "idle")->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CloseToExit, connected, "connected")
+    ->Iterations(12)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CloseToExit, unplugged_through_the_control_pipe, "unplugged")
+    ->Iterations(12)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the main window, ready and connected -------------------------------------------------
 
@@ -293,6 +400,13 @@ int main(int argc, char** argv)
     if (program > 0 && bare > 0)
         std::printf("\nstart-up to first paint   program %8.1f ms   bare Qt %8.1f ms   ratio %.2f\n", program / 1e3,
                     bare / 1e3, program / bare);
+    for (const CloseFigures& figures : closeToExit) {
+        const double closing = bench::Percentile(figures.program, 0.5), bare = bench::Percentile(figures.bare, 0.5);
+        if (closing > 0 && bare > 0)
+            std::printf("close to exit, %-10s program %8.1f ms   bare Qt %8.1f ms   ratio %.2f   (program: %.1f to %.1f ms)\n",
+                        figures.situation, closing / 1e3, bare / 1e3, closing / bare,
+                        bench::Percentile(figures.program, 0) / 1e3, bench::Percentile(figures.program, 1) / 1e3);
+    }
     const double trip = bench::Percentile(roundTripMicros, 0.5), indication = bench::Percentile(indicationMicros, 0.5);
     if (trip > 0 && indication > 0)
         std::printf("indication to signal bars %8.1f us   transport round trip %8.1f us   ratio %.2f\n", indication,

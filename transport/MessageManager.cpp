@@ -234,6 +234,8 @@ void MessageManager::CloseAllChannels()
 {
     ChannelLock lock(channelLock);
     for (std::unique_ptr<ServiceChannel>& channel : channels)
+        channel->BeginClose();
+    for (std::unique_ptr<ServiceChannel>& channel : channels)
         channel->Close();
 }
 

@@ -81,6 +81,7 @@ public:
     // Publishes a DeviceNotice and closes nothing (a refused connect leaves a live
     // connection alone).
     void PublishDeviceNotice(const std::string& text, uint8_t state, const DeviceNameList& adapters);
+    // Closes every open channel: wakes all their read threads, then waits for each.
     void CloseAllChannels();
     // Opens the channel of `serviceType` on the connected device if it is not open; true
     // when it is open afterwards.

@@ -80,6 +80,14 @@ bool ServiceChannel::OpenService(const std::string& deviceName)
     return true;
 }
 
+void ServiceChannel::BeginClose()
+{
+    // A read thread that meanwhile ends by itself leaves the event set; the next open
+    // resets it before its thread starts.
+    if (IsOpen())
+        SetEvent(exitEvent);
+}
+
 bool ServiceChannel::Close()
 {
     if (!IsOpen()) {

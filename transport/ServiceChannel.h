@@ -34,6 +34,10 @@ public:
     // Stops the read thread and closes the file. True when both went cleanly or the channel
     // was not open.
     bool Close();
+    // Wakes the read thread to end, without waiting for it; Close waits for it then. So the
+    // read threads of several channels end side by side, not one after another (on a loaded
+    // machine each thread waits for a processor before it can end). Nothing when not open.
+    void BeginClose();
     // Writes the buffer's bytes and waits for the write to finish.
     // A failed write publishes the buffer's dump with the `hidden` bytes (secrets) masked.
     bool Send(const MsgBuf& buffer, const ByteRanges& hidden = {});

@@ -14,6 +14,31 @@
 
 namespace ui {
 
+namespace detail {
+
+namespace {
+ModalLoop* g_innermost = nullptr;
+}
+
+ModalLoop::ModalLoop() : outer_(g_innermost) {
+    g_innermost = this;
+}
+
+ModalLoop::~ModalLoop() {
+    g_innermost = outer_;
+}
+
+void ModalLoop::End() {
+    ended_ = true;
+    for (QEventLoop* wait : waits_) wait->quit();
+}
+
+ModalLoop* ModalLoop::Innermost() {
+    return g_innermost;
+}
+
+}  // namespace detail
+
 struct RealClock::Impl {
     double scale;
     QElapsedTimer elapsed;
@@ -52,7 +77,8 @@ void RealClock::Stop(int token) {
 }
 
 void RealClock::Pump(DWORD ms) {
-    if (ms == 0 || !QCoreApplication::instance()) return;
+    detail::ModalLoop* modal = detail::ModalLoop::Innermost();
+    if (ms == 0 || !QCoreApplication::instance() || (modal && modal->Ended())) return;
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -61,8 +87,10 @@ void RealClock::Pump(DWORD ms) {
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     deadline.start(static_cast<int>(std::lround(std::min<double>(ms * d->scale, 0x7FFFFFFF))));
     detail::WakeEventLoop();
+    if (modal) modal->Watch(&loop);
     // exec returns at once when the application has been asked to quit.
     loop.exec();
+    if (modal) modal->Forget(&loop);
 }
 
 int ManualClock::Start(DWORD ms, std::function<void()> tick) {
@@ -76,11 +104,18 @@ void ManualClock::Stop(int token) {
 }
 
 void ManualClock::Pump(DWORD ms) {
+    detail::ModalLoop* modal = detail::ModalLoop::Innermost();
+    auto ended = [modal] { return modal && modal->Ended(); };
+    if (ended()) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    Advance(ms);
+    if (!ended()) AdvanceUntil(ms, ended);
 }
 
 void ManualClock::Advance(DWORD ms) {
+    AdvanceUntil(ms, [] { return false; });
+}
+
+void ManualClock::AdvanceUntil(DWORD ms, const std::function<bool()>& stop) {
     const DWORD target = now_ + ms;
     for (;;) {
         auto next = timers_.end();
@@ -95,6 +130,7 @@ void ManualClock::Advance(DWORD ms) {
         tick();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (static_cast<int32_t>(now_ - target) > 0) return;  // a nested wait went further
+        if (stop()) return;
     }
     if (static_cast<int32_t>(target - now_) > 0) now_ = target;
 }

@@ -6,6 +6,12 @@
 // the waits themselves (a wait of n ms handles the messages already queued, then moves
 // the clock n ms forward, firing the timers due on the way), so a test of a window that
 // waits 1500 ms runs at once.
+//
+// A wait belongs to the modal loop it starts in (CDialog::DoModal's, the innermost one
+// running): once that loop has been ended (EndDialog) the wait returns, and a wait started
+// after that returns at once. So no wait holds up the end of a dialog, nor, for the main
+// window, the end of the program: its close is taken in the wait, and the dialog's loop
+// could only return once the wait did.
 #pragma once
 
 #include "platform/Types.h"
@@ -13,8 +19,40 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
+
+class QEventLoop;
 
 namespace ui {
+
+namespace detail {
+
+// A modal loop of the window layer, from DoModal's start until its dialog has been
+// destroyed; made and ended by CDialog only, on the UI thread.
+class ModalLoop {
+public:
+    ModalLoop();
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+
+    // The dialog has ended: the waits that belong to this loop return.
+    void End();
+    bool Ended() const { return ended_; }
+    // A real-clock wait running in this loop, quit when it ends; forgotten once it returns.
+    void Watch(QEventLoop* wait) { waits_.push_back(wait); }
+    void Forget(QEventLoop* wait) { std::erase(waits_, wait); }
+
+    // The innermost modal loop running, or null.
+    static ModalLoop* Innermost();
+
+private:
+    ModalLoop* outer_;
+    bool ended_ = false;
+    std::vector<QEventLoop*> waits_;
+};
+
+}  // namespace detail
 
 class Clock {
 public:
@@ -26,7 +64,7 @@ public:
     virtual int Start(DWORD ms, std::function<void()> tick) = 0;
     virtual void Stop(int token) = 0;
     // Handles window messages for `ms` milliseconds, then returns (at once for 0, and
-    // early when the application quits).
+    // early when the application quits or the modal loop it belongs to ends).
     virtual void Pump(DWORD ms) = 0;
 };
 
@@ -52,7 +90,8 @@ public:
     DWORD Now() override { return now_; }
     int Start(DWORD ms, std::function<void()> tick) override;
     void Stop(int token) override;
-    // Handles the queued messages, then Advance(ms).
+    // Handles the queued messages, then Advance(ms); stops at the tick that ends the modal
+    // loop it belongs to.
     void Pump(DWORD ms) override;
     // Moves time forward, firing due timers in time order and handling the messages each
     // tick queues before the next.
@@ -60,6 +99,9 @@ public:
     int RunningTimers() const { return static_cast<int>(timers_.size()); }
 
 private:
+    // Advance, which returns after the tick at which `stop` becomes true.
+    void AdvanceUntil(DWORD ms, const std::function<bool()>& stop);
+
     struct Timer {
         DWORD due;
         DWORD period;

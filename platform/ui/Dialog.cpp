@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/ui/App.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Widgets.h"
@@ -8,6 +9,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <utility>
 
 using ui::detail::DialogWidget;
 using ui::detail::WindowHost;
@@ -62,15 +64,22 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent, bool modal) {
 }
 
 INT_PTR CDialog::DoModal() {
-    if (!CreateFromTemplate(m_nIDHelp, m_pParentWnd, true)) return -1;
-    auto* widget = dynamic_cast<DialogWidget*>(GetWidget());
-    if (widget && !ended_) {
-        widget->setWindowModality(widget->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
-        ui::detail::WakeEventLoop();
-        widget->exec();
+    // From the start, so that a wait in OnInitDialog belongs to it too, to the dialog's
+    // destruction, so that no wait there holds up the end.
+    ui::detail::ModalLoop loop;
+    ui::detail::ModalLoop* outer = std::exchange(modalLoop_, &loop);
+    INT_PTR result = -1;
+    if (CreateFromTemplate(m_nIDHelp, m_pParentWnd, true)) {
+        auto* widget = dynamic_cast<DialogWidget*>(GetWidget());
+        if (widget && !ended_) {
+            widget->setWindowModality(widget->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+            ui::detail::WakeEventLoop();
+            widget->exec();
+        }
+        result = m_nModalResult;
+        DestroyWindow();
     }
-    INT_PTR result = m_nModalResult;
-    DestroyWindow();
+    modalLoop_ = outer;
     return result;
 }
 
@@ -86,6 +95,7 @@ void CDialog::EndDialog(int result) {
     if (!m_hWnd) return;
     if (modal_) {
         ended_ = true;
+        if (modalLoop_) modalLoop_->End();
         if (auto* widget = dynamic_cast<DialogWidget*>(GetWidget())) widget->Finish(result);
     } else {
         ShowWindow(SW_HIDE);

@@ -7,10 +7,15 @@
 // the command of the focused push button, else of the default push button (BS_DEFPUSHBUTTON),
 // else IDOK; Escape and the close box send IDCANCEL. IDOK runs OnOK (default: exchange
 // data, then end with IDOK), IDCANCEL OnCancel (default: end with IDCANCEL). Ending a
-// modeless dialog hides it.
+// modeless dialog hides it. Ending a modal dialog also ends the message-pumping waits
+// running in its loop (Clock.h).
 #pragma once
 
 #include "platform/ui/Wnd.h"
+
+namespace ui::detail {
+class ModalLoop;
+}
 
 class CDataExchange {
 public:
@@ -57,4 +62,6 @@ protected:
     int m_nModalResult = -1;
     bool modal_ = false;
     bool ended_ = false;
+    // DoModal's loop while it runs: EndDialog ends the waits in it.
+    ui::detail::ModalLoop* modalLoop_ = nullptr;
 };

@@ -116,7 +116,8 @@
 // ----------------
 // SetTimer(id, ms) restarts a running id; KillTimer(id); the callback form calls the
 // procedure instead of OnTimer. ui::PumpMessagesFor(ms) waits while handling messages
-// (no CPU while idle).
+// (no CPU while idle); a wait inside a modal dialog's loop returns once the dialog has
+// ended (EndDialog, the close box), so a close is never held up by a wait.
 //
 // Testing headless
 // ----------------

@@ -80,6 +80,8 @@ public:
         } else if (auto* message = dynamic_cast<MsgNotice*>(notice.Get())) {
             seen.message = message->GetMessage();
         }
+        if (onArrival)
+            onArrival(seen);
         std::lock_guard lock(mutex);
         if (closed)
             ++late;
@@ -136,6 +138,10 @@ public:
         std::lock_guard lock(mutex);
         return late;
     }
+
+    // Runs on the publishing thread before each notice is recorded; set and cleared only
+    // while no thread of the transport runs.
+    std::function<void(const Seen&)> onArrival;
 
 private:
     std::mutex mutex;

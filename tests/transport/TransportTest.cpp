@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -407,6 +409,46 @@ TEST_F(TransportTest, ThreadsEndWhenCancellingTheirRequestFails)
     EXPECT_EQ(driver->PendingNotifications(), 0u);
     ExpectAllChannelsClosed();
     platform::ClearInjectedFailures();
+}
+
+TEST_F(TransportTest, ClosingTheChannelsWakesEveryReadThreadBeforeWaitingForOne)
+{
+    // Each read thread, ending, fails to cancel its read and says so; the first to say so
+    // waits, on its own thread, until the other has said so too. Were the threads woken one
+    // after another, the other would not be woken while the first waits.
+    const std::string failure = "Error cancelling IO on service read exit.\n";
+    std::mutex mutex;
+    std::condition_variable said;
+    int saying = 0;
+    int met = 0;
+    recorder.onArrival = [&](const Seen& seen) {
+        if (seen.type != NT_STATUS || seen.text.rfind(failure, 0) != 0)
+            return;
+        std::unique_lock lock(mutex);
+        ++saying;
+        said.notify_all();
+        if (said.wait_for(lock, kBound, [&] { return saying == 2; }))
+            ++met;
+    };
+    PlugStartConnect();
+    ASSERT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));  // the WDS channel besides DMS
+    ASSERT_TRUE(driver->WaitForPendingReads(sim::kDms, 1, kBound));
+    ASSERT_TRUE(driver->WaitForPendingReads(sim::kWds, 1, kBound));
+
+    platform::InjectFailure(platform::Fault::CancelIo, ERROR_NOT_FOUND, 2);
+    Manager().CloseAllChannels();
+    platform::ClearInjectedFailures();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(saying, 2);
+        EXPECT_EQ(met, 2);
+    }
+    EXPECT_FALSE(Manager().GetChannel(QMI_SVC_DMS)->IsOpen());
+    EXPECT_FALSE(Manager().GetChannel(QMI_SVC_WDS)->IsOpen());
+    EXPECT_EQ(driver->ClientCount(sim::kWds), 0u);
+    EXPECT_EQ(driver->ClientCount(sim::kDms), 1u);  // the detach watch's own file
+    Manager().Stop();
+    recorder.onArrival = nullptr;
 }
 
 std::atomic<DWORD> notifiedMask{0xFFFF};

@@ -1,6 +1,7 @@
 // Dialogs from templates: the program's templates, modal and modeless runs, data
 // exchange, and the keys a dialog answers.
 #include "platform/ui/Button.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
@@ -28,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -396,5 +400,89 @@ TEST_F(DialogRun, SubclassingAControlKeepsItsWindowAndGivesItTheNewObject) {
     dialog.DestroyWindow();
     EXPECT_EQ(button.m_hWnd, nullptr);
 }
+
+// ---- waits in a modal dialog's loop ---------------------------------------------------------
+
+// Waits in its loop (as the main window waits for the module) until its own timer presses
+// the close box; the first press may instead run an inner dialog of the same kind, whose
+// end must leave this one's wait alone.
+class Waiting : public CDialog {
+public:
+    Waiting(std::vector<std::string>& log, std::string name, bool opensInner)
+        : CDialog(kTestDialog), log_(log), name_(std::move(name)), opensInner_(opensInner) {}
+
+    void Wait() {
+        SetTimer(kPress, 100);
+        SetTimer(kLate, 50000);  // within a wait only if it runs its whole length
+        Note("waits");
+        ui::PumpMessagesFor(60000);
+        Note("woken");
+        ui::PumpMessagesFor(60000);  // its loop has ended: at once
+        Note("done");
+    }
+    void OnTimer(UINT_PTR id) {
+        KillTimer(id);
+        if (id == kLate) {
+            Note("late tick");
+        } else if (std::exchange(opensInner_, false)) {
+            Waiting inner(log_, "inner", false);
+            ui::test::RunModal(inner, [](CDialog& d) { static_cast<Waiting&>(d).Wait(); });
+            SetTimer(kPress, 100);
+        } else {
+            Note("close box");
+            GetWidget()->close();
+        }
+    }
+    void OnCancel() override {
+        Note("cancel");
+        CDialog::OnCancel();
+    }
+    void OnDestroy() {
+        ui::PumpMessagesFor(60000);
+        Note("destroyed");
+        CDialog::OnDestroy();
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    static constexpr UINT_PTR kPress = 1, kLate = 2;
+    void Note(const std::string& what) { log_.push_back(name_ + " " + what); }
+    std::vector<std::string>& log_;
+    std::string name_;
+    bool opensInner_;
+};
+
+BEGIN_MESSAGE_MAP(Waiting, CDialog)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+// On the real clock and on the tests' manual one; with and without an inner dialog.
+class ModalWait : public DialogRun, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(ModalWait, ClosingTheDialogEndsTheWaitsInItsOwnLoopOnly) {
+    const auto [manualClock, inner] = GetParam();
+    ui::ManualClock manual;
+    std::optional<ui::ScopedClock> scoped;
+    if (manualClock) scoped.emplace(manual);
+    std::vector<std::string> log;
+    Waiting dialog(log, "outer", inner);
+    const INT_PTR result = ui::test::RunModal(dialog, [](CDialog& d) { static_cast<Waiting&>(d).Wait(); });
+    EXPECT_EQ(result, IDCANCEL);
+    std::vector<std::string> expected{"outer waits"};
+    for (const char* step : {"waits", "close box", "cancel", "woken", "done", "destroyed"})
+        if (inner) expected.push_back(std::string("inner ") + step);
+    for (const char* step : {"close box", "cancel", "woken", "done", "destroyed"})
+        expected.push_back(std::string("outer ") + step);
+    EXPECT_EQ(log, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, ModalWait, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                             return std::string(std::get<0>(info.param) ? "ManualClock" : "RealClock") +
+                                    (std::get<1>(info.param) ? "WithInnerDialog" : "");
+                         });
 
 }  // namespace
