@@ -140,10 +140,16 @@ BOOL CDialconfigurationDlg::OnInitDialog()
     Fill(m_profileType, kProfileTypes);
     m_profileType.SetCurSel(ProfileType);
 
-    m_shownApnName = {ApnName, ShowBounded(m_apnName, ApnName, kApnNameMax)};
-    m_shownPassword = {Password, ShowBounded(m_password, Password, kPasswordMax)};
-    m_shownUsername = {Username, ShowBounded(m_username, Username, kUsernameMax)};
+    for (const TextField& text : TextFields())
+        text.shown = {text.value, ShowBounded(text.edit, text.value, text.max)};
     return TRUE;
+}
+
+std::array<CDialconfigurationDlg::TextField, 3> CDialconfigurationDlg::TextFields()
+{
+    return {{{"APN name", m_apnName, m_shownApnName, ApnName, &CurrentProfile::ApnName, kApnNameMax},
+             {"user name", m_username, m_shownUsername, Username, &CurrentProfile::Username, kUsernameMax},
+             {"password", m_password, m_shownPassword, Password, &CurrentProfile::Password, kPasswordMax}}};
 }
 
 void CDialconfigurationDlg::ApplyConfiguration()
@@ -153,19 +159,9 @@ void CDialconfigurationDlg::ApplyConfiguration()
 
 bool CDialconfigurationDlg::Apply()
 {
-    struct Text {
-        const char* name;
-        CEdit& edit;
-        const ShownText& shown;
-        std::string& value;
-        std::size_t max;
-    };
-    const Text texts[] = {{"APN name", m_apnName, m_shownApnName, ApnName, kApnNameMax},
-                          {"user name", m_username, m_shownUsername, Username, kUsernameMax},
-                          {"password", m_password, m_shownPassword, Password, kPasswordMax}};
     std::string refusal;
     CWnd* refused = nullptr;  // the control the refusal names
-    for (const Text& text : texts) {
+    for (const TextField& text : TextFields()) {
         const std::string typed = text.edit.GetWindowTextString();
         // A text left as it was given (the module's own, which the edit may show otherwise)
         // goes back byte for byte; the checks are for what the user typed.
@@ -272,18 +268,11 @@ void CDialconfigurationDlg::TakeModuleProfile()
     if (services == nullptr)
         return;
     const CurrentProfile& profile = services->GetCurrentProfile();
-    struct Text {
-        CEdit& edit;
-        ShownText& shown;
-        const std::string& read;
-        std::size_t max;
-    };
-    const Text texts[] = {{m_apnName, m_shownApnName, profile.ApnName, kApnNameMax},
-                          {m_username, m_shownUsername, profile.Username, kUsernameMax},
-                          {m_password, m_shownPassword, profile.Password, kPasswordMax}};
-    for (const Text& text : texts)
-        if (text.read != text.shown.given && text.edit.GetWindowTextString() == text.shown.shown)
-            text.shown = {text.read, ShowBounded(text.edit, text.read, text.max)};
+    for (const TextField& text : TextFields()) {
+        const std::string& read = profile.*text.read;
+        if (read != text.shown.given && text.edit.GetWindowTextString() == text.shown.shown)
+            text.shown = {read, ShowBounded(text.edit, read, text.max)};
+    }
     const struct {
         CComboBox& list;
         int32_t& shown;

@@ -7,6 +7,7 @@
 // Cancel, the close box and Escape end it; Enter does nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -69,6 +70,19 @@ private:
         std::string given;
         std::string shown;
     };
+
+    // One of the profile's texts: its name in messages, its edit, what the dialog put in
+    // the edit, the public value, the same text of the main window's profile, and the
+    // most characters it may have.
+    struct TextField {
+        const char* name;
+        CEdit& edit;
+        ShownText& shown;
+        std::string& value;
+        const std::string CurrentProfile::*read;
+        std::size_t max;
+    };
+    std::array<TextField, 3> TextFields();
 
     // ApplyConfiguration; false when a value was refused and nothing was sent.
     bool Apply();

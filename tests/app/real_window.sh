@@ -156,9 +156,9 @@ sized_as() {
   geometry "$1"
   [ "$WIDTH $HEIGHT" = "${size_of[$2]}" ] || fail "the window of dialog $2 is ${WIDTH}x${HEIGHT}, not ${size_of[$2]/ /x}"
 }
-click_control() {  # <window> <dialog> <control>
+click_control() {  # <window> <dialog> <control> [xdotool click options, e.g. --repeat 2]
   control_rect "$2" "$3"
-  xdotool mousemove --window "$1" $((RX + RW / 2)) $((RY + RH / 2)) click 1
+  xdotool mousemove --window "$1" $((RX + RW / 2)) $((RY + RH / 2)) click "${@:4}" 1
 }
 # Clicks into an edit, selects what it holds and types the text over it.
 type_into() {  # <window> <dialog> <control> <text>
@@ -700,8 +700,7 @@ scenario_abort_double_click() {
   say "a slow start: Abort"
   # A double click on Abort: the first click aborts; the second is no press, though the
   # caption may read "Connect" again by then.
-  control_rect 102 1277
-  xdotool mousemove --window "$main" $((RX + RW / 2)) $((RY + RH / 2)) click --repeat 2 --delay 120 1
+  click_control "$main" 102 1277 --repeat 2 --delay 120
   await_connect aborted
   no_other_window 2 "$main"
   # A second start would be held as well: let go of held starts, and none connects.
