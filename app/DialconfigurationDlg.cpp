@@ -198,6 +198,8 @@ bool CDialconfigurationDlg::Apply()
     // the dialog is open): the user is told and nothing changes.
     if (refusal.empty() && !IsModuleReady(Services()))
         refusal = "No module is connected: the settings were not saved.";
+    if (refusal.empty())
+        refusal = UnreadSettingsRefusal();
     if (!refusal.empty()) {
         MessageBox(refusal.c_str(), "Configuration", MB_OK | MB_ICONWARNING);
         // The box gone, the user goes on where the value is to be corrected.
@@ -227,6 +229,23 @@ bool CDialconfigurationDlg::Apply()
     }
     Send(CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&g_configuration));
     return true;
+}
+
+std::string CDialconfigurationDlg::UnreadSettingsRefusal()
+{
+    // Until the module's settings are read, what the dialog shows of them may be an earlier
+    // module's, or nothing at all, and sending it would overwrite the module's own.
+    MainWindowServices* services = Services();
+    const SettingsRead reads[] = {services->GetProfileRead(), services->GetAutoconnectRead()};
+    const auto any = [&](SettingsRead state) { return std::find(std::begin(reads), std::end(reads), state) != std::end(reads); };
+    if (any(SettingsRead::Failed)) {
+        services->ReadSettingsAgain();
+        return "The module's settings could not be read, so nothing was saved over them. They are being read "
+               "again: please try once more in a moment.";
+    }
+    if (any(SettingsRead::Pending))
+        return "The module's settings are still being read: nothing was saved. Please try again in a moment.";
+    return std::string();
 }
 
 void CDialconfigurationDlg::OnApply()
@@ -267,6 +286,17 @@ void CDialconfigurationDlg::TakeModuleProfile()
     const MainWindowServices* services = Services();
     if (services == nullptr)
         return;
+    // Each setting is taken once it has been read; the other may still be on its way.
+    if (services->GetAutoconnectRead() == SettingsRead::Read) {
+        // AutoConnect is what the module holds; a choice the user made stays, and is sent
+        // only where it differs from it.
+        const bool read = services->IsAutoconnect();
+        if ((m_autoConnect.GetCheck() == BST_CHECKED) == AutoConnect)
+            m_autoConnect.SetCheck(read ? BST_CHECKED : BST_UNCHECKED);
+        AutoConnect = read;
+    }
+    if (services->GetProfileRead() != SettingsRead::Read)
+        return;
     const CurrentProfile& profile = services->GetCurrentProfile();
     for (const TextField& text : TextFields()) {
         const std::string& read = profile.*text.read;
@@ -284,12 +314,6 @@ void CDialconfigurationDlg::TakeModuleProfile()
             list.shown = list.list.GetCurSel();
         }
     }
-    // AutoConnect is what the module holds; a choice the user made stays, and is sent only
-    // where it differs from it.
-    const bool read = services->IsAutoconnect();
-    if ((m_autoConnect.GetCheck() == BST_CHECKED) == AutoConnect)
-        m_autoConnect.SetCheck(read ? BST_CHECKED : BST_UNCHECKED);
-    AutoConnect = read;
 }
 
 void CDialconfigurationDlg::EnableModuleControls(BOOL ready)

@@ -34,17 +34,19 @@ public:
     // profile. A text the edit still shows as it was given goes back as given, byte for
     // byte, unless the request cannot carry it that way (then it is taken as typed). A
     // typed value the module cannot take is refused with a message naming the field, and
-    // the field gets the focus with its text selected; without a ready module a message
-    // says the settings were not saved. Then nothing is sent and AutoConnect keeps its
-    // value.
+    // the field gets the focus with its text selected; without a ready module, or before
+    // the module's profile and automatic connection have been read since it arrived, a
+    // message says the settings were not saved (a read that failed is asked for again).
+    // Then nothing is sent, AutoConnect keeps its value and what was typed stays.
     void ApplyConfiguration();
 
     BOOL PreTranslateMessage(MSG* msg) override;
     // The module's arrival (device state 2) and departure (0) enable and disable
     // AutoConnect, Debug Open, OK and Apply, as the module's state does when the dialog
-    // is shown. A profile read anew (a module that arrived, or a saved profile read back)
-    // replaces what the dialog shows of the profile and of AutoConnect wherever the user
-    // has not changed it, so that OK never sends a stale value over the module's.
+    // is shown. A profile or automatic connection read anew (a module that arrived, or a
+    // saved profile read back) replaces what the dialog shows of it wherever the user has
+    // not changed it. Since OK and Apply send nothing until both have been read, every
+    // value they send is the module's own as last read, or the user's.
     bool Update(ObserverData data) override;
 
     // The most characters each text may have (the profile's texts are ASCII, one byte
@@ -86,6 +88,9 @@ private:
 
     // ApplyConfiguration; false when a value was refused and nothing was sent.
     bool Apply();
+    // Why nothing may be sent while the module's settings are unread (still being read, or
+    // failed, which asks for them again), or empty once both are read.
+    std::string UnreadSettingsRefusal();
     void EnableModuleControls(BOOL ready);
     // Shows the main window's profile and automatic connection where the user has changed
     // nothing.

@@ -48,6 +48,11 @@ struct CurrentProfile {
     int32_t AuthPref = 0;
 };
 
+// How far the main window has read one of the module's settings (its profile 1, its
+// automatic connection) since the module arrived: a read is pending from the arrival, and
+// again while a saved profile is read back, until its answer comes.
+enum class SettingsRead { Pending, Read, Failed };
+
 // Told of device and PIN state by the main window, in list order.
 class Observer {
 public:
@@ -120,9 +125,15 @@ class MainWindowServices {
 public:
     virtual bool IsDeviceReady() const = 0;
     virtual uint32_t GetPin1Status() const = 0;
-    // The module's profile 1 and its automatic connection, as last read.
+    // The module's profile 1 and its automatic connection, as last read, and how far each
+    // has been read since the module arrived: only a value read (or typed by the user) may
+    // go back to the module.
     virtual const CurrentProfile& GetCurrentProfile() const = 0;
     virtual bool IsAutoconnect() const = 0;
+    virtual SettingsRead GetProfileRead() const = 0;
+    virtual SettingsRead GetAutoconnectRead() const = 0;
+    // Asks the module again for whichever of the two could not be read.
+    virtual void ReadSettingsAgain() = 0;
     // Hands a request's text form to the message manager; an empty text sends nothing.
     virtual void SendRequest(const std::string& text) = 0;
     // The "Application Error" box of a command that failed, by cause (0: the SIM card).

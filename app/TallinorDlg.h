@@ -121,6 +121,9 @@ public:
     bool IsAutoconnect() const override { return m_autoconnect; }
     bool IsDebug() const { return m_debug; }
     const CurrentProfile& GetCurrentProfile() const override { return m_currentProfile; }
+    SettingsRead GetProfileRead() const override { return m_profileRead; }
+    SettingsRead GetAutoconnectRead() const override { return m_autoconnectRead; }
+    void ReadSettingsAgain() override;
     const std::vector<std::string>& GetAdapterNames() const { return m_adapterNames; }
     const std::string& GetSelectedDevice() const { return m_selectedDevice; }
     uint8_t GetRadioInterface() const { return m_radioIf; }
@@ -261,6 +264,13 @@ protected:
     // Tells the observers (an open configuration dialog) that the profile or the automatic
     // connection was read anew.
     void NotifyProfileRead();
+    // Asks the module for one of its settings: the read is pending until the answer comes,
+    // and has failed when the request cannot be sent.
+    void ReadSetting(SettingsRead& read, const std::string& request);
+    // An answer that brings no value (an error, or none in the answer) fails a pending read;
+    // when no read is pending (another read of the setting was answered first), the value
+    // last read stays.
+    static void ReadFailed(SettingsRead& read);
     void UpdatePin1Status(uint8_t status);
     void ShowPin2Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries);
     void ShowRadioInterfaces(const std::vector<uint8_t>& radioIfs);
@@ -292,6 +302,9 @@ protected:
     HDEVNOTIFY m_deviceNotify = nullptr;
     CurrentProfile m_currentProfile;
     bool m_autoconnect = false;
+    // How far the module's profile and automatic connection have been read since it arrived.
+    SettingsRead m_profileRead = SettingsRead::Pending;
+    SettingsRead m_autoconnectRead = SettingsRead::Pending;
     bool m_debug = false;
     uint8_t m_radioIf = 0;
     uint8_t m_secondRadioIf = 0;

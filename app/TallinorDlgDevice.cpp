@@ -142,9 +142,9 @@ void TallinorDlg::EnableSelectedState()
     SendRequest(BuildNASServingSystemString());
     SendRequest(BuildNASSignalStrengthString());
     SendRequest(BuildNASEventReportString());
-    SendRequest(BuildWDSGetAutoconnectString());
+    ReadSetting(m_autoconnectRead, BuildWDSGetAutoconnectString());
     SendRequest(BuildWDSPktSrvcStatusString());
-    SendRequest(BuildWDSProfileSettingsString());
+    ReadSetting(m_profileRead, BuildWDSProfileSettingsString());
     SendRequest(BuildDMSPinStatusString());
     SendRequest(BuildDMSRevisionString());
     m_deviceReady = true;
@@ -163,6 +163,9 @@ void TallinorDlg::ResetDeviceState()
         ResetSession();
     m_deviceReady = false;
     m_selectedDevice.clear();
+    // Nothing is known of the next module's settings until they are read.
+    m_profileRead = SettingsRead::Pending;
+    m_autoconnectRead = SettingsRead::Pending;
     ObserverData gone;
     gone.Kind = OBSERVER_DEVICE_STATE;
     gone.Value = 0;

@@ -407,9 +407,14 @@ void TallinorDlg::ShowSignalLevel(int level)
 void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     TRCPointer<WDSGetProfileSettingsRsp> rsp = Succeeded<WDSGetProfileSettingsRsp>(message, route);
-    if (rsp.IsNull())
+    if (rsp.IsNull()) {
+        ReadFailed(m_profileRead);
         return;
+    }
+    // The copy is the module's profile as read: a setting the answer leaves out is one the
+    // module does not hold, and no value of an earlier read or module stays in its place.
     const WDSGetProfileSettingsRsp& r = *rsp.Get();
+    m_currentProfile = CurrentProfile{};
     if (r.IsApnNamePresent())
         m_currentProfile.ApnName = r.GetApnName();
     if (r.IsUsernamePresent())
@@ -420,6 +425,7 @@ void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& mes
         m_currentProfile.PdpType = r.GetPdpType();
     if (r.IsPasswordPresent())
         m_currentProfile.Password = r.GetPassword();
+    m_profileRead = SettingsRead::Read;
     NotifyProfileRead();
 }
 
@@ -430,12 +436,34 @@ void TallinorDlg::NotifyProfileRead()
     NotifyObservers(read);
 }
 
+void TallinorDlg::ReadSetting(SettingsRead& read, const std::string& request)
+{
+    read = Send(request) ? SettingsRead::Pending : SettingsRead::Failed;
+}
+
+void TallinorDlg::ReadFailed(SettingsRead& read)
+{
+    if (read == SettingsRead::Pending)
+        read = SettingsRead::Failed;
+}
+
+void TallinorDlg::ReadSettingsAgain()
+{
+    if (!m_deviceReady)
+        return;
+    if (m_autoconnectRead == SettingsRead::Failed)
+        ReadSetting(m_autoconnectRead, BuildWDSGetAutoconnectString());
+    if (m_profileRead == SettingsRead::Failed)
+        ReadSetting(m_profileRead, BuildWDSProfileSettingsString());
+}
+
 void TallinorDlg::ProcessWDSModifyProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    // The copy would otherwise keep the values read at start-up, and the next OK of the
-    // configuration dialog would send them back over the saved ones.
+    // The copy would otherwise keep the values read before the change, and a configuration
+    // opened meanwhile would send them back over the saved ones: until the saved profile is
+    // read back, the copy is not the module's.
     if (!Succeeded<WDSModifyProfileSettingsRsp>(message, route).IsNull())
-        SendRequest(BuildWDSProfileSettingsString());
+        ReadSetting(m_profileRead, BuildWDSProfileSettingsString());
 }
 
 // ---- information dialog and the command error box ----------------------------------------------

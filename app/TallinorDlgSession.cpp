@@ -225,11 +225,12 @@ void TallinorDlg::ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& messa
 void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     TRCPointer<WDSGetAutoConnectSettingsRsp> rsp = Succeeded<WDSGetAutoConnectSettingsRsp>(message, route);
-    if (rsp.IsNull())
+    if (rsp.IsNull() || !rsp.Get()->IsAutoconnectSettingPresent()) {
+        ReadFailed(m_autoconnectRead);
         return;
-    if (!rsp.Get()->IsAutoconnectSettingPresent())
-        return;
+    }
     m_autoconnect = rsp.Get()->GetAutoconnectSetting() != 0;
+    m_autoconnectRead = SettingsRead::Read;
     NotifyProfileRead();
 }
 

@@ -486,6 +486,93 @@ TEST_F(ConfigurationDialog, AProfileReadAnewReplacesWhatTheUserHasNotChanged)
     }
 }
 
+TEST_F(ConfigurationDialog, UntilTheModulesSettingsAreReadNothingIsSentAndWhatWasTypedStays)
+{
+    main.ready = true;
+    constexpr auto P = SettingsRead::Pending, R = SettingsRead::Read, F = SettingsRead::Failed;
+    const char* const reading =
+        "The module's settings are still being read: nothing was saved. Please try again in a moment.";
+    const char* const failed = "The module's settings could not be read, so nothing was saved over them. They are "
+                               "being read again: please try once more in a moment.";
+    const struct {
+        SettingsRead profile;
+        SettingsRead autoconnect;
+        const char* box;  // null: sent
+    } rows[] = {{P, R, reading}, {R, P, reading}, {P, P, reading}, {F, R, failed},
+                {R, F, failed},  {F, P, failed},  {R, R, nullptr}};
+    for (const auto& row : rows) {
+        for (const int button : {IDOK, 1112}) {
+            SCOPED_TRACE(testing::Message() << "profile " << static_cast<int>(row.profile) << ", autoconnect "
+                                            << static_cast<int>(row.autoconnect) << ", button " << button);
+            main.actions.clear();
+            main.readsAgain = 0;
+            main.profileRead = row.profile;
+            main.autoconnectRead = row.autoconnect;
+            boxes.Clear();
+            CDialconfigurationDlg dlg(&main);
+            Supply(dlg);
+            ui::test::RunModal(dlg, [&](CDialog& d) {
+                ui::test::KeyClick(Item(d, 1293), Qt::Key_A, Qt::ControlModifier);
+                ui::test::TypeText(Item(d, 1293), "typed.example");
+                ui::test::Click(Item(d, 1271));  // AutoConnect on
+                ui::test::Click(Item(d, button));
+                EXPECT_EQ(Item(d, 1293).GetWindowTextString(), "typed.example");
+                EXPECT_EQ(d.IsDlgButtonChecked(1271), BST_CHECKED);
+                EXPECT_EQ(Enabled(d, 1112), row.box != nullptr || button == IDOK);
+            });
+            if (row.box == nullptr) {
+                EXPECT_EQ(main.Codes(), (std::vector<WPARAM>{CONFIG_AUTOCONNECT_ON, CONFIG_MODIFY_PROFILE}));
+                EXPECT_TRUE(dlg.AutoConnect);
+                EXPECT_EQ(boxes.Count(), 0u);
+            } else {
+                EXPECT_TRUE(main.actions.empty());
+                EXPECT_FALSE(dlg.AutoConnect);
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_EQ(boxes.Boxes()[0].text, row.box);
+                EXPECT_EQ(boxes.Boxes()[0].caption, "Configuration");
+            }
+            // A failed read is asked for again, so that a later press can save.
+            EXPECT_EQ(main.readsAgain, row.box == failed ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(ConfigurationDialog, ASettingIsTakenOnlyOnceItHasBeenRead)
+{
+    main.ready = true;
+    const struct {
+        SettingsRead profile;
+        SettingsRead autoconnect;
+    } rows[] = {{SettingsRead::Read, SettingsRead::Pending},
+                {SettingsRead::Pending, SettingsRead::Read},
+                {SettingsRead::Failed, SettingsRead::Read}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "profile " << static_cast<int>(row.profile) << ", autoconnect "
+                                        << static_cast<int>(row.autoconnect));
+        main.profile = CurrentProfile{};
+        main.autoconnect = false;
+        main.profileRead = row.profile;
+        main.autoconnectRead = row.autoconnect;
+        CDialconfigurationDlg dlg(&main);
+        Supply(dlg);
+        ui::test::RunModal(dlg, [&](CDialog& d) {
+            // The window's copy changes; the notice says one of the two was read.
+            main.profile = {"module.example", "anna", "Pa55word", 3, 0};
+            main.autoconnect = true;
+            ObserverData read;
+            read.Kind = OBSERVER_PROFILE_READ;
+            EXPECT_TRUE(dlg.Update(read));
+            const bool profileTaken = row.profile == SettingsRead::Read;
+            EXPECT_EQ(Item(d, 1293).GetWindowTextString(), profileTaken ? "module.example" : "internet.example");
+            EXPECT_EQ(Item(d, 1294).GetWindowTextString(), profileTaken ? "anna" : "user");
+            EXPECT_EQ(static_cast<CComboBox&>(Item(d, 1272)).GetCurSel(), profileTaken ? 3 : 0);
+            EXPECT_EQ(d.IsDlgButtonChecked(1271),
+                      row.autoconnect == SettingsRead::Read ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_EQ(dlg.AutoConnect, row.autoconnect == SettingsRead::Read);
+        });
+    }
+}
+
 TEST_F(ConfigurationDialog, EditsAreBoundedByTheirRecordFields)
 {
     main.ready = true;

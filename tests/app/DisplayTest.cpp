@@ -501,6 +501,56 @@ TEST_F(DisplayTest, TheProfileCopyTheConfigurationOpensWithFollowsASavedChange)
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ").size(), 2u);
 }
 
+TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredForThem)
+{
+    driver->ConfigureState([](sim::ModuleState& state) { state.profiles[{0, 1}].settings[0x1B] = {'a', 'n', 'n', 'a'}; });
+    ReachReady();
+    EXPECT_EQ(dlg->GetProfileRead(), SettingsRead::Read);
+    EXPECT_EQ(dlg->GetAutoconnectRead(), SettingsRead::Read);
+    ASSERT_EQ(dlg->GetCurrentProfile().Username, "anna");
+
+    // A saved profile is not the module's until it is read back; a setting the answer
+    // leaves out is one the module does not hold, whatever was read before.
+    driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Hold});
+    DialConfiguration config{};
+    CopyToField(config.ApnName, "web.example");
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config));
+    ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Pending; }));
+    driver->ConfigureState([](sim::ModuleState& state) { state.profiles[{0, 1}].settings.erase(0x1B); });
+    driver->ReleaseHeld(sim::kWds, 0x002B);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
+    EXPECT_EQ(dlg->GetCurrentProfile().ApnName, "web.example");
+    EXPECT_EQ(dlg->GetCurrentProfile().Username, "");
+
+    // Gone, nothing is known of the next module's settings; reads that fail are asked for
+    // again on request, and only then.
+    driver->PullOut();
+    ASSERT_TRUE(WaitUntil([&] { return !dlg->IsDeviceReady(); }));
+    EXPECT_EQ(dlg->GetProfileRead(), SettingsRead::Pending);
+    EXPECT_EQ(dlg->GetAutoconnectRead(), SettingsRead::Pending);
+    driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Fail, sim::kErrInternal});
+    driver->AddAnswerRule({sim::kWds, 0x0034, sim::AnswerRule::Action::Fail, sim::kErrInternal});
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+    ASSERT_TRUE(driver->PlugIn());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+    const size_t from = dlg->sent.size();
+    clock.Advance(1500);
+    ASSERT_TRUE(WaitUntil([&] {
+        return dlg->GetProfileRead() == SettingsRead::Failed && dlg->GetAutoconnectRead() == SettingsRead::Failed;
+    }));
+    ui::test::ProcessEvents();
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 1u);
+    dlg->ReadSettingsAgain();
+    ASSERT_TRUE(WaitUntil([&] {
+        return dlg->GetProfileRead() == SettingsRead::Read && dlg->GetAutoconnectRead() == SettingsRead::Read;
+    }));
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 2u);
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GETAUTOCONNECTSETTINGS_REQ", from).size(), 2u);
+    dlg->ReadSettingsAgain();  // nothing has failed: nothing is asked
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 2u);
+}
+
 TEST_F(DisplayTest, TheCommandErrorBoxIsShownByAThreadOfItsOwnWithoutAnOwner)
 {
     Open();

@@ -45,6 +45,9 @@ public:
     uint32_t GetPin1Status() const override { return pin1Status; }
     const CurrentProfile& GetCurrentProfile() const override { return profile; }
     bool IsAutoconnect() const override { return autoconnect; }
+    SettingsRead GetProfileRead() const override { return profileRead; }
+    SettingsRead GetAutoconnectRead() const override { return autoconnectRead; }
+    void ReadSettingsAgain() override { ++readsAgain; }
     void SendRequest(const std::string& text) override
     {
         if (!text.empty())
@@ -56,6 +59,9 @@ public:
     uint32_t pin1Status = 0;
     CurrentProfile profile;
     bool autoconnect = false;
+    SettingsRead profileRead = SettingsRead::Read;
+    SettingsRead autoconnectRead = SettingsRead::Read;
+    int readsAgain = 0;
     std::vector<std::string> requests;
     std::vector<ConfigAction> actions;
     std::vector<int> commandErrors;

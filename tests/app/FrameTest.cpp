@@ -376,6 +376,131 @@ TEST_F(FrameTest, AModulesPasswordThatIsNotAsciiGoesBackAsItIsWithAnAutoConnectC
     }));
 }
 
+// The module's profile is never overwritten with values nobody read or typed: until the
+// window has read it since the module arrived, OK and Apply save nothing, say so, and keep
+// what was typed; once it is read they save the typed values with the module's own.
+enum class ProfileAnswer { Held, Given, Failed };
+
+struct ProfileSaveRow {
+    const char* name;
+    bool openedFirst;       // the dialog opened before the module arrived, with an empty copy
+    ProfileAnswer answer;   // to the profile read at the arrival
+    const char* typedApn;   // null: nothing typed
+    int button;             // IDOK or Apply (1112)
+    const char* refusal;    // the first press's box; null: the first press saves
+};
+
+void PrintTo(const ProfileSaveRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+constexpr const char* kStillBeingRead =
+    "The module's settings are still being read: nothing was saved. Please try again in a moment.";
+constexpr const char* kCouldNotBeRead =
+    "The module's settings could not be read, so nothing was saved over them. They are being read again: please "
+    "try once more in a moment.";
+
+class ProfileSaveTest : public FrameTest, public ::testing::WithParamInterface<ProfileSaveRow> {
+protected:
+    static std::string Setting(const sim::ModuleState& state, uint8_t id)
+    {
+        const sim::Bytes& bytes = state.profiles.at({0, 1}).settings.at(id);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // Whether the module holds `apn` and its own user name, password and authentication.
+    bool ModuleHolds(const std::string& apn) const
+    {
+        const sim::ModuleState state = driver->StateSnapshot();
+        return Setting(state, 0x14) == apn && Setting(state, 0x1B) == "anna" && Setting(state, 0x1C) == "s3cr3t" &&
+               Setting(state, 0x1D) == std::string(1, '\x02');
+    }
+};
+
+TEST_P(ProfileSaveTest, NothingIsSavedOverTheModulesProfileUntilItIsRead)
+{
+    const ProfileSaveRow& row = GetParam();
+    driver->ConfigureState([](sim::ModuleState& state) {
+        sim::Profile& profile = state.profiles[{0, 1}];
+        profile.settings[0x14] = {'o', 'p', '.', 'a', 'p', 'n'};
+        profile.settings[0x1B] = {'a', 'n', 'n', 'a'};
+        profile.settings[0x1C] = {'s', '3', 'c', 'r', '3', 't'};
+        profile.settings[0x1D] = {2};  // CHAP
+    });
+    if (row.answer == ProfileAnswer::Held)
+        driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Hold});
+    else if (row.answer == ProfileAnswer::Failed)
+        driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Fail, sim::kErrInternal});
+    // The module arrives; its profile read is answered, held or failed.
+    const auto arrive = [&] {
+        ASSERT_TRUE(driver->PlugIn());
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+        clock.Advance(1500);
+        ASSERT_TRUE(WaitUntil([&] {
+            return dlg->IsDeviceReady() && (row.answer == ProfileAnswer::Held ? driver->HeldCount() == 1
+                                                                              : dlg->GetProfileRead() != SettingsRead::Pending);
+        }));
+    };
+    Open();
+    if (!row.openedFirst)
+        arrive();
+    const std::string expectedApn = row.typedApn != nullptr ? row.typedApn : "op.apn";
+    size_t from = 0;
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        if (row.openedFirst)
+            arrive();
+        CWnd& apn = *configuration.GetDlgItem(1293);
+        if (row.typedApn != nullptr) {
+            ui::test::KeyClick(apn, Qt::Key_A, Qt::ControlModifier);
+            ui::test::TypeText(apn, row.typedApn);
+        }
+        ui::test::Click(*configuration.GetDlgItem(1271));  // AutoConnect on
+        from = dlg->sent.size();
+        const size_t boxesBefore = boxes.Count();
+        ui::test::Click(*configuration.GetDlgItem(row.button));
+        if (row.refusal != nullptr) {
+            ASSERT_EQ(boxes.Count(), boxesBefore + 1);
+            EXPECT_EQ(boxes.Boxes().back().text, row.refusal);
+            EXPECT_EQ(boxes.Boxes().back().caption, "Configuration");
+            EXPECT_TRUE(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).empty());
+            EXPECT_TRUE(dlg->SentNamed("QMI_WDS_SETAUTOCONNECTSETTINGS_REQ", from).empty());
+            EXPECT_EQ(apn.GetWindowTextString(), row.typedApn != nullptr ? row.typedApn : "");
+            EXPECT_TRUE(configuration.GetDlgItem(row.button)->IsWindowEnabled());
+            // The read completes (a failed one was asked for again, and the module answers
+            // it), and the dialog takes what the user has not changed.
+            if (row.answer == ProfileAnswer::Held)
+                driver->ReleaseHeld(sim::kWds, 0x002B);
+            else
+                EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 1u);
+            ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
+            EXPECT_EQ(apn.GetWindowTextString(), expectedApn);
+            EXPECT_EQ(configuration.GetDlgItem(1294)->GetWindowTextString(), "anna");
+            from = dlg->sent.size();
+            ui::test::Click(*configuration.GetDlgItem(row.button));
+        }
+        EXPECT_EQ(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).size(), 1u);
+        ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return ModuleHolds(expectedApn); }));
+    }));
+    EXPECT_EQ(boxes.Count(), (row.refusal != nullptr ? 1u : 0u) + (row.answer == ProfileAnswer::Failed ? 1u : 0u))
+        << ::testing::PrintToString(BoxTexts());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ProfileSaveTest,
+    ::testing::Values(
+        ProfileSaveRow{"OkOpenedBeforeTheModuleArrivedReadHeld", true, ProfileAnswer::Held, nullptr, IDOK, kStillBeingRead},
+        ProfileSaveRow{"ApplyWithATypedApnReadHeld", true, ProfileAnswer::Held, "typed.example", 1112, kStillBeingRead},
+        ProfileSaveRow{"OkOpenedAfterTheArrivalReadHeld", false, ProfileAnswer::Held, nullptr, IDOK, kStillBeingRead},
+        ProfileSaveRow{"ApplyOpenedAfterTheArrivalWithATypedApnReadHeld", false, ProfileAnswer::Held, "typed.example",
+                       1112, kStillBeingRead},
+        ProfileSaveRow{"OkAfterTheRead", true, ProfileAnswer::Given, nullptr, IDOK, nullptr},
+        ProfileSaveRow{"ApplyWithATypedApnAfterTheRead", false, ProfileAnswer::Given, "typed.example", 1112, nullptr},
+        ProfileSaveRow{"OkAfterAFailedRead", true, ProfileAnswer::Failed, nullptr, IDOK, kCouldNotBeRead},
+        ProfileSaveRow{"ApplyWithATypedApnAfterAFailedRead", false, ProfileAnswer::Failed, "typed.example", 1112,
+                       kCouldNotBeRead}),
+    [](const ::testing::TestParamInfo<ProfileSaveRow>& info) { return std::string(info.param.name); });
+
 TEST_F(FrameTest, TheUserGuideIsOpenedFromTheExecutablesFolderOrABoxSaysItIsNotThere)
 {
     std::vector<std::string> opened;
