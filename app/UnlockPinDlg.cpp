@@ -87,6 +87,23 @@ void CUnlockPinDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CUnlockPinDlg::PreTranslateMessage(MSG* msg)
 {
+    // A digit key pressed in a value edit with the caret and no selection there makes the one
+    // change that counts as typing; it ends with the key, or with any other input. (The
+    // keypad's digits and the shifted ones arrive as digit keys too.)
+    const bool mouse = msg->message >= WM_MOUSEMOVE && msg->message <= WM_MOUSEWHEEL;
+    if (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || mouse)
+        m_typingInto = 0;
+    if (msg->message == WM_KEYDOWN && msg->wParam >= '0' && msg->wParam <= '9') {
+        for (int id : {kFirstValue, kSecondValue}) {
+            auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id));
+            int start = 0, end = 0;
+            if (edit != nullptr && edit->GetSafeHwnd() == msg->hwnd) {
+                edit->GetSel(start, end);
+                if (start == end)
+                    m_typingInto = id;
+            }
+        }
+    }
     return IsEnterKeyDown(msg) ? TRUE : CDialog::PreTranslateMessage(msg);
 }
 
@@ -317,8 +334,8 @@ std::string CUnlockPinDlg::SelectedAction() const
 
 void CUnlockPinDlg::OnValueChanged(int index)
 {
-    // A value never holds more digits than its PIN or PUK has. One digit more (typed) is
-    // not taken, as an edit's length limit does; a longer addition (a paste) is refused
+    // A value never holds more digits than its PIN or PUK has. One digit more, typed, is
+    // not taken, as an edit's length limit does; a paste, whatever it replaces, is refused
     // whole, with a box, so that no part of it can be sent.
     const int id = index == 0 ? kFirstValue : kSecondValue;
     const ValueRule rule = RuleOf(SelectedAction(), index);
@@ -328,7 +345,7 @@ void CUnlockPinDlg::OnValueChanged(int index)
         m_values[index] = text;
         return;
     }
-    const bool typed = text.size() == m_values[index].size() + 1;
+    const bool typed = m_typingInto == id && text.size() == m_values[index].size() + 1;
     auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id));
     int caret = 0, end = 0;
     if (edit != nullptr)

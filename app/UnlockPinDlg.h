@@ -54,8 +54,8 @@ private:
     // The action list, the first value and Submit.
     void EnableActions(BOOL enable);
     // Keeps the first (0) or second (1) value, or puts the kept one back when the new one
-    // is longer than its PIN or PUK: silently for one digit more (typed), with a box for
-    // more (a paste).
+    // is longer than its PIN or PUK: silently for one digit typed at the caret, with a box
+    // for a paste (whatever it replaced).
     void OnValueChanged(int index);
 
     CWnd* m_main;
@@ -69,4 +69,5 @@ private:
     CStatic m_pin2Verify;    // 1222
     CStatic m_pin2Unblock;   // 1223
     std::string m_values[2];  // what 1296 and 1297 last held within the digits' bound
+    int m_typingInto = 0;     // the value edit a digit key is being typed into, or 0
 };

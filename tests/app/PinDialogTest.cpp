@@ -15,6 +15,7 @@
 #include "FakeMainWindow.h"
 #include "app/UnlockPinDlg.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
 #include "tests/app/WindowLook.h"
 
 namespace {
@@ -479,6 +480,52 @@ TEST_F(PinDialog, AValueTakesAtMostEightDigitsAndALongerPasteIsRefusedWhole)
               (std::vector<std::string>{
                   "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue 12345678\n  NewPinValue 2468\n}",
                   kStatusRequest}));
+}
+
+TEST_F(PinDialog, APasteIsRefusedWithItsBoxWhateverItReplaces)
+{
+    Ready();
+    dlg.Update(MakePinStatusRecord("Pin Blocked", 0, 10));
+    dlg.Update(PinActions(4));  // unblock: the PUK and the new PIN
+    ui::test::Activate(dlg);
+    const struct {
+        int id;
+        const char* before;
+        int start, end;  // the selection the paste replaces
+        const char* pasted;
+        const char* after;
+        const char* box;  // null: taken
+    } rows[] = {
+        // Nine digits, one more than the text had: not a typed digit.
+        {1296, "12345678", 4, 5, "56", "12345678", "The PUK must have 8 digits."},
+        {1297, "12345678", 0, 8, "123456789", "12345678", "The new PIN must have 4 to 8 digits."},
+        {1296, "12345678", 8, 8, "9", "12345678", "The PUK must have 8 digits."},
+        {1297, "1234", 1, 3, "99", "1994", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.id << " " << row.before << " [" << row.start << ", " << row.end
+                                        << ") " << row.pasted);
+        boxes.Clear();
+        Item(row.id).SetFocus();
+        dlg.SetDlgItemText(row.id, "");
+        Type(row.id, row.before);
+        auto& edit = static_cast<CEdit&>(Item(row.id));
+        edit.SetSel(row.start, row.end);
+        QGuiApplication::clipboard()->setText(row.pasted);
+        ui::test::KeyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Text(row.id), row.after);
+        EXPECT_EQ(BoxTexts(), row.box != nullptr ? std::vector<std::string>{row.box} : std::vector<std::string>{});
+    }
+    // Typed over a selection, a digit replaces it; typed at the caret past eight, it is
+    // dropped without a word.
+    Item(1296).SetFocus();
+    dlg.SetDlgItemText(1296, "");
+    Type(1296, "12345678");
+    static_cast<CEdit&>(Item(1296)).SetSel(2, 3);
+    ui::test::TypeText(Item(1296), "0");
+    ui::test::TypeText(Item(1296), "9");
+    EXPECT_EQ(Text(1296), "12045678");
+    EXPECT_TRUE(BoxTexts().empty());
 }
 
 TEST_F(PinDialog, TheHiddenButtonAsksTheMainWindowForItsErrorBox)
