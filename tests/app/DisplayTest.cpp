@@ -148,6 +148,43 @@ TEST_F(DisplayTest, NoServiceShowsNoSignalUntilServiceAndSignalComeBack)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
+TEST_F(DisplayTest, AModulePulledOutWithoutServiceShowsItsSignalWhenItComesBackWithService)
+{
+    ReachReady();
+    sim::ServingSystem none;
+    none.registration = 0;
+    none.csAttach = none.psAttach = 2;
+    none.radioIfs = {};
+    driver->SetServingSystem(none);
+    ASSERT_TRUE(WaitUntil([&] { return !dlg->IsInService(); }));
+    ASSERT_EQ(Bars(), 0u);
+    driver->PullOut();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+
+    // Back with service: the next module starts in service, before its serving system is
+    // told (here, held back), so its signal shows and the radio picture with it.
+    driver->ConfigureState([](sim::ModuleState& state) { state.serving = sim::ServingSystem{}; });
+    driver->AddAnswerRule({sim::kNas, 0x0024, sim::AnswerRule::Action::Hold});
+    ASSERT_TRUE(driver->PlugIn());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+    const int answered = dlg->responses;
+    const size_t from = dlg->sent.size();
+    clock.Advance(1500);
+    ASSERT_TRUE(WaitUntil([&] {
+        return dlg->GetUiState() == UIS_READY && dlg->responses >= answered + 9 && dlg->NoticesTaken();
+    }));
+    EXPECT_TRUE(dlg->IsInService());
+    EXPECT_TRUE(Shown(dlg->m_radioInterface));
+    EXPECT_EQ(Bars(), 4u);
+    driver->ReleaseHeld();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->responses >= answered + 10 && dlg->NoticesTaken(); }));
+    EXPECT_TRUE(Shown(dlg->m_radioInterface));
+    EXPECT_EQ(dlg->m_radioInterface.GetImageIndex(), 1u);
+    EXPECT_EQ(Bars(), 4u);
+    // Service was never lost for this module: nothing asks for its signal again.
+    EXPECT_EQ(dlg->SentNamed("QMI_NAS_GET_SIGNAL_STRENGTH_REQ", from).size(), 1u);
+}
+
 TEST_F(DisplayTest, TheRevisionIsShownUpToItsFirstBlank)
 {
     ReachReady();
