@@ -376,6 +376,35 @@ TEST_F(FrameTest, AModulesPasswordThatIsNotAsciiGoesBackAsItIsWithAnAutoConnectC
     }));
 }
 
+TEST_F(FrameTest, TheOpenConfigurationTakesTheAutomaticConnectionAsSoonAsItIsRead)
+{
+    // The module connects by itself; its profile's answer is held, so that only the
+    // automatic connection's answer can tell the dialog.
+    driver->ConfigureState([](sim::ModuleState& state) { state.autoconnect = 1; });
+    driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Hold});
+    Open();
+    size_t from = 0;
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        ASSERT_EQ(configuration.IsDlgButtonChecked(1271), BST_UNCHECKED);
+        ASSERT_TRUE(driver->PlugIn());
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+        clock.Advance(1500);
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetAutoconnectRead() == SettingsRead::Read; }));
+        EXPECT_EQ(configuration.IsDlgButtonChecked(1271), BST_CHECKED);
+        EXPECT_TRUE(configuration.AutoConnect);
+        driver->ReleaseHeld(sim::kWds, 0x002B);
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
+        from = dlg->sent.size();
+        ui::test::Click(*configuration.GetDlgItem(IDOK));
+    }));
+    // The module's own choice is not sent back, nor turned off.
+    EXPECT_TRUE(dlg->SentNamed("QMI_WDS_SETAUTOCONNECTSETTINGS_REQ", from).empty());
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).size(), 1u);
+    EXPECT_TRUE(dlg->IsAutoconnect());
+    EXPECT_EQ(driver->StateSnapshot().autoconnect, 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 // The module's profile is never overwritten with values nobody read or typed: until the
 // window has read it since the module arrived, OK and Apply save nothing, say so, and keep
 // what was typed; once it is read they save the typed values with the module's own.
