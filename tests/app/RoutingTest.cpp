@@ -3,6 +3,9 @@
 
 #include "tests/app/MainWindowFixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class RoutingTest : public MainWindowTest {};
@@ -126,6 +129,30 @@ TEST_F(RoutingTest, EveryResponseAndIndicationEndsInItsBoxOrInSilence)
         ui::test::ProcessEvents();
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     }
+}
+
+// The transport's threads publish until the window's destructor stops them, so a notice
+// may come while the window is being destroyed: it goes to the handle the window kept for
+// them, never to one the UI thread is clearing (ThreadSanitizer tells the difference).
+TEST_F(RoutingTest, ANoticePublishedWhileTheWindowIsDestroyedGoesNowhere)
+{
+    Open();
+    ui::test::ProcessEvents();
+    std::atomic<int> published{0};
+    std::atomic<bool> stop{false};
+    std::thread publisher([&] {
+        while (!stop) {
+            dlg->Notify(MessageManager::Instance(), TRCPointer<Notice>(NewStatusNotice("Warning: late\n", ST_WARNING)));
+            ++published;
+        }
+    });
+    EXPECT_TRUE(WaitUntil([&] { return published > 10; }));
+    dlg->DestroyWindow();
+    const int atDestroy = published;
+    EXPECT_TRUE(WaitUntil([&] { return published > atDestroy + 10; }));
+    stop = true;
+    publisher.join();
+    EXPECT_EQ(dlg->GetSafeHwnd(), nullptr);
 }
 
 }  // namespace
