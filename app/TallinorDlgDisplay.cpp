@@ -408,6 +408,7 @@ void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& mes
 {
     TRCPointer<WDSGetProfileSettingsRsp> rsp = Succeeded<WDSGetProfileSettingsRsp>(message, route);
     if (rsp.IsNull()) {
+        Logger::Instance().Log("WDSGetProfileSettingsRsp, the profile could not be read\n");
         ReadFailed(m_profileRead);
         return;
     }
@@ -426,6 +427,7 @@ void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& mes
     if (r.IsPasswordPresent())
         m_currentProfile.Password = r.GetPassword();
     m_profileRead = SettingsRead::Read;
+    Logger::Instance().Log("WDSGetProfileSettingsRsp, profile read\n");
     NotifyProfileRead();
 }
 

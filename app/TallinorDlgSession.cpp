@@ -226,11 +226,13 @@ void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>&
 {
     TRCPointer<WDSGetAutoConnectSettingsRsp> rsp = Succeeded<WDSGetAutoConnectSettingsRsp>(message, route);
     if (rsp.IsNull() || !rsp.Get()->IsAutoconnectSettingPresent()) {
+        Logger::Instance().Log("WDSGetAutoConnectSettingsRsp, the automatic connection could not be read\n");
         ReadFailed(m_autoconnectRead);
         return;
     }
     m_autoconnect = rsp.Get()->GetAutoconnectSetting() != 0;
     m_autoconnectRead = SettingsRead::Read;
+    Logger::Instance().Log("WDSGetAutoConnectSettingsRsp, autoconnect = %d\n", m_autoconnect ? 1 : 0);
     NotifyProfileRead();
 }
 

@@ -34,7 +34,8 @@
 #               typed next replaces it. The module is pulled out: Apply says in a box that no
 #               module is connected; the dialog keeps what was typed and Apply stays enabled (a
 #               second press says so again). The dialog opened again without the module, the
-#               module is plugged in: AutoConnect and OK are enabled now, and OK saves.
+#               module is plugged in: AutoConnect and OK are enabled now, and OK saves once the
+#               module's profile has been read.
 # abort-double-click  A slow start (the module holds it): the caption reads "Abort"; a double
 #               click on it aborts the start once and starts no new one: "Connect" again, and
 #               when the module lets go of held starts no call comes up.
@@ -681,6 +682,8 @@ scenario_configuration_unplugged() {
   configuration=$found
   tell_module plug
   await_log_count "EnableSelectedState request" 2
+  # OK saves nothing until the new module's profile is read; then it saves.
+  await_log_count "WDSGetProfileSettingsRsp, profile read" 2
   click_control "$configuration" 219 1271
   click_control "$configuration" 219 1
   await_log "WDSSetAutoConnectSettingsRspUID QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG Response"
