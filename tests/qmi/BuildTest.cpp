@@ -410,30 +410,30 @@ TEST(BuildTest, SecretsJoinedToTheirNamesStayOutOfWarnings)
         {"PASSWORDhunter2", "hunter2"},
         {"Password\bhunter2", "hunter2"},
         {"Password\0hunter2"s, "hunter2"},
-        {"Password\xC2\xA0hunter2", "hunter2"},       // a no-break space
-        {"Password\xE2\x80\x8Bhunter2", "hunter2"},   // a zero-width space
+        {"Password\xC2\xA0hunter2", "hunter2"},      // a no-break space
+        {"Password\xE2\x80\x8Bhunter2", "hunter2"},  // a zero-width space
     };
     struct Path {
-        std::string text;  // '@' stands for the joined words
-        std::vector<std::string> shown;  // what the factory's last warning still shows
+        std::string text;   // '@' stands for the joined words
+        std::string shown;  // what the factory's last warning still shows
     };
     const std::vector<Path> paths = {
         // A class with a secret field, in the body and after it.
         {"QMI_WDS_START_NETWORK_INTERFACE_REQ { Username bob @ }",
-         {"QMI_WDS_START_NETWORK_INTERFACE_REQ { Username bob "}},
+         "QMI_WDS_START_NETWORK_INTERFACE_REQ { Username bob "},
         {"TEST_MODIFY_PROFILE_REQ { ProfileType 0 ProfileIndex 1 Username bob Bogus 1 } @",
-         {"TEST_MODIFY_PROFILE_REQ { ProfileType 0 ProfileIndex 1 Username bob "}},
-        {"TEST_VERIFY_PIN_REQ { PinId 1 @ }", {"TEST_VERIFY_PIN_REQ { PinId 1 "}},
+         "TEST_MODIFY_PROFILE_REQ { ProfileType 0 ProfileIndex 1 Username bob "},
+        {"TEST_VERIFY_PIN_REQ { PinId 1 @ }", "TEST_VERIFY_PIN_REQ { PinId 1 "},
         // Classes without one, the QOS builder's among them.
-        {"QMI_WDS_GET_PROFILE_LIST_REQ { @ }", {"QMI_WDS_GET_PROFILE_LIST_REQ { "}},
-        {"QMI_DMS_UIM_GET_PIN_STATUS_REQ { Bogus 1 } @", {"QMI_DMS_UIM_GET_PIN_STATUS_REQ { Bogus 1 } "}},
+        {"QMI_WDS_GET_PROFILE_LIST_REQ { @ }", "QMI_WDS_GET_PROFILE_LIST_REQ { "},
+        {"QMI_DMS_UIM_GET_PIN_STATUS_REQ { Bogus 1 } @", "QMI_DMS_UIM_GET_PIN_STATUS_REQ { Bogus 1 } "},
         {"QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 5 @ }",
-         {"QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 5 "}},
+         "QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 5 "},
         // Names no class registered; before the brace, with or without a "}" before it.
-        {"QMI_WDS_GET_PROFILE_LST_REQ { Username bob @ }", {"QMI_WDS_GET_PROFILE_LST_REQ { Username bob "}},
-        {"QMI_WDS_START_NETWORK_INTERFACE_REQ @ { Username bob }", {"QMI_WDS_START_NETWORK_INTERFACE_REQ "}},
-        {"QMI_WDS_START_NETWORK_INTERFACE_REQ @ {", {"QMI_WDS_START_NETWORK_INTERFACE_REQ "}},
-        {"QMI_WDS_START_NETWORK_INTERFACE_REQ Username bob @", {"QMI_WDS_START_NETWORK_INTERFACE_REQ Username bob "}},
+        {"QMI_WDS_GET_PROFILE_LST_REQ { Username bob @ }", "QMI_WDS_GET_PROFILE_LST_REQ { Username bob "},
+        {"QMI_WDS_START_NETWORK_INTERFACE_REQ @ { Username bob }", "QMI_WDS_START_NETWORK_INTERFACE_REQ "},
+        {"QMI_WDS_START_NETWORK_INTERFACE_REQ @ {", "QMI_WDS_START_NETWORK_INTERFACE_REQ "},
+        {"QMI_WDS_START_NETWORK_INTERFACE_REQ Username bob @", "QMI_WDS_START_NETWORK_INTERFACE_REQ Username bob "},
     };
     for (const Path& path : paths) {
         for (const Joined& j : joined) {
@@ -446,8 +446,7 @@ TEST(BuildTest, SecretsJoinedToTheirNamesStayOutOfWarnings)
             ASSERT_FALSE(texts.empty());
             for (const std::string& warning : texts)
                 EXPECT_EQ(warning.find(j.secret), std::string::npos) << testing::PrintToString(warning);
-            for (const std::string& part : path.shown)
-                EXPECT_NE(texts.back().find(part), std::string::npos) << texts.back();
+            EXPECT_NE(texts.back().find(path.shown), std::string::npos) << texts.back();
         }
     }
 }
