@@ -109,13 +109,37 @@ void TlvMap::Insert(uint8_t type, const TlvParser& parser)
     entries.emplace_back(type, parser);
 }
 
+namespace {
+
+constexpr std::string_view kSecretNames[] = {"password", "pinvalue", "pukvalue"};
+
+bool SameLetter(char lowerCase, char c)
+{
+    return lowerCase == static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// Where the secret name (in any letter case) that ends first within `word` ends; npos when
+// the word holds none.
+std::size_t SecretNameEnd(std::string_view word)
+{
+    std::size_t end = std::string_view::npos;
+    for (std::string_view secret : kSecretNames) {
+        const auto found = std::search(word.begin(), word.end(), secret.begin(), secret.end(),
+                                       [](char c, char lowerCase) { return SameLetter(lowerCase, c); });
+        if (found != word.end())
+            end = std::min(end, static_cast<std::size_t>(found - word.begin()) + secret.size());
+    }
+    return end;
+}
+
+}  // namespace
+
 bool IsSecretAttributeName(std::string_view name)
 {
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    for (std::string_view ending : {"password", "pinvalue", "pukvalue"})
+    for (std::string_view ending : kSecretNames)
         if (name.size() >= ending.size() &&
             std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                       [&](char e, char c) { return e == lower(c); }))
+                       SameLetter))
             return true;
     return false;
 }
@@ -125,8 +149,13 @@ bool WordMask::Hides(std::string_view word)
     const std::size_t k = index++;
     const bool secret =
         std::find(progress.secretWords.begin(), progress.secretWords.end(), k) != progress.secretWords.end();
+    // A secret name with anything joined to it (a sign, a brace, a letter, a control or an
+    // invisible character) may hold the secret itself.
+    const std::size_t nameEnd = SecretNameEnd(word);
     bool hidden = false;
-    if (k < progress.acceptedWords || secret)
+    if (nameEnd != std::string_view::npos && nameEnd < word.size())
+        hidden = true;
+    else if (k < progress.acceptedWords || secret)
         hidden = secret;
     else if (afterSecretName)
         hidden = true;
@@ -134,7 +163,7 @@ bool WordMask::Hides(std::string_view word)
         hidden = false;
     else
         hidden = progress.classHasSecrets || secretNameSeen;
-    afterSecretName = IsSecretAttributeName(word);
+    afterSecretName = nameEnd != std::string_view::npos;
     secretNameSeen = secretNameSeen || afterSecretName;
     return hidden;
 }
@@ -146,9 +175,10 @@ std::string QuotedWord(std::string_view word, bool hidden)
 
 std::string MaskSecretValues(const std::string& text, const BuildProgress* progress)
 {
+    // The braces the reader takes as the body's: the first "{", and the first "}" after it.
     const std::size_t open = text.find('{');
-    std::size_t close = text.find('}');
-    if (open == std::string::npos || close == std::string::npos)
+    std::size_t close = open == std::string::npos ? std::string::npos : text.find('}');
+    if (close == std::string::npos)
         progress = nullptr;  // no body: nothing was built
     else if (close < open)
         close = text.size();  // the body runs to the end of the text
@@ -159,9 +189,13 @@ std::string MaskSecretValues(const std::string& text, const BuildProgress* progr
         bodyBegin = std::min(text.find_first_not_of(kTrimWhiteSpace, open + 1), close);
         bodyEnd = std::max(text.find_last_not_of(kTrimWhiteSpace, close - 1) + 1, bodyBegin);
     }
+    // Words end at white space only: any other byte stays in its word and is masked with it.
+    // Where a build read the body, its braces end words too, as the builder's words end there.
+    auto isBrace = [&](std::size_t at) { return at == open || at == close; };
     auto isSeparator = [&](std::size_t at) {
-        return IsTextSpace(text[at]) || at == open || at == close ||
-               (progress != nullptr && ((at > open && at < bodyBegin) || (at >= bodyEnd && at < close)));
+        return IsTextSpace(text[at]) ||
+               (progress != nullptr &&
+                (isBrace(at) || (at > open && at < bodyBegin) || (at >= bodyEnd && at < close)));
     };
 
     const BuildProgress nothingBuilt;
@@ -179,7 +213,13 @@ std::string MaskSecretValues(const std::string& text, const BuildProgress* progr
             ++end;
         const std::string_view word(text.data() + i, end - i);
         masked.append(text, at, i - at);
-        masked += QuotedWord(word, (progress == nullptr || i > open) && mask.Hides(word));  // the name shown
+        bool bracesOnly = true;  // the body's braces standing alone: kept, and no word of the text
+        for (std::size_t k = i; k < end; ++k)
+            bracesOnly = bracesOnly && isBrace(k);
+        if (bracesOnly)
+            masked += word;
+        else
+            masked += QuotedWord(word, (progress == nullptr || i > open) && mask.Hides(word));  // the name shown
         at = i = end;
     }
     masked.append(text, at, std::string::npos);

@@ -312,11 +312,15 @@ struct BuildProgress {
 // The one rule by which every status text (the builders' warnings and the factory's
 // repetition of a refused text) shows the words of a request text. Fed the words in order
 // (the body's, then any after the body), it tells for each whether it is shown as
-// "********". The body's accepted words are shown but the secret values among them. Of the
-// later words, one among `secretWords` or right after a secret attribute name is hidden; a
-// name of the class's attributes is shown; any other word is hidden when the class has a
-// secret field, or else when it follows a secret attribute name anywhere before. `progress`
-// is read as it stands at each word, so a builder may feed the words as it reads them.
+// "********". A word holds a secret name when a secret attribute name, in any letter case,
+// stands anywhere in it. A word with anything after the secret name it holds (a sign, a
+// brace, a letter, a control or an invisible character) is hidden wherever it stands. Of
+// the other words, the body's accepted ones are shown but the secret values among them. Of
+// the later words, one among `secretWords` or right after a word holding a secret name is
+// hidden; a name of the class's attributes is shown; any other word is hidden when the
+// class has a secret field, or else when a word holding a secret name came anywhere before.
+// `progress` is read as it stands at each word, so a builder may feed the words as it reads
+// them.
 class WordMask {
 public:
     explicit WordMask(const BuildProgress& progress) : progress(progress) {}
@@ -332,11 +336,13 @@ private:
 
 // A request text ("<name> { <attribute> <value> ... }") as a status text may repeat it: every
 // word that WordMask hides is replaced by "********", the rest (white space included) kept.
-// Words are split at white space, as the builder splits them, and at the first "{" and the
-// first "}", which delimit the body. With the progress of the class's refused build, the
-// registered name is shown and the words from the body on follow WordMask. Without it (a
-// name no class registered, or no braces), every word of the text follows WordMask with
-// nothing accepted and no attributes: each word after a secret attribute name is hidden.
+// Words are split at the white space the builder splits them at, and nowhere else: any other
+// byte (a brace, a sign, a control character, the bytes of an invisible character) stays in
+// its word. With the progress of the class's refused build, the first "{" and the first "}",
+// which delimit the body the builder read, end words too; the registered name is shown and
+// the words from the body on follow WordMask. Without it (a name no class registered, or no
+// braces), every word of the text follows WordMask with nothing accepted and no attributes:
+// each word after one holding a secret name is hidden.
 std::string MaskSecretValues(const std::string& text, const BuildProgress* progress = nullptr);
 
 // A word of a request text as a warning quotes it: "********" when `hidden`.

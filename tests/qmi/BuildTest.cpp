@@ -387,4 +387,68 @@ TEST(BuildTest, SecretsStayOutOfWarningsAndDumps)
         << dump.str();
 }
 
+// A password, PIN or PUK joined to its name by anything but white space (a sign, a brace, a
+// letter, a control or an invisible character) stays out of every status text, wherever the
+// text repeats it: in a class with a secret field or without one, under a name no class
+// registered, in the body, after it or before the brace. The readable parts around it stay.
+TEST(BuildTest, SecretsJoinedToTheirNamesStayOutOfWarnings)
+{
+    struct Joined {
+        std::string words;  // a secret name, what joins it, the secret
+        std::string secret;
+    };
+    using namespace std::string_literals;
+    const std::vector<Joined> joined = {
+        {"Password=hunter2", "hunter2"},
+        {"Password:hunter2", "hunter2"},
+        {"PinValue=4321", "4321"},
+        {"pukvalue:87654321", "87654321"},
+        {"Password}hunter2", "hunter2"},
+        {"Password{hunter2", "hunter2"},
+        {"Passwords hunter2", "hunter2"},
+        {"PinValueX 4321", "4321"},
+        {"PASSWORDhunter2", "hunter2"},
+        {"Password\bhunter2", "hunter2"},
+        {"Password\0hunter2"s, "hunter2"},
+        {"Password\xC2\xA0hunter2", "hunter2"},      // a no-break space
+        {"Password\xE2\x80\x8Bhunter2", "hunter2"},  // a zero-width space
+    };
+    struct Path {
+        std::string text;   // '@' stands for the joined words
+        std::string shown;  // what the factory's last warning still shows
+    };
+    const std::vector<Path> paths = {
+        // A class with a secret field, in the body and after it.
+        {"QMI_WDS_START_NETWORK_INTERFACE_REQ { Username bob @ }",
+         "QMI_WDS_START_NETWORK_INTERFACE_REQ { Username bob "},
+        {"TEST_MODIFY_PROFILE_REQ { ProfileType 0 ProfileIndex 1 Username bob Bogus 1 } @",
+         "TEST_MODIFY_PROFILE_REQ { ProfileType 0 ProfileIndex 1 Username bob "},
+        {"TEST_VERIFY_PIN_REQ { PinId 1 @ }", "TEST_VERIFY_PIN_REQ { PinId 1 "},
+        // Classes without one, the QOS builder's among them.
+        {"QMI_WDS_GET_PROFILE_LIST_REQ { @ }", "QMI_WDS_GET_PROFILE_LIST_REQ { "},
+        {"QMI_DMS_UIM_GET_PIN_STATUS_REQ { Bogus 1 } @", "QMI_DMS_UIM_GET_PIN_STATUS_REQ { Bogus 1 } "},
+        {"QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 5 @ }",
+         "QMI_QOS_GET_QOS_STATUS_REQ { QosIdentifierTlv QosIdentifier 5 "},
+        // Names no class registered; before the brace, with or without a "}" before it.
+        {"QMI_WDS_GET_PROFILE_LST_REQ { Username bob @ }", "QMI_WDS_GET_PROFILE_LST_REQ { Username bob "},
+        {"QMI_WDS_START_NETWORK_INTERFACE_REQ @ { Username bob }", "QMI_WDS_START_NETWORK_INTERFACE_REQ "},
+        {"QMI_WDS_START_NETWORK_INTERFACE_REQ @ {", "QMI_WDS_START_NETWORK_INTERFACE_REQ "},
+        {"QMI_WDS_START_NETWORK_INTERFACE_REQ Username bob @", "QMI_WDS_START_NETWORK_INTERFACE_REQ Username bob "},
+    };
+    for (const Path& path : paths) {
+        for (const Joined& j : joined) {
+            std::string text = path.text;
+            text.replace(text.find('@'), 1, j.words);
+            SCOPED_TRACE(testing::PrintToString(text));
+            StatusCollector status;
+            EXPECT_TRUE(TRCPointer<Message>(MessageFactory::Instance().CreateFromString(text)).IsNull());
+            const std::vector<std::string> texts = status.Texts();
+            ASSERT_FALSE(texts.empty());
+            for (const std::string& warning : texts)
+                EXPECT_EQ(warning.find(j.secret), std::string::npos) << testing::PrintToString(warning);
+            EXPECT_NE(texts.back().find(path.shown), std::string::npos) << texts.back();
+        }
+    }
+}
+
 }  // namespace

@@ -101,8 +101,9 @@ TEST(MessageHelpersTest, TransactionIdsWrapPast65535To1)
     EXPECT_EQ(GetNextTransactionId(), 2);
 }
 
-// A text no class built: every word after a secret attribute name is masked, wherever the
-// braces stand.
+// A text no class built: every word after one holding a secret attribute name is masked,
+// wherever the braces stand. Words end at white space only: a brace within a word is masked
+// with it, and only the body's braces standing alone are kept.
 TEST(MessageHelpersTest, SecretValuesAreMaskedInRepeatedTexts)
 {
     struct Case {
@@ -113,7 +114,7 @@ TEST(MessageHelpersTest, SecretValuesAreMaskedInRepeatedTexts)
              {"QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 1\n  PinValue 1234\n}\n",
               "QMI_DMS_UIM_VERIFY_PIN_REQ\n{\n  PinId 1\n  PinValue ********\n}\n"},
              {"X{PukValue 12345678 NewPinValue 1111 OldPinValue 2}",
-              "X{PukValue ******** ******** ******** ******** ********}"},
+              "X{PukValue ******** ******** ******** ******** ********"},
              {"X { Password Password AuthPassword pw Username Password }",
               "X { Password ******** ******** ******** ******** ******** }"},
              {"X { Password hun{ter2 Bogus 1 }", "X { Password ******** ******** ******** }"},
@@ -121,6 +122,11 @@ TEST(MessageHelpersTest, SecretValuesAreMaskedInRepeatedTexts)
              // An empty old PIN left out: the new one still never shows.
              {"X { PinId 1 OldPinValue NewPinValue 4321 }", "X { PinId 1 OldPinValue ******** ******** }"},
              {"X { Password", "X { Password"},
+             // A "{" after the body's may be the password itself; a "}" before the "{" is none
+             // of the body's.
+             {"X { Password { }", "X { Password ******** }"},
+             {"X Password } {", "X Password ******** {"},
+             {"X Username bob Password=pw { }", "X Username bob ******** { }"},
          }) {
         EXPECT_EQ(MaskSecretValues(c.text), c.masked);
     }
