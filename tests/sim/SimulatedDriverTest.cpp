@@ -523,6 +523,16 @@ TEST_F(DriverTest, ClosingAClientForgetsItAndItsHeldRequests) {
     driver.InjectIndication(kWds, 0x0022, {});  // no client: goes nowhere
 }
 
+// Sets the environment variable to `value`, or unsets it for null; returns the setting as
+// a trace names it.
+std::string Setting(const char* name, const char* value) {
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+    return value ? value : "(unset)";
+}
+
 TEST(DefaultModule, PlugsInUnlessTurnedOff) {
     ::setenv("TALLINOR_SIMULATOR", "0", 1);
     EXPECT_FALSE(SimulatorEnabled());
@@ -546,11 +556,7 @@ TEST(DefaultModule, StartsWithTheSimLockedWhenAsked) {
     } cases[] = {{nullptr, kPinDisabled}, {"", kPinDisabled}, {"locked", kPinEnabledNotVerified},
                  {"LOCKED", kPinDisabled}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.setting ? c.setting : "(unset)");
-        if (c.setting)
-            ::setenv("TALLINOR_SIM_PIN1", c.setting, 1);
-        else
-            ::unsetenv("TALLINOR_SIM_PIN1");
+        SCOPED_TRACE(Setting("TALLINOR_SIM_PIN1", c.setting));
         DefaultModule module;
         ASSERT_NE(module.Driver(), nullptr);
         const ModuleState state = module.Driver()->StateSnapshot();
@@ -579,11 +585,7 @@ TEST(DefaultModule, TakesCommandsFromItsControlPipe) {
     } cases[] = {{nullptr, true, "pull\nunplug\n", "signal -60\nplug\n"},
                  {"0", false, "pull\nplug\n", "signal -60\nunplug\n"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.simulator ? c.simulator : "(unset)");
-        if (c.simulator)
-            ::setenv("TALLINOR_SIMULATOR", c.simulator, 1);
-        else
-            ::unsetenv("TALLINOR_SIMULATOR");
+        SCOPED_TRACE(Setting("TALLINOR_SIMULATOR", c.simulator));
         HKEY serial = nullptr;
         HANDLE changed = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         // Writes the text and waits for the serial-port value, which plugging in and pulling
