@@ -1,5 +1,6 @@
-// The program: the simulated module (unless TALLINOR_SIMULATOR=0), the display and the
-// application object, which runs the main window until it closes.
+// The program: the simulated module (plugged in at start unless TALLINOR_SIMULATOR=0, and
+// by its control pipe, when it has one, either way), the display and the application
+// object, which runs the main window until it closes.
 #include "app/Tallinor.h"
 #include "sim/DefaultModule.h"
 

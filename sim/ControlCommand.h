@@ -2,7 +2,8 @@
 //
 //   unplug | plug                       the module is pulled out / plugged in again
 //   drop <reason>                       the network ends the data call (call-end reason, 0-65535)
-//   reconnect                           the module brings a data call up by itself
+//   reconnect                           the module brings a data call up by itself (turning
+//                                       the automatic connection off ends it)
 //   refuse-start <error>                the next start-network request gets that QMI error (1-65535)
 //   hold-start | release                the next start-network request is held until release
 //   service none|gsm|umts               registration and radio interface change

@@ -22,17 +22,30 @@ void ApplyStartSettings(ModuleState& state) {
                      pin1);
 }
 
-std::unique_ptr<SimulatedDriver> StartDefaultModule() {
-    if (!SimulatorEnabled()) return nullptr;
+namespace {
+
+// A module with the start settings, not yet plugged in.
+std::unique_ptr<SimulatedDriver> MakeModule() {
     auto driver = std::make_unique<SimulatedDriver>();
     driver->ConfigureState(ApplyStartSettings);
+    return driver;
+}
+
+}  // namespace
+
+std::unique_ptr<SimulatedDriver> StartDefaultModule() {
+    if (!SimulatorEnabled()) return nullptr;
+    std::unique_ptr<SimulatedDriver> driver = MakeModule();
     driver->PlugIn();
     return driver;
 }
 
-DefaultModule::DefaultModule() : driver_(StartDefaultModule()) {
+DefaultModule::DefaultModule() {
     const char* path = std::getenv("TALLINOR_SIM_CONTROL");
-    if (!driver_ || path == nullptr || *path == '\0') return;
+    const bool controlled = path != nullptr && *path != '\0';
+    // Turned off, the module is there only for the pipe, which may plug it in.
+    driver_ = SimulatorEnabled() ? StartDefaultModule() : controlled ? MakeModule() : nullptr;
+    if (!controlled) return;
     SimulatedDriver* driver = driver_.get();
     control_ = std::make_unique<ControlPipe>(
         path, [driver](const ControlCommand& command) { driver->Control(command); },

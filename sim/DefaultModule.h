@@ -2,7 +2,8 @@
 //
 // The executable keeps one DefaultModule for its whole run: it plugs one simulated
 // module in at start-up unless the environment variable TALLINOR_SIMULATOR is "0", and
-// pulls it out when it goes away.
+// pulls it out when it goes away. With "0" and a control pipe (below) the module starts
+// pulled out, and the pipe's `plug` plugs it in.
 //
 // For trying the program out and for its tests, TALLINOR_SIM_PIN1=locked starts the
 // module with its SIM asking for PIN1 (enabled, not verified; the PIN is the module's
@@ -34,7 +35,8 @@ public:
     DefaultModule(const DefaultModule&) = delete;
     DefaultModule& operator=(const DefaultModule&) = delete;
 
-    // The plugged-in module's driver; null when the simulator is turned off.
+    // The module's driver, plugged in at start-up; when the simulator is turned off, null,
+    // or pulled out at start-up with a control pipe.
     SimulatedDriver* Driver() const { return driver_.get(); }
 
 private:

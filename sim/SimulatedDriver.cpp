@@ -131,7 +131,7 @@ public:
             for (const auto& [file, c] : clients_) module_.ClientClosed(c.id);
             clients_.clear();
             ModuleState& s = module_.State();
-            s.sessionUp = false;
+            s.sessionUp = s.callByModule = false;
             s.packetDataHandle = 0;
             s.reportPowerState = s.reportPinState = s.reportSignalStrength = false;
             s.reportChannelRate = s.reportDataBearerTech = s.reportDormancyStatus = false;

@@ -511,6 +511,8 @@ SimulatedModule::Reply SimulatedModule::HandleWds(int client, const QmiMessage& 
             TlvArg a = Fixed(m, 0x01, 1, true);
             if (a.error) return {a.error, {}};
             s.autoconnect = U8Of(*a.tlv);
+            // The module ends the call its automatic connection made; a client's call stays.
+            if (s.autoconnect == 0 && s.sessionUp && s.callByModule) EndDataCall(kCallEndClient, out);
             return {};
         }
         case kWdsSetIpFamily: {
@@ -537,14 +539,15 @@ SimulatedModule::Reply SimulatedModule::StartNetworkInterface(const QmiMessage& 
     if (s.serving.registration != 1)
         return {kErrCallFailed, {FieldWriter().U16(kCallEndNoService).Done(0x10)}};
     if (const Tlv* autoconnect = m.Find(0x33)) s.autoconnect = U8Of(*autoconnect);
-    BringDataCallUp(out);
+    BringDataCallUp(false, out);
     return {kErrNone, {FieldWriter().U32(s.packetDataHandle).Done(0x01)}};
 }
 
 // A new call with a new handle, attached, with the indications that tell of it.
-void SimulatedModule::BringDataCallUp(std::vector<Outgoing>& out) {
+void SimulatedModule::BringDataCallUp(bool byModule, std::vector<Outgoing>& out) {
     ModuleState& s = state_;
     s.sessionUp = true;
+    s.callByModule = byModule;
     s.dormant = false;
     s.packetDataHandle = s.nextPacketDataHandle++;
     if (s.nextPacketDataHandle == 0) s.nextPacketDataHandle = 1;  // 0 is no handle
@@ -573,6 +576,7 @@ SimulatedModule::Reply SimulatedModule::StopNetworkInterface(const QmiMessage& m
 
 void SimulatedModule::EndDataCall(uint16_t callEndReason, std::vector<Outgoing>& out) {
     state_.sessionUp = false;
+    state_.callByModule = false;
     state_.dormant = false;
     state_.packetDataHandle = 0;
     out.push_back(Broadcast(kWds, MakeIndication(kWdsPacketServiceStatus,
@@ -724,7 +728,7 @@ std::vector<Outgoing> SimulatedModule::Control(const ControlCommand& command) {
         case Kind::Drop: return DropDataCall(static_cast<uint16_t>(command.value));
         case Kind::Reconnect:
             // As with automatic connection: only with service, and only when no call is up.
-            if (!state_.sessionUp && state_.serving.registration == 1) BringDataCallUp(out);
+            if (!state_.sessionUp && state_.serving.registration == 1) BringDataCallUp(true, out);
             break;
         case Kind::RefuseStart: {
             AnswerRule refuse{kWds, kWdsStartNetworkInterface, AnswerRule::Action::Fail};

@@ -116,6 +116,9 @@ struct ModuleState {
 
     // WDS
     bool sessionUp = false;
+    // The call up is the module's own (its automatic connection), not a client's start: turning
+    // the automatic connection off ends it.
+    bool callByModule = false;
     uint32_t packetDataHandle = 0;
     uint32_t nextPacketDataHandle = 0x9A3F1B20;  // module handles often have the top bit set
     bool dormant = false;
@@ -223,7 +226,7 @@ private:
     Reply ProfileSettings(const QmiMessage& m, bool defaults);
     Reply Attach(const QmiMessage& m, std::vector<Outgoing>& out);
 
-    void BringDataCallUp(std::vector<Outgoing>& out);
+    void BringDataCallUp(bool byModule, std::vector<Outgoing>& out);
     void EndDataCall(uint16_t callEndReason, std::vector<Outgoing>& out);
     void PinIndication(uint8_t pinId, std::vector<Outgoing>& out) const;
     void ServingSystemIndication(std::vector<Outgoing>& out) const;

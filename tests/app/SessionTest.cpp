@@ -14,6 +14,8 @@ constexpr uint16_t kStart = 0x0020;
 constexpr uint16_t kStop = 0x0021;
 constexpr uint16_t kAbort = 0x0002;
 constexpr uint16_t kPacketServiceStatus = 0x0022;
+constexpr uint16_t kSetAutoconnect = 0x0051;
+constexpr uint16_t kAttach = 0x0023;
 constexpr uint16_t kCallEndReason = 1;
 constexpr uint16_t kDmsEventReport = 0x0001;
 
@@ -54,7 +56,7 @@ TEST_F(SessionTest, ConnectStartsASessionAndDisconnectStopsItAndDetaches)
     EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);
     EXPECT_EQ(dlg->SentNamed("QMI_NAS_INITIATE_ATTACH_REQ", beforeStop),
               std::vector<std::string>{"QMI_NAS_INITIATE_ATTACH_REQ\n{\n  PsAttachAction 2\n}\n"});
-    ASSERT_TRUE(driver->WaitForRequest(sim::kNas, 0x0023, std::chrono::seconds(10)));
+    ASSERT_TRUE(driver->WaitForRequest(sim::kNas, kAttach, std::chrono::seconds(10)));
     const std::string log = Log();
     for (const char* line : {":Valied Data Handle, Stop Interface\r\n", ":!!!!important!!!!\t\tProcessWDSStopRsp\r\n",
                              ":send NAS detach qmi msg after stop interface!\r\n"})
@@ -285,6 +287,39 @@ TEST_F(SessionTest, ACallTheNetworkEndedTakesItsHandleAndDisconnectEndsTheCallTh
     EXPECT_TRUE(dlg->SentNamed("QMI_WDS_STOP_NETWORK_INTERFACE_REQ", from).empty());  // no dead handle
     ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
     ui::test::ProcessEvents();
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// With the automatic connection on, the call the module brought up by itself has no handle
+// here: one Disconnect turns the automatic connection off, and the module ends that call.
+TEST_F(SessionTest, OneDisconnectEndsTheCallTheAutomaticConnectionMade)
+{
+    driver->ConfigureState([](sim::ModuleState& s) { s.autoconnect = 1; });
+    ReachReady();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->IsAutoconnect(); }));
+    driver->Control({sim::ControlCommand::Kind::Reconnect});
+    ASSERT_TRUE(driver->StateSnapshot().sessionUp);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
+    EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);
+
+    const size_t from = dlg->sent.size();
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && dlg->NoticesTaken(); }));
+    EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+    EXPECT_EQ(driver->StateSnapshot().autoconnect, 0);
+    EXPECT_FALSE(dlg->IsAutoconnect());
+    EXPECT_FALSE(dlg->IsSessionUp());
+    EXPECT_TRUE(ConnectEnabled());
+    EXPECT_EQ(std::vector<std::string>(dlg->sent.begin() + static_cast<std::ptrdiff_t>(from), dlg->sent.end()),
+              std::vector<std::string>{"QMI_WDS_SETAUTOCONNECTSETTINGS_REQ\n{\n  autoconnect_settings 0\n}"});
+    // The module was asked nothing else that ends a call: no stop, no detach.
+    using Request = std::pair<uint8_t, uint16_t>;  // service, message id
+    const std::vector<Request> ends{{sim::kWds, kStop}, {sim::kWds, kSetAutoconnect}, {sim::kNas, kAttach}};
+    std::vector<Request> ending;
+    for (const sim::ReceivedRequest& r : driver->Received())
+        if (r.message && std::count(ends.begin(), ends.end(), Request{r.service, r.message->messageId}) != 0)
+            ending.emplace_back(r.service, r.message->messageId);
+    EXPECT_EQ(ending, (std::vector<Request>{{sim::kWds, kSetAutoconnect}}));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

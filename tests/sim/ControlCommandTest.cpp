@@ -163,6 +163,45 @@ TEST_F(ControlTest, DropEndsTheCallWithItsReasonAndReconnectBringsANewOne) {
     EXPECT_FALSE(module.State().sessionUp);
 }
 
+// Turning the automatic connection off ends the call the module brought up by itself, as
+// the client's stop would (client end); a call the client started stays.
+TEST_F(ControlTest, AutomaticConnectionTurnedOffEndsTheModulesOwnCallOnly) {
+    enum class Call { None, Module, Client };
+    const struct {
+        const char* name;
+        Call call;
+        uint8_t setting;
+        bool ended;
+    } cases[] = {
+        {"the module's call, off", Call::Module, 0, true},
+        {"the module's call, on", Call::Module, 1, false},
+        {"the client's call, off", Call::Client, 0, false},
+        {"no call, off", Call::None, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        module = SimulatedModule();
+        module.State().autoconnect = 1;
+        if (c.call == Call::Module) {
+            ASSERT_EQ(Control(Kind::Reconnect).size(), 1u);
+        }
+        if (c.call == Call::Client) Start();
+        const bool up = c.call != Call::None;
+        std::vector<QmiMessage> out = Send(kWds, "00 01 00 51 00 04 00 01 01 00 " + HexString(Bytes{c.setting}));
+        ASSERT_EQ(out.size(), c.ended ? 2u : 1u);
+        EXPECT_EQ(out[0].controlFlags, kResponse);
+        EXPECT_EQ(ErrorOf(out[0]), kErrNone);
+        EXPECT_EQ(module.State().autoconnect, c.setting);
+        EXPECT_EQ(module.State().sessionUp, up && !c.ended);
+        if (!c.ended) continue;
+        EXPECT_EQ(out[1].controlFlags, kIndication);
+        EXPECT_EQ(out[1].messageId, 0x0022);
+        EXPECT_EQ(Value(out[1], 0x01), (Bytes{1, 0}));  // disconnected
+        EXPECT_EQ(Value(out[1], 0x10), (Bytes{2, 0}));  // client end
+        EXPECT_EQ(module.State().packetDataHandle, 0u);
+    }
+}
+
 TEST_F(ControlTest, RefusedHeldAndReleasedStarts) {
     // Refused: the next start only, with the error asked for.
     Control(Kind::RefuseStart, kErrCallFailed);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,6 +23,21 @@ namespace {
 
 using Kind = ControlCommand::Kind;
 constexpr auto kWait = std::chrono::seconds(10);
+
+// The descriptor this process holds open on `path`, or -1.
+int OpenDescriptorOf(const std::string& path) {
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (fds == nullptr) return -1;
+    int found = -1;
+    while (const dirent* entry = ::readdir(fds)) {
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        char target[4096];
+        const ssize_t size = ::readlink(link.c_str(), target, sizeof(target));
+        if (size > 0 && std::string(target, static_cast<size_t>(size)) == path) found = std::atoi(entry->d_name);
+    }
+    ::closedir(fds);
+    return found;
+}
 
 class PipeTest : public ::testing::Test {
 protected:
@@ -65,6 +81,32 @@ protected:
         return changed.wait_for(lock, kWait, [&] {
             return commands.size() >= commandCount && complaints.size() >= complaintCount;
         });
+    }
+
+    // Runs a reader, has `swap` change what its descriptor (given by number) refers to, and
+    // writes a line to the pipe: that wakes a poll that waits already, and a poll that comes
+    // later finds the changed descriptor at once. Whatever happens, the line is never read.
+    // Returns whether the reader told of its end within the wait. (Should the pipe have lost its
+    // reader already, the write fails: no SIGPIPE meanwhile.)
+    bool EndsAfter(const std::function<void(int)>& swap) {
+        auto reader = Reader();
+        EXPECT_TRUE(reader->IsReading());
+        const int pipeFd = OpenDescriptorOf(path);
+        EXPECT_GE(pipeFd, 0);
+        // Opened before the swap, so that it never takes a number the swap frees.
+        const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        EXPECT_GE(writer, 0);
+        if (pipeFd < 0 || writer < 0) return false;
+        swap(pipeFd);
+        struct sigaction ignore {}, previous {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, &previous);
+        [[maybe_unused]] const ssize_t written = ::write(writer, "plug\n", 5);
+        ::sigaction(SIGPIPE, &previous, nullptr);
+        const bool told = Await(0, 1);
+        ::close(writer);
+        reader.reset();
+        return told;
     }
 
     std::string dir;
@@ -113,49 +155,49 @@ TEST_F(PipeTest, StopsWithOrWithoutAWriterAndDropsAnUnfinishedLine) {
     EXPECT_TRUE(complaints.empty());
 }
 
-// The descriptor this process holds open on `path`, or -1.
-int OpenDescriptorOf(const std::string& path) {
-    DIR* fds = ::opendir("/proc/self/fd");
-    if (fds == nullptr) return -1;
-    int found = -1;
-    while (const dirent* entry = ::readdir(fds)) {
-        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-        char target[4096];
-        const ssize_t size = ::readlink(link.c_str(), target, sizeof(target));
-        if (size > 0 && std::string(target, static_cast<size_t>(size)) == path) found = std::atoi(entry->d_name);
+// A descriptor that fails the reader: a read error, a poll error with nothing to read, a
+// descriptor that is no longer open. Each ends the reader, said once on one line.
+TEST_F(PipeTest, AReadOrPollErrorEndsTheReaderAndIsToldOnce) {
+    const struct {
+        const char* name;
+        std::function<void(int)> swap;
+        const char* why;
+    } cases[] = {
+        {"a folder, which cannot be read",
+         [this](int fd) {
+             const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+             ASSERT_GE(folder, 0);
+             ASSERT_EQ(::dup2(folder, fd), fd);
+             ::close(folder);
+         },
+         "Is a directory"},
+        // poll reports POLLERR alone: a write end whose pipe has lost its reader.
+        {"the write end of a pipe without a reader",
+         [](int fd) {
+             int ends[2];
+             ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+             ::close(ends[0]);
+             ASSERT_EQ(::dup2(ends[1], fd), fd);
+             ::close(ends[1]);
+         },
+         "the pipe reports an error"},
+        // poll reports POLLNVAL. Nothing is opened until the reader has gone, so the
+        // number stays free.
+        {"a closed descriptor", [](int fd) { ASSERT_EQ(::close(fd), 0); }, "the pipe reports an error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(mutex);
+            commands.clear();
+            complaints.clear();
+        }
+        ASSERT_TRUE(EndsAfter(c.swap));
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(commands.empty());
+        EXPECT_EQ(complaints, (std::vector<std::string>{
+                                  path + ": " + c.why + "; the pipe is read no more, later commands are ignored"}));
     }
-    ::closedir(fds);
-    return found;
-}
-
-TEST_F(PipeTest, AReadErrorEndsTheReaderAndIsToldOnce) {
-    auto reader = Reader();
-    ASSERT_TRUE(reader->IsReading());
-    // The reader's descriptor is made to name a folder, which cannot be read. A line written
-    // to the pipe wakes a poll that waits already; a poll that comes later finds the folder
-    // readable at once. Either way the read fails and the line is never read. (Should the
-    // pipe have lost its reader already, the write fails: no SIGPIPE meanwhile.)
-    const int pipeFd = OpenDescriptorOf(path);
-    ASSERT_GE(pipeFd, 0);
-    const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(folder, 0);
-    ASSERT_EQ(::dup2(folder, pipeFd), pipeFd);
-    ::close(folder);
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &previous);
-    [[maybe_unused]] const ssize_t written = ::write(writer, "plug\n", 5);
-    ::sigaction(SIGPIPE, &previous, nullptr);
-    const bool told = Await(0, 1);
-    ::close(writer);
-    ASSERT_TRUE(told);
-    reader.reset();
-    std::lock_guard lock(mutex);
-    EXPECT_TRUE(commands.empty());
-    EXPECT_EQ(complaints, (std::vector<std::string>{
-                              path + ": Is a directory; the pipe is read no more, later commands are ignored"}));
 }
 
 TEST_F(PipeTest, APathThatIsNoPipeIsReported) {

@@ -523,6 +523,16 @@ TEST_F(DriverTest, ClosingAClientForgetsItAndItsHeldRequests) {
     driver.InjectIndication(kWds, 0x0022, {});  // no client: goes nowhere
 }
 
+// Sets the environment variable to `value`, or unsets it for null; returns the setting as
+// a trace names it.
+std::string Setting(const char* name, const char* value) {
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+    return value ? value : "(unset)";
+}
+
 TEST(DefaultModule, PlugsInUnlessTurnedOff) {
     ::setenv("TALLINOR_SIMULATOR", "0", 1);
     EXPECT_FALSE(SimulatorEnabled());
@@ -546,11 +556,7 @@ TEST(DefaultModule, StartsWithTheSimLockedWhenAsked) {
     } cases[] = {{nullptr, kPinDisabled}, {"", kPinDisabled}, {"locked", kPinEnabledNotVerified},
                  {"LOCKED", kPinDisabled}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.setting ? c.setting : "(unset)");
-        if (c.setting)
-            ::setenv("TALLINOR_SIM_PIN1", c.setting, 1);
-        else
-            ::unsetenv("TALLINOR_SIM_PIN1");
+        SCOPED_TRACE(Setting("TALLINOR_SIM_PIN1", c.setting));
         DefaultModule module;
         ASSERT_NE(module.Driver(), nullptr);
         const ModuleState state = module.Driver()->StateSnapshot();
@@ -562,7 +568,8 @@ TEST(DefaultModule, StartsWithTheSimLockedWhenAsked) {
     ::unsetenv("TALLINOR_SIM_PIN1");
 }
 
-// With TALLINOR_SIM_CONTROL the module takes its commands from the pipe; a line that is no
+// With TALLINOR_SIM_CONTROL the module takes its commands from the pipe, with the simulator
+// on or off: off, the module starts pulled out, for `plug` to plug it in. A line that is no
 // command is named on standard error with its number.
 TEST(DefaultModule, TakesCommandsFromItsControlPipe) {
     char dir[] = "/tmp/sim-control-XXXXXX";
@@ -570,37 +577,54 @@ TEST(DefaultModule, TakesCommandsFromItsControlPipe) {
     const std::string path = std::string(dir) + "/control";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     ::setenv("TALLINOR_SIM_CONTROL", path.c_str(), 1);
-    HKEY serial = nullptr;
-    HANDLE changed = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    // Writes the text and waits for the serial-port value, which plugging in and pulling out
-    // change last.
-    auto command = [&](const std::string& text) {
-        ASSERT_EQ(RegNotifyChangeKeyValue(serial, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, changed,
-                                          TRUE),
-                  ERROR_SUCCESS);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        ::close(fd);
-        ASSERT_EQ(WaitForSingleObject(changed, kWaitMs), WAIT_OBJECT_0);
-    };
-    {
-        testing::internal::CaptureStderr();
-        DefaultModule module;
-        ASSERT_NE(module.Driver(), nullptr);
-        // The key exists once a module has been plugged in.
-        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSerialCommKey, 0, KEY_READ, &serial), ERROR_SUCCESS);
-        command("pull\nunplug\n");
-        EXPECT_FALSE(module.Driver()->IsPluggedIn());
-        EXPECT_TRUE(UsbAdapterNames().empty());
-        command("plug\n");
-        EXPECT_TRUE(module.Driver()->IsPluggedIn());
-        EXPECT_EQ(UsbAdapterNames(), std::vector<std::string>{DriverNames().adapterName});
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "TALLINOR_SIM_CONTROL=" + path + " line 1: unknown command \"pull\", skipped\n");
+    const struct {
+        const char* simulator;  // null: unset
+        bool plugged;           // at start; each command line flips it
+        const char* first;
+        const char* second;
+    } cases[] = {{nullptr, true, "pull\nunplug\n", "signal -60\nplug\n"},
+                 {"0", false, "pull\nplug\n", "signal -60\nunplug\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Setting("TALLINOR_SIMULATOR", c.simulator));
+        HKEY serial = nullptr;
+        HANDLE changed = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        // Writes the text and waits for the serial-port value, which plugging in and pulling
+        // out change last; the commands before it are carried out by then.
+        auto command = [&](const std::string& text) {
+            ASSERT_EQ(RegNotifyChangeKeyValue(serial, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
+                                              changed, TRUE),
+                      ERROR_SUCCESS);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+            ::close(fd);
+            ASSERT_EQ(WaitForSingleObject(changed, kWaitMs), WAIT_OBJECT_0);
+        };
+        auto adapters = [](bool plugged) {
+            return plugged ? std::vector<std::string>{DriverNames().adapterName} : std::vector<std::string>{};
+        };
+        {
+            testing::internal::CaptureStderr();
+            DefaultModule module;
+            ASSERT_NE(module.Driver(), nullptr);
+            EXPECT_EQ(module.Driver()->IsPluggedIn(), c.plugged);
+            EXPECT_EQ(UsbAdapterNames(), adapters(c.plugged));
+            // The key is there as long as a module is, plugged in or not.
+            ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSerialCommKey, 0, KEY_READ, &serial), ERROR_SUCCESS);
+            command(c.first);
+            EXPECT_EQ(module.Driver()->IsPluggedIn(), !c.plugged);
+            EXPECT_EQ(UsbAdapterNames(), adapters(!c.plugged));
+            command(c.second);
+            EXPECT_EQ(module.Driver()->IsPluggedIn(), c.plugged);
+            EXPECT_EQ(UsbAdapterNames(), adapters(c.plugged));
+            EXPECT_EQ(module.Driver()->StateSnapshot().signalStrength, -60);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "TALLINOR_SIM_CONTROL=" + path + " line 1: unknown command \"pull\", skipped\n");
+        }
+        CloseHandle(changed);
+        RegCloseKey(serial);
     }
-    CloseHandle(changed);
-    RegCloseKey(serial);
+    ::unsetenv("TALLINOR_SIMULATOR");
     ::unsetenv("TALLINOR_SIM_CONTROL");
     ::unlink(path.c_str());
     ::rmdir(dir);
