@@ -737,13 +737,15 @@ std::vector<Outgoing> SimulatedModule::Control(const ControlCommand& command) {
             break;
         }
         case Kind::HoldStart: AddRule(AnswerRule{kWds, kWdsStartNetworkInterface, AnswerRule::Action::Hold}); break;
-        case Kind::Release:
-            // Ends the hold, whether or not a request has come to be held.
-            std::erase_if(rules_, [](const AnswerRule& r) {
-                return r.service == kWds && r.messageId == kWdsStartNetworkInterface &&
-                       r.action == AnswerRule::Action::Hold;
+        case Kind::HoldProfile: AddRule(AnswerRule{kWds, kWdsGetProfileSettings, AnswerRule::Action::Hold}); break;
+        case Kind::Release: {
+            // Ends the holds, whether or not a request has come to be held.
+            const auto held = [](uint16_t id) { return id == kWdsStartNetworkInterface || id == kWdsGetProfileSettings; };
+            std::erase_if(rules_, [&](const AnswerRule& r) {
+                return r.service == kWds && held(r.messageId) && r.action == AnswerRule::Action::Hold;
             });
-            return ReleaseHeld(kWds, kWdsStartNetworkInterface);
+            return ReleaseWhere([&](const Held& h) { return h.service == kWds && held(h.request.messageId); });
+        }
         case Kind::Service: {
             const auto radioIf = static_cast<uint8_t>(command.value);
             ServingSystem serving = state_.serving;

@@ -34,8 +34,9 @@
 #               typed next replaces it. The module is pulled out: Apply says in a box that no
 #               module is connected; the dialog keeps what was typed and Apply stays enabled (a
 #               second press says so again). The dialog opened again without the module, the
-#               module is plugged in: AutoConnect and OK are enabled now, and OK saves once the
-#               module's profile has been read.
+#               module, slow to tell its profile, is plugged in: AutoConnect and OK are enabled
+#               now; OK says in a box that the module's settings are still being read and saves
+#               nothing; once they are read, OK saves.
 # abort-double-click  A slow start (the module holds it): the caption reads "Abort"; a double
 #               click on it aborts the start once and starts no new one: "Connect" again, and
 #               when the module lets go of held starts no call comes up.
@@ -529,6 +530,8 @@ wrong_pin_text() {  # <tries left> [what the try left blocked]
 last_try_text="The PIN is now blocked: the PUK is needed to unblock it."
 # The box that tells a configuration without a module.
 no_module_text="No module is connected: the settings were not saved."
+# The box that tells a configuration before the module's profile is read.
+still_being_read_text="The module's settings are still being read: nothing was saved. Please try again in a moment."
 
 scenario_wrong_pin() {
   open_locked_pin_dialog
@@ -680,13 +683,24 @@ scenario_configuration_unplugged() {
   click_control "$main" 102 1281
   await_window Configuration
   configuration=$found
+  # The module is slow to tell its profile: until it has, OK saves nothing and says so.
+  tell_module hold-profile
   tell_module plug
   await_log_count "EnableSelectedState request" 2
-  # OK saves nothing until the new module's profile is read; then it saves.
-  await_log_count "WDSGetProfileSettingsRsp, profile read" 2
   click_control "$configuration" 219 1271
   click_control "$configuration" 219 1
+  await_other_window "$main" "$configuration"
+  box=$found
+  await_box still-being-read-box "$box" Configuration warning "$still_being_read_text" "$no_module_text" \
+    "The settings were saved."
+  confirm_box "$box"
+  say "OK before the module's profile was read: told, nothing saved"
+  tell_module release
+  await_log_count "WDSGetProfileSettingsRsp, profile read" 2
+  click_control "$configuration" 219 1
   await_log "WDSSetAutoConnectSettingsRspUID QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG Response"
+  # Saved: read back from the module.
+  await_log_count "WDSGetProfileSettingsRsp, profile read" 3
   no_other_window 2 "$main" "$configuration"
   say "plugged in again: AutoConnect and OK saved"
   click_control "$configuration" 219 2

@@ -24,6 +24,7 @@ TEST(ControlLine, CommandsAndTheirArguments) {
         {"reconnect", ControlCommand{Kind::Reconnect, 0}},
         {"refuse-start 14", ControlCommand{Kind::RefuseStart, 14}},
         {"hold-start", ControlCommand{Kind::HoldStart, 0}},
+        {"hold-profile", ControlCommand{Kind::HoldProfile, 0}},
         {"release\r", ControlCommand{Kind::Release, 0}},
         {"service none", ControlCommand{Kind::Service, 0}},
         {"service gsm", ControlCommand{Kind::Service, 4}},
@@ -202,7 +203,7 @@ TEST_F(ControlTest, AutomaticConnectionTurnedOffEndsTheModulesOwnCallOnly) {
     }
 }
 
-TEST_F(ControlTest, RefusedHeldAndReleasedStarts) {
+TEST_F(ControlTest, RefusedHeldAndReleasedStartsAndProfileReads) {
     // Refused: the next start only, with the error asked for.
     Control(Kind::RefuseStart, kErrCallFailed);
     std::vector<QmiMessage> refused = Send(kWds, "00 01 00 20 00 00 00");
@@ -231,10 +232,22 @@ TEST_F(ControlTest, RefusedHeldAndReleasedStarts) {
     EXPECT_TRUE(Control(Kind::Release).empty());
     Send(kWds, "00 06 00 21 00 07 00 01 04 00 " + HexString(FieldWriter().U32(module.State().packetDataHandle).Value()));
 
+    // A profile read held likewise, and released with a held start.
+    Control(Kind::HoldProfile);
+    Control(Kind::HoldStart);
+    EXPECT_TRUE(Send(kWds, "00 08 00 2B 00 05 00 01 02 00 00 01").empty());
+    EXPECT_TRUE(Send(kWds, "00 09 00 20 00 00 00").empty());
+    released = Control(Kind::Release);
+    ASSERT_EQ(released.size(), 3u);
+    EXPECT_EQ(released[0].messageId, 0x002B);
+    EXPECT_EQ(ErrorOf(released[0]), kErrNone);
+    EXPECT_EQ(released[1].messageId, 0x0020);
+    Send(kWds, "00 0A 00 21 00 07 00 01 04 00 " + HexString(FieldWriter().U32(module.State().packetDataHandle).Value()));
+
     // Released before any start came: the hold is over, the next start is answered at once.
     Control(Kind::HoldStart);
     EXPECT_TRUE(Control(Kind::Release).empty());
-    EXPECT_EQ(Send(kWds, "00 07 00 20 00 00 00").size(), 2u);
+    EXPECT_EQ(Send(kWds, "00 0B 00 20 00 00 00").size(), 2u);
     EXPECT_EQ(module.HeldCount(), 0u);
 }
 
