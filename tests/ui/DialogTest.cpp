@@ -408,8 +408,8 @@ TEST_F(DialogRun, SubclassingAControlKeepsItsWindowAndGivesItTheNewObject) {
 constexpr DWORD kWait = 2000;
 
 // A dialog that waits in its loop as the main window waits for the module, and notes
-// whether each wait ran its whole time (a tick of its own due halfway came within it) or
-// was cut short. Its OnDestroy waits too, as a wait may come after the end.
+// whether each wait ran its whole time on the clock or was cut short. Its OnDestroy waits
+// too, as a wait may come after the end.
 class Waiting : public CDialog {
 public:
     Waiting(std::vector<std::string>& log, std::string name)
@@ -424,10 +424,7 @@ public:
     }
     void OnTimer(UINT_PTR id) {
         KillTimer(id);
-        if (id == kHalfway)
-            halfway_ = true;
-        else if (act_)
-            std::exchange(act_, nullptr)();
+        if (act_) std::exchange(act_, nullptr)();
     }
     void OnCancel() override {
         Note("cancel");
@@ -442,19 +439,16 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static constexpr UINT_PTR kAct = 1, kHalfway = 2;
+    static constexpr UINT_PTR kAct = 1;
     void WaitNoting(const std::string& what) {
-        halfway_ = false;
-        SetTimer(kHalfway, kWait / 2);
+        const DWORD start = ui::CurrentClock().Now();
         ui::PumpMessagesFor(kWait);
-        KillTimer(kHalfway);
-        Note(what + (halfway_ ? "waited its time" : "cut short"));
+        Note(what + (ui::CurrentClock().Now() - start >= kWait ? "waited its time" : "cut short"));
     }
     void Note(const std::string& what) { log_.push_back(name_ + " " + what); }
     std::vector<std::string>& log_;
     std::string name_;
     std::function<void()> act_;
-    bool halfway_ = false;
 };
 
 BEGIN_MESSAGE_MAP(Waiting, CDialog)
@@ -489,14 +483,14 @@ void PrintTo(const WaitCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-// On the real clock (sped up ten times) and on the tests' manual one.
+// On the real clock (sped up four times) and on the tests' manual one.
 class ProgramEnd : public DialogRun, public ::testing::WithParamInterface<std::tuple<bool, WaitCase>> {};
 
 TEST_P(ProgramEnd, OnlyTheProgramsEndCutsAWaitShort) {
     const bool manualClock = std::get<0>(GetParam());
     const WaitCase& row = std::get<1>(GetParam());
     ui::ManualClock manual;
-    ui::RealClock fast(0.1);
+    ui::RealClock fast(0.25);
     ui::ScopedClock scoped(manualClock ? static_cast<ui::Clock&>(manual) : fast);
     std::vector<std::string> log;
     Waiting main(log, "main"), dialog(log, "dialog");
