@@ -11,30 +11,47 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 namespace ui {
 
 namespace detail {
 
 namespace {
-ModalLoop* g_innermost = nullptr;
+ProgramLoop* g_program = nullptr;
+bool g_quitAsked = false;
+// The real-clock waits running, innermost last: the program's end quits them all.
+std::vector<QEventLoop*> g_waits;
+
+void QuitWaits() {
+    for (QEventLoop* wait : g_waits) wait->quit();
+}
+}  // namespace
+
+ProgramLoop::ProgramLoop() : outer_(g_program) {
+    g_program = this;
 }
 
-ModalLoop::ModalLoop() : outer_(g_innermost) {
-    g_innermost = this;
+ProgramLoop::~ProgramLoop() {
+    g_program = outer_;
 }
 
-ModalLoop::~ModalLoop() {
-    g_innermost = outer_;
-}
-
-void ModalLoop::End() {
+void ProgramLoop::End() {
     ended_ = true;
-    for (QEventLoop* wait : waits_) wait->quit();
+    QuitWaits();
 }
 
-ModalLoop* ModalLoop::Innermost() {
-    return g_innermost;
+void AskQuit() {
+    g_quitAsked = true;
+    QuitWaits();
+}
+
+void ForgetQuit() {
+    g_quitAsked = false;
+}
+
+bool ProgramEnding() {
+    return g_quitAsked || (g_program && g_program->Ended());
 }
 
 }  // namespace detail
@@ -77,8 +94,7 @@ void RealClock::Stop(int token) {
 }
 
 void RealClock::Pump(DWORD ms) {
-    detail::ModalLoop* modal = detail::ModalLoop::Innermost();
-    if (ms == 0 || !QCoreApplication::instance() || (modal && modal->Ended())) return;
+    if (ms == 0 || !QCoreApplication::instance() || detail::ProgramEnding()) return;
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -87,10 +103,10 @@ void RealClock::Pump(DWORD ms) {
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     deadline.start(static_cast<int>(std::lround(std::min<double>(ms * d->scale, 0x7FFFFFFF))));
     detail::WakeEventLoop();
-    if (modal) modal->Watch(&loop);
+    detail::g_waits.push_back(&loop);
     // exec returns at once when the application has been asked to quit.
     loop.exec();
-    if (modal) modal->Forget(&loop);
+    std::erase(detail::g_waits, &loop);
 }
 
 int ManualClock::Start(DWORD ms, std::function<void()> tick) {
@@ -104,11 +120,9 @@ void ManualClock::Stop(int token) {
 }
 
 void ManualClock::Pump(DWORD ms) {
-    detail::ModalLoop* modal = detail::ModalLoop::Innermost();
-    auto ended = [modal] { return modal && modal->Ended(); };
-    if (ended()) return;
+    if (detail::ProgramEnding()) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!ended()) AdvanceUntil(ms, ended);
+    if (!detail::ProgramEnding()) AdvanceUntil(ms, detail::ProgramEnding);
 }
 
 void ManualClock::Advance(DWORD ms) {

@@ -7,11 +7,12 @@
 // the clock n ms forward, firing the timers due on the way), so a test of a window that
 // waits 1500 ms runs at once.
 //
-// A wait belongs to the modal loop it starts in (CDialog::DoModal's, the innermost one
-// running): once that loop has been ended (EndDialog) the wait returns, and a wait started
-// after that returns at once. So no wait holds up the end of a dialog, nor, for the main
-// window, the end of the program: its close is taken in the wait, and the dialog's loop
-// could only return once the wait did.
+// A wait runs its whole time, whatever dialog opens or ends meanwhile, unless the program
+// is ending: the modal loop of the program's main window (CDialog::DoModal of
+// AfxGetMainWnd()) has ended (EndDialog) or PostQuitMessage asked for the end. Then every
+// wait returns, in whichever loop it started, and a wait started afterwards returns at once:
+// no wait holds up the end of the program, which the main window's loop could only reach
+// once the waits nested in it had returned.
 #pragma once
 
 #include "platform/Types.h"
@@ -19,7 +20,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
 class QEventLoop;
 
@@ -27,30 +27,32 @@ namespace ui {
 
 namespace detail {
 
-// A modal loop of the window layer, from DoModal's start until its dialog has been
-// destroyed; made and ended by CDialog only, on the UI thread.
-class ModalLoop {
+// The modal loop the program runs its main window in, from DoModal's start until the window
+// has been destroyed; made and ended by CDialog only, on the UI thread.
+class ProgramLoop {
 public:
-    ModalLoop();
-    ~ModalLoop();
-    ModalLoop(const ModalLoop&) = delete;
-    ModalLoop& operator=(const ModalLoop&) = delete;
+    ProgramLoop();
+    ~ProgramLoop();
+    ProgramLoop(const ProgramLoop&) = delete;
+    ProgramLoop& operator=(const ProgramLoop&) = delete;
 
-    // The dialog has ended: the waits that belong to this loop return.
+    // The main window has ended: every wait returns.
     void End();
     bool Ended() const { return ended_; }
-    // A real-clock wait running in this loop, quit when it ends; forgotten once it returns.
-    void Watch(QEventLoop* wait) { waits_.push_back(wait); }
-    void Forget(QEventLoop* wait) { std::erase(waits_, wait); }
-
-    // The innermost modal loop running, or null.
-    static ModalLoop* Innermost();
 
 private:
-    ModalLoop* outer_;
+    ProgramLoop* outer_;
     bool ended_ = false;
-    std::vector<QEventLoop*> waits_;
 };
+
+// PostQuitMessage's request that the program end: every wait returns.
+void AskQuit();
+// Forgets that request, for a program that goes on after it (tests; see
+// ui::test::ForgetQuit).
+void ForgetQuit();
+
+// Whether the program is ending: its main window's loop has ended, or its end was asked.
+bool ProgramEnding();
 
 }  // namespace detail
 
@@ -64,7 +66,7 @@ public:
     virtual int Start(DWORD ms, std::function<void()> tick) = 0;
     virtual void Stop(int token) = 0;
     // Handles window messages for `ms` milliseconds, then returns (at once for 0, and
-    // early when the application quits or the modal loop it belongs to ends).
+    // early when the program ends).
     virtual void Pump(DWORD ms) = 0;
 };
 
@@ -90,8 +92,8 @@ public:
     DWORD Now() override { return now_; }
     int Start(DWORD ms, std::function<void()> tick) override;
     void Stop(int token) override;
-    // Handles the queued messages, then Advance(ms); stops at the tick that ends the modal
-    // loop it belongs to.
+    // Handles the queued messages, then Advance(ms); stops at the tick that ends the
+    // program.
     void Pump(DWORD ms) override;
     // Moves time forward, firing due timers in time order and handling the messages each
     // tick queues before the next.

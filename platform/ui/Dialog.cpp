@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 using ui::detail::DialogWidget;
@@ -64,10 +65,12 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent, bool modal) {
 }
 
 INT_PTR CDialog::DoModal() {
-    // From the start, so that a wait in OnInitDialog belongs to it too, to the dialog's
-    // destruction, so that no wait there holds up the end.
-    ui::detail::ModalLoop loop;
-    ui::detail::ModalLoop* outer = std::exchange(modalLoop_, &loop);
+    // The main window's loop is the program's: from the start, so that a wait in
+    // OnInitDialog ends with it too, to the window's destruction, so that no wait there
+    // holds up the end.
+    std::optional<ui::detail::ProgramLoop> program;
+    if (this == AfxGetMainWnd()) program.emplace();
+    ui::detail::ProgramLoop* outer = std::exchange(programLoop_, program ? &*program : nullptr);
     INT_PTR result = -1;
     if (CreateFromTemplate(m_nIDHelp, m_pParentWnd, true)) {
         auto* widget = dynamic_cast<DialogWidget*>(GetWidget());
@@ -79,7 +82,7 @@ INT_PTR CDialog::DoModal() {
         result = m_nModalResult;
         DestroyWindow();
     }
-    modalLoop_ = outer;
+    programLoop_ = outer;
     return result;
 }
 
@@ -95,7 +98,7 @@ void CDialog::EndDialog(int result) {
     if (!m_hWnd) return;
     if (modal_) {
         ended_ = true;
-        if (modalLoop_) modalLoop_->End();
+        if (programLoop_) programLoop_->End();
         if (auto* widget = dynamic_cast<DialogWidget*>(GetWidget())) widget->Finish(result);
     } else {
         ShowWindow(SW_HIDE);

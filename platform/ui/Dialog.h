@@ -7,14 +7,14 @@
 // the command of the focused push button, else of the default push button (BS_DEFPUSHBUTTON),
 // else IDOK; Escape and the close box send IDCANCEL. IDOK runs OnOK (default: exchange
 // data, then end with IDOK), IDCANCEL OnCancel (default: end with IDCANCEL). Ending a
-// modeless dialog hides it. Ending a modal dialog also ends the message-pumping waits
-// running in its loop (Clock.h).
+// modeless dialog hides it. Ending the program's main window run modally also ends the
+// message-pumping waits (Clock.h); ending any other dialog leaves them alone.
 #pragma once
 
 #include "platform/ui/Wnd.h"
 
 namespace ui::detail {
-class ModalLoop;
+class ProgramLoop;
 }
 
 class CDataExchange {
@@ -62,6 +62,7 @@ protected:
     int m_nModalResult = -1;
     bool modal_ = false;
     bool ended_ = false;
-    // DoModal's loop while it runs: EndDialog ends the waits in it.
-    ui::detail::ModalLoop* modalLoop_ = nullptr;
+    // The program's loop while DoModal runs it (for the main window): EndDialog ends the
+    // waits.
+    ui::detail::ProgramLoop* programLoop_ = nullptr;
 };

@@ -116,8 +116,10 @@
 // ----------------
 // SetTimer(id, ms) restarts a running id; KillTimer(id); the callback form calls the
 // procedure instead of OnTimer. ui::PumpMessagesFor(ms) waits while handling messages
-// (no CPU while idle); a wait inside a modal dialog's loop returns once the dialog has
-// ended (EndDialog, the close box), so a close is never held up by a wait.
+// (no CPU while idle) and runs its whole time whatever dialog opens or closes meanwhile,
+// unless the program ends: once the main window run modally has ended (EndDialog, the
+// close box) or PostQuitMessage was called, every wait returns, so the program's close is
+// never held up by a wait.
 //
 // Testing headless
 // ----------------

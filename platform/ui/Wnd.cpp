@@ -1005,5 +1005,6 @@ DWORD GetMessagePos() {
 }
 
 void PostQuitMessage(int exitCode) {
+    ui::detail::AskQuit();
     QCoreApplication::exit(exitCode);
 }

@@ -280,5 +280,6 @@ SHORT GetKeyState(int key);
 SHORT GetAsyncKeyState(int key);
 BOOL GetCursorPos(LPPOINT point);
 DWORD GetMessagePos();
-// The message loop's quit request: leaves every waiting loop.
+// The message loop's quit request: leaves every waiting loop, the message-pumping waits
+// too, and ends every wait started afterwards at once (Clock.h).
 void PostQuitMessage(int exitCode);

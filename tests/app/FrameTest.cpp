@@ -287,6 +287,35 @@ TEST_F(FrameTest, TheConfigurationOfAModulePulledOutWhileItIsOpenSaysNothingWasS
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No module is connected: the settings were not saved."});
 }
 
+TEST_F(FrameTest, TheConfigurationClosedWhileTheWindowWaitsForTheDetachLeavesTheWaitItsWholeTime)
+{
+    ReachReady();
+    DWORD pulled = 0, closed = 0, offline = 0;
+    int stateAtClose = -1;
+    int closer = 0;
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        // The user closes the dialog (its close box) 200 ms into the detach's wait, which
+        // only the wait moves the clock through.
+        closer = clock.Start(200, [&] {
+            clock.Stop(closer);
+            closed = clock.Now();
+            stateAtClose = dlg->GetUiState();
+            configuration.GetWidget()->close();
+        });
+        ASSERT_TRUE(driver->WaitForPendingNotifications(1, std::chrono::seconds(10)));
+        pulled = clock.Now();
+        driver->PullOut();
+        // The emptied adapter list may come first and show the window offline at once; the
+        // detach's wait comes in any case and ends offline.
+        ASSERT_TRUE(WaitUntil([&] { return stateAtClose != -1 && dlg->GetUiState() == UIS_OFFLINE; }));
+        offline = clock.Now();
+    }));
+    clock.Stop(closer);
+    EXPECT_EQ(closed - pulled, 200u);
+    EXPECT_EQ(stateAtClose, UIS_DETACHED);
+    EXPECT_GE(offline - pulled, 1500u);
+}
+
 TEST_F(FrameTest, TheConfigurationOpenedWithoutAModuleTakesOneThatArrivesAndLeavesWhileItIsOpen)
 {
     // The module's profile, which the window has never read when the dialog opens.

@@ -1,5 +1,6 @@
 // Dialogs from templates: the program's templates, modal and modeless runs, data
 // exchange, and the keys a dialog answers.
+#include "platform/ui/App.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Cursor.h"
@@ -29,7 +30,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -401,45 +403,35 @@ TEST_F(DialogRun, SubclassingAControlKeepsItsWindowAndGivesItTheNewObject) {
     EXPECT_EQ(button.m_hWnd, nullptr);
 }
 
-// ---- waits in a modal dialog's loop ---------------------------------------------------------
+// ---- message-pumping waits and the program's end -------------------------------------------
 
-// Waits in its loop (as the main window waits for the module) until its own timer presses
-// the close box; the first press may instead run an inner dialog of the same kind, whose
-// end must leave this one's wait alone.
+constexpr DWORD kWait = 2000;
+
+// A dialog that waits in its loop as the main window waits for the module, and notes
+// whether each wait ran its whole time on the clock or was cut short. Its OnDestroy waits
+// too, as a wait may come after the end.
 class Waiting : public CDialog {
 public:
-    Waiting(std::vector<std::string>& log, std::string name, bool opensInner)
-        : CDialog(kTestDialog), log_(log), name_(std::move(name)), opensInner_(opensInner) {}
+    Waiting(std::vector<std::string>& log, std::string name)
+        : CDialog(kTestDialog), log_(log), name_(std::move(name)) {}
 
-    void Wait() {
-        SetTimer(kPress, 100);
-        SetTimer(kLate, 50000);  // within a wait only if it runs its whole length
+    // `act` runs 100 ms into the wait.
+    void Wait(std::function<void()> act) {
+        act_ = std::move(act);
+        SetTimer(kAct, 100);
         Note("waits");
-        ui::PumpMessagesFor(60000);
-        Note("woken");
-        ui::PumpMessagesFor(60000);  // its loop has ended: at once
-        Note("done");
+        WaitNoting("");
     }
     void OnTimer(UINT_PTR id) {
         KillTimer(id);
-        if (id == kLate) {
-            Note("late tick");
-        } else if (std::exchange(opensInner_, false)) {
-            Waiting inner(log_, "inner", false);
-            ui::test::RunModal(inner, [](CDialog& d) { static_cast<Waiting&>(d).Wait(); });
-            SetTimer(kPress, 100);
-        } else {
-            Note("close box");
-            GetWidget()->close();
-        }
+        if (act_) std::exchange(act_, nullptr)();
     }
     void OnCancel() override {
         Note("cancel");
         CDialog::OnCancel();
     }
     void OnDestroy() {
-        ui::PumpMessagesFor(60000);
-        Note("destroyed");
+        WaitNoting("destroyed, ");
         CDialog::OnDestroy();
     }
 
@@ -447,11 +439,16 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static constexpr UINT_PTR kPress = 1, kLate = 2;
+    static constexpr UINT_PTR kAct = 1;
+    void WaitNoting(const std::string& what) {
+        const DWORD start = ui::CurrentClock().Now();
+        ui::PumpMessagesFor(kWait);
+        Note(what + (ui::CurrentClock().Now() - start >= kWait ? "waited its time" : "cut short"));
+    }
     void Note(const std::string& what) { log_.push_back(name_ + " " + what); }
     std::vector<std::string>& log_;
     std::string name_;
-    bool opensInner_;
+    std::function<void()> act_;
 };
 
 BEGIN_MESSAGE_MAP(Waiting, CDialog)
@@ -459,30 +456,68 @@ BEGIN_MESSAGE_MAP(Waiting, CDialog)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-// On the real clock and on the tests' manual one; with and without an inner dialog.
-class ModalWait : public DialogRun, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
-
-TEST_P(ModalWait, ClosingTheDialogEndsTheWaitsInItsOwnLoopOnly) {
-    const auto [manualClock, inner] = GetParam();
-    ui::ManualClock manual;
-    std::optional<ui::ScopedClock> scoped;
-    if (manualClock) scoped.emplace(manual);
+// The wait starts in the main window's loop or in a dialog's opened there; 100 ms in, the
+// dialog or the main window is closed (the close box), or the program is asked to quit.
+struct WaitCase {
+    const char* name;
+    bool inDialog;
+    enum { CloseDialog, CloseMain, Quit } act;
     std::vector<std::string> log;
-    Waiting dialog(log, "outer", inner);
-    const INT_PTR result = ui::test::RunModal(dialog, [](CDialog& d) { static_cast<Waiting&>(d).Wait(); });
-    EXPECT_EQ(result, IDCANCEL);
-    std::vector<std::string> expected{"outer waits"};
-    for (const char* step : {"waits", "close box", "cancel", "woken", "done", "destroyed"})
-        if (inner) expected.push_back(std::string("inner ") + step);
-    for (const char* step : {"close box", "cancel", "woken", "done", "destroyed"})
-        expected.push_back(std::string("outer ") + step);
-    EXPECT_EQ(log, expected);
+};
+
+const WaitCase kWaitCases[] = {
+    {"MainClosed", false, WaitCase::CloseMain,
+     {"main waits", "main cancel", "main cut short", "main destroyed, cut short"}},
+    {"QuitInMain", false, WaitCase::Quit, {"main waits", "main cut short", "main destroyed, cut short"}},
+    // A dialog's end is not the program's: its waits, and the ones after, run their time.
+    {"DialogClosed", true, WaitCase::CloseDialog,
+     {"dialog waits", "dialog cancel", "dialog waited its time", "dialog destroyed, waited its time",
+      "main destroyed, cut short"}},
+    {"MainClosedInDialog", true, WaitCase::CloseMain,
+     {"dialog waits", "main cancel", "dialog cut short", "dialog destroyed, cut short", "main destroyed, cut short"}},
+    {"QuitInDialog", true, WaitCase::Quit,
+     {"dialog waits", "dialog cut short", "dialog destroyed, cut short", "main destroyed, cut short"}},
+};
+
+void PrintTo(const WaitCase& row, std::ostream* out) {
+    *out << row.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, ModalWait, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+// On the real clock (sped up four times) and on the tests' manual one.
+class ProgramEnd : public DialogRun, public ::testing::WithParamInterface<std::tuple<bool, WaitCase>> {};
+
+TEST_P(ProgramEnd, OnlyTheProgramsEndCutsAWaitShort) {
+    const bool manualClock = std::get<0>(GetParam());
+    const WaitCase& row = std::get<1>(GetParam());
+    ui::ManualClock manual;
+    ui::RealClock fast(0.25);
+    ui::ScopedClock scoped(manualClock ? static_cast<ui::Clock&>(manual) : fast);
+    std::vector<std::string> log;
+    Waiting main(log, "main"), dialog(log, "dialog");
+    CWinApp app("Waits");
+    app.m_pMainWnd = &main;
+    Waiting& waiting = row.inDialog ? dialog : main;
+    auto act = [&, what = row.act] {
+        if (what == WaitCase::Quit)
+            PostQuitMessage(0);
+        else
+            (what == WaitCase::CloseMain ? main : dialog).GetWidget()->close();
+    };
+    ui::test::RunModal(main, [&](CDialog&) {
+        if (row.inDialog)
+            ui::test::RunModal(dialog, [&](CDialog&) { waiting.Wait(act); });
+        else
+            waiting.Wait(act);
+    });
+    app.m_pMainWnd = nullptr;
+    if (row.act == WaitCase::Quit) ui::test::ForgetQuit();
+    EXPECT_EQ(log, row.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, ProgramEnd, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kWaitCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, WaitCase>>& info) {
                              return std::string(std::get<0>(info.param) ? "ManualClock" : "RealClock") +
-                                    (std::get<1>(info.param) ? "WithInnerDialog" : "");
+                                    std::get<1>(info.param).name;
                          });
 
 }  // namespace

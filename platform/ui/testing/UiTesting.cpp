@@ -68,6 +68,13 @@ bool WaitUntil(const std::function<bool()>& condition, int ms) {
     return true;
 }
 
+void ForgetQuit() {
+    // Qt forgets its quit when the application's loop starts anew, and again once it ends.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    ui::detail::ForgetQuit();
+}
+
 INT_PTR RunModal(CDialog& dialog, const std::function<void(CDialog&)>& whileOpen) {
     bool ran = false;
     QTimer::singleShot(0, [&] {

@@ -56,6 +56,11 @@ void ProcessEvents();
 // Handles window messages until `condition` holds (true) or `ms` passed (false).
 bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
 
+// After PostQuitMessage (or QCoreApplication::exit): forgets the request to end, Qt's and
+// the window layer's, so that the test program's loops and waits run again. Call it
+// outside every event loop, once the loops the request ended have returned.
+void ForgetQuit();
+
 // Runs a modal dialog; `whileOpen` runs once it is shown (inside its modal loop). A
 // dialog still open afterwards is ended with IDCANCEL. Returns DoModal's result.
 INT_PTR RunModal(CDialog& dialog, const std::function<void(CDialog&)>& whileOpen);
