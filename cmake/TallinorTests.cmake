@@ -8,6 +8,14 @@ find_package(GTest REQUIRED)
 
 add_custom_target(threaded_tests)
 
+# Under ThreadSanitizer each test program names the suppressions itself, so that listing its
+# tests at build time (gtest_discover_tests) and running them need no TSAN_OPTIONS.
+if(TALLINOR_SANITIZE STREQUAL "thread")
+  add_library(tsan_default_options OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TsanOptions.cpp)
+  target_compile_definitions(tsan_default_options
+    PRIVATE TALLINOR_TSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tools/tsan-suppressions.txt")
+endif()
+
 function(tallinor_add_test name)
   cmake_parse_arguments(T "THREADED" "" "SOURCES;LIBS;LABELS" ${ARGN})
   set(labels ${T_LABELS})
@@ -19,6 +27,9 @@ function(tallinor_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  if(TARGET tsan_default_options)
+    target_link_libraries(${name} PRIVATE tsan_default_options)
+  endif()
   set(properties TIMEOUT 300)
   if(labels)
     list(APPEND properties LABELS "${labels}")

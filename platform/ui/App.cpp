@@ -118,26 +118,47 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
 }
 
-std::string NoDisplayMessage() {
-    return "Tallinor: no display could be opened (set DISPLAY to a running X server, or run without one "
-           "with QT_QPA_PLATFORM=offscreen or under xvfb-run).";
+std::string NoDisplayMessage(const std::string& reason) {
+    // Qt's text as one short line: its first line, up to the end of its first sentence.
+    std::string said = reason.substr(0, reason.find('\n'));
+    if (std::size_t stop = said.find(". "); stop != std::string::npos) said.resize(stop + 1);
+    std::replace_if(said.begin(), said.end(), [](unsigned char c) { return c < ' '; }, ' ');
+    const std::size_t first = said.find_first_not_of(' ');
+    said = first == std::string::npos ? std::string() : said.substr(first, said.find_last_not_of(' ') - first + 1);
+    if (!said.empty() && said.back() == '.') said.pop_back();
+    constexpr std::size_t kMostShown = 160;
+    if (said.size() > kMostShown) said = said.substr(0, kMostShown - 3) + "...";
+    std::string line = "Tallinor: no display could be opened";
+    if (!said.empty()) line += " (" + said + ")";
+    return line + "; check that DISPLAY names a running X server, or run without one "
+                  "with QT_QPA_PLATFORM=offscreen or under xvfb-run.";
 }
 
 namespace {
 
 bool g_openingDisplay = false;
 QtMessageHandler g_previousHandler = nullptr;
+// The first warning of Qt's platform layer while the display is being opened: the reason
+// told when no platform can be started.
+std::string g_platformComplaint;
 
 // While the display is being opened, Qt's platform messages are held back; a fatal one
-// (no platform could be started) ends the program with the one line instead of an abort.
+// (no platform could be started) ends the program with the one line instead of an abort,
+// naming what the platform layer complained of first, else what the fatal message says.
 void OpeningHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", NoDisplayMessage().c_str());
+        const std::string reason =
+            g_platformComplaint.empty() ? message.toLocal8Bit().toStdString() : g_platformComplaint;
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(reason).c_str());
         std::fflush(stderr);
         _exit(2);
     }
     const char* category = context.category ? context.category : "";
-    if (g_openingDisplay && std::string(category).rfind("qt.qpa", 0) == 0) return;
+    if (g_openingDisplay && std::string(category).rfind("qt.qpa", 0) == 0) {
+        if (g_platformComplaint.empty() && (type == QtWarningMsg || type == QtCriticalMsg))
+            g_platformComplaint = message.toLocal8Bit().toStdString();
+        return;
+    }
     if (g_previousHandler)
         g_previousHandler(type, context, message);
     else
@@ -148,6 +169,7 @@ void OpeningHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 Application* OpenDisplay(int& argc, char** argv) {
     g_openingDisplay = true;
+    g_platformComplaint.clear();
     g_previousHandler = qInstallMessageHandler(OpeningHandler);
     auto* app = new Application(argc, argv);
     qInstallMessageHandler(g_previousHandler);

@@ -76,8 +76,8 @@ public:
 // display can be opened (see AfxWinMain).
 Application* OpenDisplay(int& argc, char** argv);
 
-// The text of the no-display line.
-std::string NoDisplayMessage();
+// The no-display line, with the reason Qt gave (its first line and sentence, shortened).
+std::string NoDisplayMessage(const std::string& reason);
 
 // The application's name: the CWinApp's, else the executable's file name.
 std::string ApplicationName();

@@ -52,7 +52,9 @@
 #
 # Each run has its own working folder (the log, the settings file beside a link to the
 # binary, the module's pipe) and its own X server, so several runs may go at once; the
-# files are published into the folder at the end, named <scenario>-*.
+# screenshots, the log and the program's output are published into the folder at the end,
+# named <scenario>-*. Should the program end before its scenario is done, its whole output
+# shows in the test's output.
 set -euo pipefail
 
 scenarios="session locked-sim wrong-pin replug drop-reconnect refused-start configuration-unplugged"
@@ -78,6 +80,7 @@ mkdir -p "$shots" "$work/runtime"
 chmod 700 "$work/runtime"
 publish() {
   cp -f "$work/corvane_log.txt" "$shots/log.txt" 2>/dev/null || true
+  cp -f "$work/program.out" "$shots/program.out" 2>/dev/null || true
   local file
   for file in "$shots"/*; do
     [ -f "$file" ] || continue
@@ -111,7 +114,20 @@ fail() {
 }
 log_has() { [ -f corvane_log.txt ] && tr -d '\r' < corvane_log.txt | grep -qF -- "$1"; }
 log_count() { if [ -f corvane_log.txt ]; then tr -d '\r' < corvane_log.txt | grep -cF -- "$1" || true; else echo 0; fi; }
-alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(tail -n 20 program.out)"; }
+# The program's whole output (standard output and error, program.out), on standard error:
+# a program that ended says why in the test's output.
+show_program_output() {
+  { echo "--- the program's output ---"; cat program.out 2>/dev/null || true; echo "--- end of the program's output ---"; } >&2
+}
+# Fails when the program has ended before the scenario is done.
+alive() {
+  kill -0 "$pid" 2>/dev/null && return 0
+  local status
+  set +e; wait "$pid"; status=$?; set -e
+  pid=
+  show_program_output
+  fail "the program ended early, with status $status"
+}
 # Waits up to 20 s for a line of the log.
 await_log() {
   for _ in $(seq 100); do log_has "$1" && return 0; alive; sleep 0.2; done
@@ -231,7 +247,7 @@ close_program() {
   done
   [ -n "$status" ] || fail "the program did not end after its close button"
   pid=
-  [ "$status" = 0 ] || fail "exit status $status: $(tail -n 20 program.out)"
+  [ "$status" = 0 ] || { show_program_output; fail "exit status $status"; }
 }
 
 # Starts openbox, with its default settings, and waits until it manages the screen.

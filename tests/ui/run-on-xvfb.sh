@@ -5,8 +5,12 @@ set -euo pipefail
 program="$1"
 shift
 dir=$(mktemp -d)
-# -displayfd writes the display number once the server takes connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+# -displayfd writes the display number once the server takes connections: the server
+# picks a number no other server holds. -noreset: by default the server resets when its last
+# client leaves and drops a client whose connection it took meanwhile, so a program started
+# just as another one ended (real_window.sh: window_shot_check, then the program) could find
+# no display on a server that answers again a moment later.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$dir"' EXIT
 for _ in $(seq 1 300); do
