@@ -167,16 +167,7 @@ TEST_F(DeviceRoadTest, DetachResetsTheDisplayAndTheModuleIsFoundAgain)
     driver->ConfigureState([](sim::ModuleState& s) { s.pin1.status = sim::kPinEnabledNotVerified; });
     ReachReady();
     EXPECT_TRUE(Shown(dlg->m_pinLock));
-    const DWORD before = clock.Now();
-
-    // Pulled out while the device monitor waits for the detach (pulled out before its wait
-    // began, the module is reported as a failed connection instead, without the wait).
-    ASSERT_TRUE(driver->WaitForPendingNotifications(1, std::chrono::seconds(10)));
-    driver->PullOut();
-    // The emptied adapter list may come before the detach, which waits 1500 ms and ends offline.
-    ASSERT_TRUE(WaitUntil([&] {
-        return clock.Now() - before >= 1500 && dlg->GetUiState() == UIS_OFFLINE && dlg->GetAdapterNames().empty();
-    }));
+    PullOutAndWaitForTheDetach();
     EXPECT_FALSE(dlg->IsDeviceReady());
     EXPECT_FALSE(ConnectEnabled());
     EXPECT_EQ(Caption(), "Connect");

@@ -158,8 +158,7 @@ TEST_F(DisplayTest, AModulePulledOutWithoutServiceShowsItsSignalWhenItComesBackW
     driver->SetServingSystem(none);
     ASSERT_TRUE(WaitUntil([&] { return !dlg->IsInService(); }));
     ASSERT_EQ(Bars(), 0u);
-    driver->PullOut();
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+    PullOutAndWaitForTheDetach();
 
     // Back with service: the next module starts in service, before its serving system is
     // told (here, held back), so its signal shows and the radio picture with it.
@@ -562,13 +561,11 @@ TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredFo
 
     // Gone, nothing is known of the next module's settings; reads that fail are asked for
     // again on request, and only then.
-    driver->PullOut();
-    ASSERT_TRUE(WaitUntil([&] { return !dlg->IsDeviceReady(); }));
+    PullOutAndWaitForTheDetach();
     EXPECT_EQ(dlg->GetProfileRead(), SettingsRead::Pending);
     EXPECT_EQ(dlg->GetAutoconnectRead(), SettingsRead::Pending);
     driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Fail, sim::kErrInternal});
     driver->AddAnswerRule({sim::kWds, 0x0034, sim::AnswerRule::Action::Fail, sim::kErrInternal});
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
     ASSERT_TRUE(driver->PlugIn());
     ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
     const size_t from = dlg->sent.size();

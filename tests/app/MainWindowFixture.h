@@ -194,6 +194,20 @@ protected:
         })) << "UI state " << dlg->GetUiState();
     }
 
+    // Pulls the module out while the device monitor waits for its detach (pulled out before
+    // that wait began, it is reported as a failed connection instead), and waits until the
+    // window's 1500 ms detach wait is over and the emptied adapter list taken, which may come
+    // before or after the detach: the window is offline and ready for the module's return.
+    void PullOutAndWaitForTheDetach()
+    {
+        const DWORD before = clock.Now();
+        ASSERT_TRUE(driver->WaitForPendingNotifications(1, std::chrono::seconds(10)));
+        driver->PullOut();
+        ASSERT_TRUE(WaitUntil([&] {
+            return clock.Now() - before >= 1500 && dlg->GetUiState() == UIS_OFFLINE && dlg->GetAdapterNames().empty();
+        }));
+    }
+
     // Clicks Connect and waits for the session.
     void ReachConnected()
     {
