@@ -179,9 +179,7 @@ TEST_F(DeviceRoadTest, DetachResetsTheDisplayAndTheModuleIsFoundAgain)
     EXPECT_EQ(clock.RunningTimers(), 0);
 
     // Plugged in again, the road runs once more.
-    ASSERT_TRUE(driver->PlugIn());
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
-    clock.Advance(1500);
+    PlugBackInAndConnect();
     ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY; }));
     EXPECT_TRUE(Shown(dlg->m_pinLock));
 }

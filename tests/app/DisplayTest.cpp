@@ -164,11 +164,9 @@ TEST_F(DisplayTest, AModulePulledOutWithoutServiceShowsItsSignalWhenItComesBackW
     // told (here, held back), so its signal shows and the radio picture with it.
     driver->ConfigureState([](sim::ModuleState& state) { state.serving = sim::ServingSystem{}; });
     driver->AddAnswerRule({sim::kNas, 0x0024, sim::AnswerRule::Action::Hold});
-    ASSERT_TRUE(driver->PlugIn());
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
     const int answered = dlg->responses;
     const size_t from = dlg->sent.size();
-    clock.Advance(1500);
+    PlugBackInAndConnect();
     ASSERT_TRUE(WaitUntil([&] {
         return dlg->GetUiState() == UIS_READY && dlg->responses >= answered + 9 && dlg->NoticesTaken();
     }));
@@ -566,10 +564,8 @@ TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredFo
     EXPECT_EQ(dlg->GetAutoconnectRead(), SettingsRead::Pending);
     driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Fail, sim::kErrInternal});
     driver->AddAnswerRule({sim::kWds, 0x0034, sim::AnswerRule::Action::Fail, sim::kErrInternal});
-    ASSERT_TRUE(driver->PlugIn());
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
     const size_t from = dlg->sent.size();
-    clock.Advance(1500);
+    PlugBackInAndConnect();
     ASSERT_TRUE(WaitUntil([&] {
         return dlg->GetProfileRead() == SettingsRead::Failed && dlg->GetAutoconnectRead() == SettingsRead::Failed;
     }));

@@ -367,10 +367,7 @@ TEST_F(FrameTest, TheConfigurationOpenedWithoutAModuleTakesOneThatArrivesAndLeav
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).size(), 1u);
     EXPECT_TRUE(boxes.Boxes().empty());
     // The dialog has gone and is told nothing more.
-    ASSERT_TRUE(driver->PlugIn());
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
-    clock.Advance(1500);
-    ASSERT_TRUE(WaitUntil([&] { return dlg->IsDeviceReady(); }));
+    PlugBackInAndConnect();
 }
 
 TEST_F(FrameTest, AModulesPasswordThatIsNotAsciiGoesBackAsItIsWithAnAutoConnectChange)

@@ -208,6 +208,20 @@ protected:
         }));
     }
 
+    // Plugs the module back in and runs the road until the window has connected it. A module
+    // pulled out a moment before may bring a second adapter list (the detach's own rescan,
+    // late on a loaded machine), which starts the connect timer anew: the clock moves on
+    // whenever the window waits for that timer.
+    void PlugBackInAndConnect()
+    {
+        ASSERT_TRUE(driver->PlugIn());
+        ASSERT_TRUE(WaitUntil([&] {
+            if (dlg->GetUiState() == UIS_ADAPTER_FOUND && clock.RunningTimers() > 0)
+                clock.Advance(1500);
+            return dlg->IsDeviceReady();
+        })) << "UI state " << dlg->GetUiState();
+    }
+
     // Clicks Connect and waits for the session.
     void ReachConnected()
     {
