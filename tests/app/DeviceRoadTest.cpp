@@ -179,7 +179,7 @@ TEST_F(DeviceRoadTest, DetachResetsTheDisplayAndTheModuleIsFoundAgain)
     EXPECT_EQ(clock.RunningTimers(), 0);
 
     // Plugged in again, the road runs once more.
-    PlugBackInAndConnect();
+    PlugInAndConnect();
     ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY; }));
     EXPECT_TRUE(Shown(dlg->m_pinLock));
 }

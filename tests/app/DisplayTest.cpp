@@ -166,7 +166,7 @@ TEST_F(DisplayTest, AModulePulledOutWithoutServiceShowsItsSignalWhenItComesBackW
     driver->AddAnswerRule({sim::kNas, 0x0024, sim::AnswerRule::Action::Hold});
     const int answered = dlg->responses;
     const size_t from = dlg->sent.size();
-    PlugBackInAndConnect();
+    PlugInAndConnect();
     ASSERT_TRUE(WaitUntil([&] {
         return dlg->GetUiState() == UIS_READY && dlg->responses >= answered + 9 && dlg->NoticesTaken();
     }));
@@ -565,7 +565,7 @@ TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredFo
     driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Fail, sim::kErrInternal});
     driver->AddAnswerRule({sim::kWds, 0x0034, sim::AnswerRule::Action::Fail, sim::kErrInternal});
     const size_t from = dlg->sent.size();
-    PlugBackInAndConnect();
+    PlugInAndConnect();
     ASSERT_TRUE(WaitUntil([&] {
         return dlg->GetProfileRead() == SettingsRead::Failed && dlg->GetAutoconnectRead() == SettingsRead::Failed;
     }));

@@ -367,7 +367,7 @@ TEST_F(FrameTest, TheConfigurationOpenedWithoutAModuleTakesOneThatArrivesAndLeav
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).size(), 1u);
     EXPECT_TRUE(boxes.Boxes().empty());
     // The dialog has gone and is told nothing more.
-    PlugBackInAndConnect();
+    PlugInAndConnect();
 }
 
 TEST_F(FrameTest, AModulesPasswordThatIsNotAsciiGoesBackAsItIsWithAnAutoConnectChange)
@@ -412,9 +412,7 @@ TEST_F(FrameTest, TheOpenConfigurationTakesTheAutomaticConnectionAsSoonAsItIsRea
     size_t from = 0;
     EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
         ASSERT_EQ(configuration.IsDlgButtonChecked(1271), BST_UNCHECKED);
-        ASSERT_TRUE(driver->PlugIn());
-        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
-        clock.Advance(1500);
+        PlugInAndConnect();
         ASSERT_TRUE(WaitUntil([&] { return dlg->GetAutoconnectRead() == SettingsRead::Read; }));
         EXPECT_EQ(configuration.IsDlgButtonChecked(1271), BST_CHECKED);
         EXPECT_TRUE(configuration.AutoConnect);
@@ -488,12 +486,10 @@ TEST_P(ProfileSaveTest, NothingIsSavedOverTheModulesProfileUntilItIsRead)
         driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Fail, sim::kErrInternal});
     // The module arrives; its profile read is answered, held or failed.
     const auto arrive = [&] {
-        ASSERT_TRUE(driver->PlugIn());
-        ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
-        clock.Advance(1500);
+        PlugInAndConnect();
         ASSERT_TRUE(WaitUntil([&] {
-            return dlg->IsDeviceReady() && (row.answer == ProfileAnswer::Held ? driver->HeldCount() == 1
-                                                                              : dlg->GetProfileRead() != SettingsRead::Pending);
+            return row.answer == ProfileAnswer::Held ? driver->HeldCount() == 1
+                                                     : dlg->GetProfileRead() != SettingsRead::Pending;
         }));
     };
     Open();

@@ -208,11 +208,11 @@ protected:
         }));
     }
 
-    // Plugs the module back in and runs the road until the window has connected it. A module
-    // pulled out a moment before may bring a second adapter list (the detach's own rescan,
-    // late on a loaded machine), which starts the connect timer anew: the clock moves on
-    // whenever the window waits for that timer.
-    void PlugBackInAndConnect()
+    // Plugs the module in while the window is open and runs the road until the window has
+    // connected it. A module pulled out a moment before may bring a second adapter list (the
+    // detach's own rescan, late on a loaded machine), which starts the connect timer anew:
+    // the clock moves on whenever the window waits for that timer.
+    void PlugInAndConnect()
     {
         ASSERT_TRUE(driver->PlugIn());
         ASSERT_TRUE(WaitUntil([&] {
