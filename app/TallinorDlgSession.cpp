@@ -225,13 +225,17 @@ void TallinorDlg::ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& messa
 void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     TRCPointer<WDSGetAutoConnectSettingsRsp> rsp = Succeeded<WDSGetAutoConnectSettingsRsp>(message, route);
+    if (!IsAwaitedAnswer(m_autoconnectRead, *message.Get())) {
+        Logger::Instance().Log("WDSGetAutoConnectSettingsRsp, not taken: it answers no read the window awaits\n");
+        return;
+    }
     if (rsp.IsNull() || !rsp.Get()->IsAutoconnectSettingPresent()) {
         Logger::Instance().Log("WDSGetAutoConnectSettingsRsp, the automatic connection could not be read\n");
         ReadFailed(m_autoconnectRead);
         return;
     }
     m_autoconnect = rsp.Get()->GetAutoconnectSetting() != 0;
-    m_autoconnectRead = SettingsRead::Read;
+    m_autoconnectRead.state = SettingsRead::Read;
     Logger::Instance().Log("WDSGetAutoConnectSettingsRsp, autoconnect = %d\n", m_autoconnect ? 1 : 0);
     NotifyProfileRead();
 }

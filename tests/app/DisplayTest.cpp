@@ -463,6 +463,8 @@ TEST_F(DisplayTest, ErrorBoxesNameTheRequestAndTheErrorOrItsNumber)
         ASSERT_TRUE(boxes.WaitForCount(++count)) << row.error;
         EXPECT_EQ(boxes.Boxes().back().text,
                   std::string("Error: WDSModifyProfileSettingsReq failed with error '") + row.name + "'.");
+        // The next save waits for the profile read back after this one.
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
     }
     // A failure whose box flag is off shows nothing: the NAS responses come in order, so the
     // attach failure's box follows the signal failure's silence.
@@ -525,14 +527,15 @@ TEST_F(DisplayTest, TheProfileCopyTheConfigurationOpensWithFollowsASavedChange)
     }));
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ").size(), 2u);
 
-    // Refused by the module: the copy keeps what the module holds and nothing is read.
+    // Refused by the module: it is read back all the same, and the copy keeps what the
+    // module holds.
     driver->AddAnswerRule({sim::kWds, 0x0028, sim::AnswerRule::Action::Fail, sim::kErrInternal});
     change("other.example", "bert");
     ASSERT_TRUE(boxes.WaitForCount(1));
-    ui::test::ProcessEvents();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
     EXPECT_EQ(dlg->GetCurrentProfile().ApnName, "web.example");
     EXPECT_EQ(dlg->GetCurrentProfile().Username, "anna");
-    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ").size(), 2u);
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ").size(), 3u);
 }
 
 TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredForThem)
@@ -557,8 +560,9 @@ TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredFo
     EXPECT_EQ(dlg->GetCurrentProfile().ApnName, "web.example");
     EXPECT_EQ(dlg->GetCurrentProfile().Username, "");
 
-    // Gone, nothing is known of the next module's settings; reads that fail are asked for
-    // again on request, and only then.
+    // Gone, nothing is known of the next module's settings; a profile read that fails is
+    // asked for again on request, and only then. Nothing waits for the automatic
+    // connection's read, which is not asked again.
     PullOutAndWaitForTheDetach();
     EXPECT_EQ(dlg->GetProfileRead(), SettingsRead::Pending);
     EXPECT_EQ(dlg->GetAutoconnectRead(), SettingsRead::Pending);
@@ -571,13 +575,12 @@ TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredFo
     }));
     ui::test::ProcessEvents();
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 1u);
-    dlg->ReadSettingsAgain();
-    ASSERT_TRUE(WaitUntil([&] {
-        return dlg->GetProfileRead() == SettingsRead::Read && dlg->GetAutoconnectRead() == SettingsRead::Read;
-    }));
+    dlg->ReadProfileAgain();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 2u);
-    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GETAUTOCONNECTSETTINGS_REQ", from).size(), 2u);
-    dlg->ReadSettingsAgain();  // nothing has failed: nothing is asked
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GETAUTOCONNECTSETTINGS_REQ", from).size(), 1u);
+    EXPECT_EQ(dlg->GetAutoconnectRead(), SettingsRead::Failed);
+    dlg->ReadProfileAgain();  // read: nothing is asked
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 2u);
 }
 
