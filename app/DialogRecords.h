@@ -127,7 +127,9 @@ inline constexpr WPARAM CONFIG_VERIFY_PIN = 5;      // lParam: zero-terminated P
 // that failed); 0 when it sent it.
 inline constexpr LRESULT CONFIG_NOT_SENT = 1;
 
-// How long a read of the module's settings may be pending before a save asks for it again.
+// How long the module's profile may be pending (its read, or the save before it, not
+// answered) before MainWindowServices::ReadProfileAgain, which OK and Apply call, asks for
+// it again.
 inline constexpr DWORD kSlowReadMs = 5000;
 
 // What the dialogs call on the main window that owns them.
