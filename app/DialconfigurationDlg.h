@@ -27,7 +27,7 @@ public:
     int32_t PdpType = 0;      // list indices, the profile request's codes
     int32_t ProfileType = 0;
     int32_t AuthPref = 0;
-    bool AutoConnect = false;  // changed whenever the dialog reports a change of it
+    bool AutoConnect = false;  // changed whenever the main window sends a change of it
     BYTE DebugOpen = 0;        // the Debug Open box's state when the dialog opens
 
     // Collects the controls and sends the automatic-connection change, if the user made
