@@ -289,6 +289,10 @@ protected:
     static void ReadFailed(SettingReads& read);
     // Nothing read so far counts: a save has been sent, or the module has gone.
     static void ForgetReads(SettingReads& read);
+    // The automatic connection the window has just asked the module for: the copy is the
+    // user's choice, and an answer to a read asked before it, which would bring the value
+    // from before the change, no longer counts. A change the module refuses is read back.
+    void AutoconnectSent(bool on);
     void UpdatePin1Status(uint8_t status);
     void ShowPin2Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries);
     void ShowRadioInterfaces(const std::vector<uint8_t>& radioIfs);

@@ -217,11 +217,11 @@ LRESULT TallinorDlg::OnConfigAction(WPARAM code, LPARAM parameter)
             Logger::Instance().Log("AutoConnect Op failed, cause: have no device selected\n");
             return CONFIG_NOT_SENT;
         }
-        // The window's copy follows what it asked of the module, as the profile read back
-        // after a change does; an open configuration dialog reads it.
+        // The window's copy follows what it asked of the module; an open configuration
+        // dialog reads it.
         if (!Send(code == CONFIG_AUTOCONNECT_ON ? BuildAutoconnectOnString() : BuildAutoconnectOffString()))
             return CONFIG_NOT_SENT;
-        m_autoconnect = code == CONFIG_AUTOCONNECT_ON;
+        AutoconnectSent(code == CONFIG_AUTOCONNECT_ON);
         break;
     case CONFIG_MODIFY_PROFILE: {
         const auto* config = reinterpret_cast<const DialConfiguration*>(parameter);

@@ -592,7 +592,7 @@ TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredFo
 // Each row holds the arrival's read of one setting, so that the test answers it itself.
 TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
 {
-    constexpr uint16_t kProfileRead = 0x002B, kAutoconnectRead = 0x0034, kSave = 0x0028;
+    constexpr uint16_t kProfileRead = 0x002B, kAutoconnectRead = 0x0034, kSave = 0x0028, kSetAutoconnect = 0x0051;
     // The held read's request, as the module received it.
     const auto heldRequest = [&](uint16_t id) {
         const std::optional<sim::ReceivedRequest> request =
@@ -652,6 +652,28 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
              driver->ReleaseHeld(sim::kWds, kProfileRead);
              ASSERT_TRUE(handled(before));
              EXPECT_EQ(dlg->GetCurrentProfile().ApnName, "internet");
+         },
+         SettingsRead::Pending, SettingsRead::Read},
+        {"the automatic connection's read asked before a change answered after it was sent", kAutoconnectRead,
+         [&] {
+             driver->AddAnswerRule({sim::kWds, kSetAutoconnect, sim::AnswerRule::Action::Hold});
+             ASSERT_EQ(dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0), 0);
+             ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 2; }));
+             // Its answer brings the setting from before the change.
+             const int before = dlg->responses;
+             driver->ReleaseHeld(sim::kWds, kAutoconnectRead);
+             ASSERT_TRUE(handled(before));
+             EXPECT_TRUE(dlg->IsAutoconnect());
+         },
+         SettingsRead::Read, SettingsRead::Read},
+        {"a change of the automatic connection the module refuses", kProfileRead,
+         [&] {
+             driver->AddAnswerRule({sim::kWds, kSetAutoconnect, sim::AnswerRule::Action::Fail});
+             ASSERT_EQ(dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0), 0);
+             // Read back, it is the module's own again.
+             EXPECT_TRUE(WaitUntil([&] {
+                 return !dlg->IsAutoconnect() && dlg->GetAutoconnectRead() == SettingsRead::Read;
+             }));
          },
          SettingsRead::Pending, SettingsRead::Read},
     };
