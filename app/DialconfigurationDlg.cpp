@@ -199,7 +199,7 @@ bool CDialconfigurationDlg::Apply()
     if (refusal.empty() && !IsModuleReady(Services()))
         refusal = "No module is connected: the settings were not saved.";
     if (refusal.empty())
-        refusal = UnreadSettingsRefusal();
+        refusal = UnreadProfileRefusal();
     if (!refusal.empty()) {
         MessageBox(refusal.c_str(), "Configuration", MB_OK | MB_ICONWARNING);
         // The box gone, the user goes on where the value is to be corrected.
@@ -219,33 +219,29 @@ bool CDialconfigurationDlg::Apply()
     g_configuration.ProfileType = ProfileType;
     g_configuration.AuthPref = AuthPref;
 
+    // The automatic connection goes only as the user changed it here (the box differs from
+    // the value the dialog was given or last took from the module), so it needs no read.
     const bool checked = m_autoConnect.GetCheck() == BST_CHECKED;
-    if (!AutoConnect && checked) {
-        Send(CONFIG_AUTOCONNECT_ON, 0);
-        AutoConnect = true;
-    } else if (AutoConnect && !checked) {
-        Send(CONFIG_AUTOCONNECT_OFF, 0);
-        AutoConnect = false;
-    }
-    Send(CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&g_configuration));
-    return true;
+    if (AutoConnect != checked && Send(checked ? CONFIG_AUTOCONNECT_ON : CONFIG_AUTOCONNECT_OFF, 0) != CONFIG_NOT_SENT)
+        AutoConnect = checked;
+    return Send(CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&g_configuration)) != CONFIG_NOT_SENT;
 }
 
-std::string CDialconfigurationDlg::UnreadSettingsRefusal()
+std::string CDialconfigurationDlg::UnreadProfileRefusal()
 {
-    // Until the module's settings are read, what the dialog shows of them may be an earlier
-    // module's, or nothing at all, and sending it would overwrite the module's own.
+    // Until the module's profile is read, since it arrived and since the last save, what the
+    // dialog shows of it may be an earlier module's, the values from before the save, or
+    // nothing at all, and sending it would overwrite the module's own. A read that failed,
+    // or has been pending too long, is asked for again.
     MainWindowServices* services = Services();
-    const SettingsRead reads[] = {services->GetProfileRead(), services->GetAutoconnectRead()};
-    const auto any = [&](SettingsRead state) { return std::find(std::begin(reads), std::end(reads), state) != std::end(reads); };
-    if (any(SettingsRead::Failed)) {
-        services->ReadSettingsAgain();
+    const SettingsRead read = services->GetProfileRead();
+    if (read == SettingsRead::Read)
+        return std::string();
+    services->ReadProfileAgain();
+    if (read == SettingsRead::Failed)
         return "The module's settings could not be read, so nothing was saved over them. They are being read "
                "again: please try once more in a moment.";
-    }
-    if (any(SettingsRead::Pending))
-        return "The module's settings are still being read: nothing was saved. Please try again in a moment.";
-    return std::string();
+    return "The module's settings are still being read: nothing was saved. Please try again in a moment.";
 }
 
 void CDialconfigurationDlg::OnApply()

@@ -27,17 +27,19 @@ public:
     int32_t PdpType = 0;      // list indices, the profile request's codes
     int32_t ProfileType = 0;
     int32_t AuthPref = 0;
-    bool AutoConnect = false;  // changed whenever the dialog reports a change of it
+    bool AutoConnect = false;  // changed whenever the main window sends a change of it
     BYTE DebugOpen = 0;        // the Debug Open box's state when the dialog opens
 
-    // Collects the controls and sends the automatic-connection change, if any, and the
-    // profile. A text the edit still shows as it was given goes back as given, byte for
-    // byte, unless the request cannot carry it that way (then it is taken as typed). A
-    // typed value the module cannot take is refused with a message naming the field, and
-    // the field gets the focus with its text selected; without a ready module, or before
-    // the module's profile and automatic connection have been read since it arrived, a
-    // message says the settings were not saved (a read that failed is asked for again).
-    // Then nothing is sent, AutoConnect keeps its value and what was typed stays.
+    // Collects the controls and sends the automatic-connection change, if the user made
+    // one, and the profile. A text the edit still shows as it was given goes back as given,
+    // byte for byte, unless the request cannot carry it that way (then it is taken as
+    // typed). A typed value the module cannot take is refused with a message naming the
+    // field, and the field gets the focus with its text selected; without a ready module, or
+    // before the main window has read the module's profile since it arrived and since the
+    // last save, a message says the settings were not saved (a read that failed, or that
+    // has been pending for a few seconds, is asked for again). Then nothing is sent,
+    // AutoConnect keeps its value and what was typed stays. The automatic connection's own
+    // read is not waited for: only the user's change of it is sent.
     void ApplyConfiguration();
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -45,8 +47,10 @@ public:
     // AutoConnect, Debug Open, OK and Apply, as the module's state does when the dialog
     // is shown. A profile or automatic connection read anew (a module that arrived, or a
     // saved profile read back) replaces what the dialog shows of it wherever the user has
-    // not changed it. Since OK and Apply send nothing until both have been read, every
-    // value they send is the module's own as last read, or the user's.
+    // not changed it. Since OK and Apply send no profile until it has been read since the
+    // module arrived and since the last save, every profile value they send is the module's
+    // own as last read, or the user's; the automatic connection goes only as the user
+    // changed it.
     bool Update(ObserverData data) override;
 
     // The most characters each text may have (the profile's texts are ASCII, one byte
@@ -86,11 +90,13 @@ private:
     };
     std::array<TextField, 3> TextFields();
 
-    // ApplyConfiguration; false when a value was refused and nothing was sent.
+    // ApplyConfiguration; false when a value was refused, or the main window did not send
+    // the profile.
     bool Apply();
-    // Why nothing may be sent while the module's settings are unread (still being read, or
-    // failed, which asks for them again), or empty once both are read.
-    std::string UnreadSettingsRefusal();
+    // Why nothing may be sent while the module's profile is unread (still being read, or
+    // failed), or empty once it is read. A failed read, or one pending for a few seconds, is
+    // asked for again.
+    std::string UnreadProfileRefusal();
     void EnableModuleControls(BOOL ready);
     // Shows the main window's profile and automatic connection where the user has changed
     // nothing.

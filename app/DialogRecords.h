@@ -49,8 +49,9 @@ struct CurrentProfile {
 };
 
 // How far the main window has read one of the module's settings (its profile 1, its
-// automatic connection) since the module arrived: a read is pending from the arrival, and
-// again while a saved profile is read back, until its answer comes.
+// automatic connection) since the module arrived: a read is pending from the arrival until
+// its answer comes. The profile is pending again from the moment a save of it is sent until
+// it has been read back, which its answer starts, whether the save succeeded or not.
 enum class SettingsRead { Pending, Read, Failed };
 
 // Told of device and PIN state by the main window, in list order.
@@ -112,13 +113,24 @@ inline bool IsEnterKeyDown(const MSG* msg)
     return msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
 }
 
-// Sent (not posted) to the main window: wParam is the action, lParam its argument.
+// Sent (not posted) to the main window: wParam is the action, lParam its argument. The
+// automatic-connection changes are the user's choice and need only a ready module; the
+// profile goes only once the module's profile has been read (MainWindowServices).
 inline constexpr UINT WM_CONFIG_ACTION = WM_USER + 274;
 inline constexpr WPARAM CONFIG_AUTOCONNECT_ON = 0;
 inline constexpr WPARAM CONFIG_AUTOCONNECT_OFF = 1;
 inline constexpr WPARAM CONFIG_MODIFY_PROFILE = 2;  // lParam: DialConfiguration*
 inline constexpr WPARAM CONFIG_DEBUG_POLLING = 3;   // lParam: 1 on, 0 off
 inline constexpr WPARAM CONFIG_VERIFY_PIN = 5;      // lParam: zero-terminated PIN text
+// What the main window returns for an automatic-connection change or a profile it did not
+// send (no ready module, a profile not read, a value the request cannot carry, or a send
+// that failed); 0 when it sent it.
+inline constexpr LRESULT CONFIG_NOT_SENT = 1;
+
+// How long the module's profile may be pending (its read, or the save before it, not
+// answered) before MainWindowServices::ReadProfileAgain, which OK and Apply call, asks for
+// it again.
+inline constexpr DWORD kSlowReadMs = 5000;
 
 // What the dialogs call on the main window that owns them.
 class MainWindowServices {
@@ -126,14 +138,18 @@ public:
     virtual bool IsDeviceReady() const = 0;
     virtual uint32_t GetPin1Status() const = 0;
     // The module's profile 1 and its automatic connection, as last read, and how far each
-    // has been read since the module arrived: only a value read (or typed by the user) may
-    // go back to the module.
+    // has been read since the module arrived. The profile goes back to the module only once
+    // it has been read since the module arrived and since it was last saved, so that it
+    // carries the module's own values or the user's; the automatic connection goes only
+    // when the user changes it.
     virtual const CurrentProfile& GetCurrentProfile() const = 0;
     virtual bool IsAutoconnect() const = 0;
     virtual SettingsRead GetProfileRead() const = 0;
     virtual SettingsRead GetAutoconnectRead() const = 0;
-    // Asks the module again for whichever of the two could not be read.
-    virtual void ReadSettingsAgain() = 0;
+    // Asks the module again for its profile when the read failed, or has been pending for
+    // kSlowReadMs or longer (its answer, or the answer of the save before it, may never
+    // come); otherwise does nothing.
+    virtual void ReadProfileAgain() = 0;
     // Hands a request's text form to the message manager; an empty text sends nothing.
     virtual void SendRequest(const std::string& text) = 0;
     // The "Application Error" box of a command that failed, by cause (0: the SIM card).

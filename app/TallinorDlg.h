@@ -110,6 +110,10 @@ public:
     void OnSysCommand(UINT id, LPARAM lParam);
     UINT OnPowerBroadcast(UINT event, LPARAM data);
     BOOL OnDeviceChange(UINT event, DWORD_PTR data);
+    // WM_CONFIG_ACTION. An automatic-connection change needs a ready module; a profile needs
+    // one whose profile has been read since it arrived and since the last save, and makes it
+    // pending from its send on (its answer reads it back). CONFIG_NOT_SENT for either when
+    // nothing went out.
     LRESULT OnConfigAction(WPARAM code, LPARAM parameter);
 
     // ---- state, for the tests' and the dialogs' reading ----------------------------------
@@ -121,9 +125,9 @@ public:
     bool IsAutoconnect() const override { return m_autoconnect; }
     bool IsDebug() const { return m_debug; }
     const CurrentProfile& GetCurrentProfile() const override { return m_currentProfile; }
-    SettingsRead GetProfileRead() const override { return m_profileRead; }
-    SettingsRead GetAutoconnectRead() const override { return m_autoconnectRead; }
-    void ReadSettingsAgain() override;
+    SettingsRead GetProfileRead() const override { return m_profileRead.state; }
+    SettingsRead GetAutoconnectRead() const override { return m_autoconnectRead.state; }
+    void ReadProfileAgain() override;
     const std::vector<std::string>& GetAdapterNames() const { return m_adapterNames; }
     const std::string& GetSelectedDevice() const { return m_selectedDevice; }
     uint8_t GetRadioInterface() const { return m_radioIf; }
@@ -243,8 +247,8 @@ protected:
 
     // ---- display -----------------------------------------------------------------------------
     void ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
-    // A saved profile is read back from the module, so that the configuration dialog opens
-    // with what the module holds.
+    // Once a save is answered, whether it succeeded or not, the profile is read back from
+    // the module, so that the configuration dialog opens with what the module holds.
     void ProcessWDSModifyProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSGetPowerStateRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessDMSGetDeviceRevIdRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -264,13 +268,31 @@ protected:
     // Tells the observers (an open configuration dialog) that the profile or the automatic
     // connection was read anew.
     void NotifyProfileRead();
-    // Asks the module for one of its settings: the read is pending until the answer comes,
-    // and has failed when the request cannot be sent.
-    void ReadSetting(SettingsRead& read, const std::string& request);
+    // One of the module's settings as the window reads it: how far it has been read, the
+    // reads whose answers count (sent since the module arrived and since the setting was
+    // last saved, and not answered yet: an answer to a read sent before a save brings the
+    // values from before it), and when it last became pending, on the clock of the
+    // window's timers.
+    struct SettingReads {
+        SettingsRead state = SettingsRead::Pending;
+        std::vector<uint16_t> asked;  // transaction ids
+        DWORD pendingSince = 0;
+    };
+    // Asks the module for one of its settings: the read is pending until an answer comes,
+    // and has failed at once when the request cannot be sent.
+    void ReadSetting(SettingReads& read, const std::string& request);
+    // Whether the response answers a read that counts (it is one no longer awaited then).
+    static bool IsAwaitedAnswer(SettingReads& read, const Message& response);
     // An answer that brings no value (an error, or none in the answer) fails a pending read;
     // when no read is pending (another read of the setting was answered first), the value
     // last read stays.
-    static void ReadFailed(SettingsRead& read);
+    static void ReadFailed(SettingReads& read);
+    // Nothing read so far counts: a save has been sent, or the module has gone.
+    static void ForgetReads(SettingReads& read);
+    // The automatic connection the window has just asked the module for: the copy is the
+    // user's choice, and an answer to a read asked before it, which would bring the value
+    // from before the change, no longer counts. A change the module refuses is read back.
+    void AutoconnectSent(bool on);
     void UpdatePin1Status(uint8_t status);
     void ShowPin2Status(uint8_t status, uint8_t verifyRetries, uint8_t unblockRetries);
     void ShowRadioInterfaces(const std::vector<uint8_t>& radioIfs);
@@ -303,8 +325,8 @@ protected:
     CurrentProfile m_currentProfile;
     bool m_autoconnect = false;
     // How far the module's profile and automatic connection have been read since it arrived.
-    SettingsRead m_profileRead = SettingsRead::Pending;
-    SettingsRead m_autoconnectRead = SettingsRead::Pending;
+    SettingReads m_profileRead;
+    SettingReads m_autoconnectRead;
     bool m_debug = false;
     uint8_t m_radioIf = 0;
     uint8_t m_secondRadioIf = 0;

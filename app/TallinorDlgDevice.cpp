@@ -164,8 +164,8 @@ void TallinorDlg::ResetDeviceState()
     m_deviceReady = false;
     m_selectedDevice.clear();
     // Nothing is known of the next module's settings until they are read.
-    m_profileRead = SettingsRead::Pending;
-    m_autoconnectRead = SettingsRead::Pending;
+    ForgetReads(m_profileRead);
+    ForgetReads(m_autoconnectRead);
     ObserverData gone;
     gone.Kind = OBSERVER_DEVICE_STATE;
     gone.Value = 0;

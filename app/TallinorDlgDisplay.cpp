@@ -11,6 +11,7 @@
 #include "app/Tallinor.h"
 #include "app/TallinorDlgRouting.h"
 #include "platform/Kernel.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "qmi/core/QmiNames.h"
 #include "qmi/dms/DMSMessages.h"
@@ -407,6 +408,10 @@ void TallinorDlg::ShowSignalLevel(int level)
 void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     TRCPointer<WDSGetProfileSettingsRsp> rsp = Succeeded<WDSGetProfileSettingsRsp>(message, route);
+    if (!IsAwaitedAnswer(m_profileRead, *message.Get())) {
+        Logger::Instance().Log("WDSGetProfileSettingsRsp, not taken: it answers no read the window awaits\n");
+        return;
+    }
     if (rsp.IsNull()) {
         Logger::Instance().Log("WDSGetProfileSettingsRsp, the profile could not be read\n");
         ReadFailed(m_profileRead);
@@ -426,7 +431,7 @@ void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& mes
         m_currentProfile.PdpType = r.GetPdpType();
     if (r.IsPasswordPresent())
         m_currentProfile.Password = r.GetPassword();
-    m_profileRead = SettingsRead::Read;
+    m_profileRead.state = SettingsRead::Read;
     Logger::Instance().Log("WDSGetProfileSettingsRsp, profile read\n");
     NotifyProfileRead();
 }
@@ -438,33 +443,62 @@ void TallinorDlg::NotifyProfileRead()
     NotifyObservers(read);
 }
 
-void TallinorDlg::ReadSetting(SettingsRead& read, const std::string& request)
+void TallinorDlg::ReadSetting(SettingReads& read, const std::string& request)
 {
-    read = Send(request) ? SettingsRead::Pending : SettingsRead::Failed;
+    uint16_t transactionId = 0;
+    if (!Send(request, transactionId)) {
+        read.state = SettingsRead::Failed;
+        return;
+    }
+    read.asked.push_back(transactionId);
+    read.state = SettingsRead::Pending;
+    read.pendingSince = ui::CurrentClock().Now();
 }
 
-void TallinorDlg::ReadFailed(SettingsRead& read)
+bool TallinorDlg::IsAwaitedAnswer(SettingReads& read, const Message& response)
 {
-    if (read == SettingsRead::Pending)
-        read = SettingsRead::Failed;
+    const auto asked = std::find(read.asked.begin(), read.asked.end(), response.GetTransactionId());
+    if (asked == read.asked.end())
+        return false;
+    read.asked.erase(asked);
+    return true;
 }
 
-void TallinorDlg::ReadSettingsAgain()
+void TallinorDlg::ReadFailed(SettingReads& read)
+{
+    if (read.state == SettingsRead::Pending)
+        read.state = SettingsRead::Failed;
+}
+
+void TallinorDlg::ForgetReads(SettingReads& read)
+{
+    read.state = SettingsRead::Pending;
+    read.asked.clear();
+    read.pendingSince = ui::CurrentClock().Now();
+}
+
+void TallinorDlg::ReadProfileAgain()
 {
     if (!m_deviceReady)
         return;
-    if (m_autoconnectRead == SettingsRead::Failed)
-        ReadSetting(m_autoconnectRead, BuildWDSGetAutoconnectString());
-    if (m_profileRead == SettingsRead::Failed)
-        ReadSetting(m_profileRead, BuildWDSProfileSettingsString());
+    // An answer that has not come after so long may never come (nor the answer of the save
+    // that made the profile pending): waiting for it would block every save for good.
+    const DWORD pending = ui::CurrentClock().Now() - m_profileRead.pendingSince;
+    if (m_profileRead.state == SettingsRead::Pending && pending >= kSlowReadMs)
+        Logger::Instance().Log("The profile has been pending for %lu ms: it is asked for again\n",
+                               static_cast<unsigned long>(pending));
+    else if (m_profileRead.state != SettingsRead::Failed)
+        return;
+    ReadSetting(m_profileRead, BuildWDSProfileSettingsString());
 }
 
 void TallinorDlg::ProcessWDSModifyProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    // The copy would otherwise keep the values read before the change, and a configuration
-    // opened meanwhile would send them back over the saved ones: until the saved profile is
-    // read back, the copy is not the module's.
-    if (!Succeeded<WDSModifyProfileSettingsRsp>(message, route).IsNull())
+    // The save made the profile pending when it was sent. Whether it succeeded or not (a
+    // refusal is told in its box), the module's profile is read back: a module may have
+    // taken part of it.
+    Succeeded<WDSModifyProfileSettingsRsp>(message, route);
+    if (m_deviceReady)
         ReadSetting(m_profileRead, BuildWDSProfileSettingsString());
 }
 

@@ -212,27 +212,46 @@ LRESULT TallinorDlg::OnConfigAction(WPARAM code, LPARAM parameter)
     switch (code) {
     case CONFIG_AUTOCONNECT_ON:
     case CONFIG_AUTOCONNECT_OFF:
-        if (m_deviceReady) {
-            // The window's copy follows what it asked of the module, as the profile read
-            // back after a change does; an open configuration dialog reads it.
-            if (Send(code == CONFIG_AUTOCONNECT_ON ? BuildAutoconnectOnString() : BuildAutoconnectOffString()))
-                m_autoconnect = code == CONFIG_AUTOCONNECT_ON;
-        } else
+        // The user's choice: it needs no value read from the module.
+        if (!m_deviceReady) {
             Logger::Instance().Log("AutoConnect Op failed, cause: have no device selected\n");
+            return CONFIG_NOT_SENT;
+        }
+        // The window's copy follows what it asked of the module; an open configuration
+        // dialog reads it.
+        if (!Send(code == CONFIG_AUTOCONNECT_ON ? BuildAutoconnectOnString() : BuildAutoconnectOffString()))
+            return CONFIG_NOT_SENT;
+        AutoconnectSent(code == CONFIG_AUTOCONNECT_ON);
         break;
     case CONFIG_MODIFY_PROFILE: {
         const auto* config = reinterpret_cast<const DialConfiguration*>(parameter);
         if (config == nullptr)
-            break;
+            return CONFIG_NOT_SENT;
+        // Whoever sends it, a profile goes only over one read from the module since it
+        // arrived and since the last save: the values it carries that the user did not type
+        // are then the module's own, never those from before a save or of another module.
+        if (!m_deviceReady) {
+            Logger::Instance().Log("Modify profile refused: no device is ready\n");
+            return CONFIG_NOT_SENT;
+        }
+        if (m_profileRead.state != SettingsRead::Read) {
+            Logger::Instance().Log(
+                "Modify profile refused: the module's profile has not been read since it arrived or was last saved\n");
+            return CONFIG_NOT_SENT;
+        }
         std::string text, refused;
         if (!BuildModifyProfileString(*config, text, refused)) {
             const std::string message = "The " + refused +
                                         " cannot be saved: it must be one word, without white space and without "
                                         "\"{\" or \"}\", and not the word NULL.";
             MessageBox(message.c_str(), "Error", MB_ICONERROR);
-            break;
+            return CONFIG_NOT_SENT;
         }
-        SendRequest(text);
+        if (!Send(text))
+            return CONFIG_NOT_SENT;
+        // From now until it is read back, the copy holds the values from before the save,
+        // and a read asked before it would bring them too.
+        ForgetReads(m_profileRead);
         break;
     }
     case CONFIG_DEBUG_POLLING:

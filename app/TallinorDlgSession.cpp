@@ -148,11 +148,11 @@ void TallinorDlg::OnConnect()
         // The module connected by itself: its interface cannot be stopped from here.
         Logger::Instance().Log("Connected, App will stop the Connection(Windows Default)\n");
         if (m_autoconnect) {
-            request = BuildAutoconnectOffString();
-            m_autoconnect = false;
-        } else {
-            request = BuildNASAttachString(2);
+            if (Send(BuildAutoconnectOffString()))
+                AutoconnectSent(false);
+            return;
         }
+        request = BuildNASAttachString(2);
     } else {
         AfxMessageBox("Connect button has invalid text.", MB_OK);
         return;
@@ -225,13 +225,17 @@ void TallinorDlg::ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& messa
 void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     TRCPointer<WDSGetAutoConnectSettingsRsp> rsp = Succeeded<WDSGetAutoConnectSettingsRsp>(message, route);
+    if (!IsAwaitedAnswer(m_autoconnectRead, *message.Get())) {
+        Logger::Instance().Log("WDSGetAutoConnectSettingsRsp, not taken: it answers no read the window awaits\n");
+        return;
+    }
     if (rsp.IsNull() || !rsp.Get()->IsAutoconnectSettingPresent()) {
         Logger::Instance().Log("WDSGetAutoConnectSettingsRsp, the automatic connection could not be read\n");
         ReadFailed(m_autoconnectRead);
         return;
     }
     m_autoconnect = rsp.Get()->GetAutoconnectSetting() != 0;
-    m_autoconnectRead = SettingsRead::Read;
+    m_autoconnectRead.state = SettingsRead::Read;
     Logger::Instance().Log("WDSGetAutoConnectSettingsRsp, autoconnect = %d\n", m_autoconnect ? 1 : 0);
     NotifyProfileRead();
 }
@@ -239,7 +243,16 @@ void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>&
 void TallinorDlg::ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     Logger::Instance().Log("WDSSetAutoConnectSettingsRspUID QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG Response\n");
-    ProcessErrorOnly<WDSSetAutoConnectSettingsRsp>(message, route);
+    // A refused change leaves the module's setting unknown: the copy holds the user's choice.
+    if (Succeeded<WDSSetAutoConnectSettingsRsp>(message, route).IsNull() && m_deviceReady)
+        ReadSetting(m_autoconnectRead, BuildWDSGetAutoconnectString());
+}
+
+void TallinorDlg::AutoconnectSent(bool on)
+{
+    m_autoconnect = on;
+    m_autoconnectRead.asked.clear();
+    m_autoconnectRead.state = SettingsRead::Read;
 }
 
 void TallinorDlg::ProcessWDSResetRsp(const TRCPointer<Message>& message, const ResponseRoute& route)

@@ -486,7 +486,9 @@ TEST_F(ConfigurationDialog, AProfileReadAnewReplacesWhatTheUserHasNotChanged)
     }
 }
 
-TEST_F(ConfigurationDialog, UntilTheModulesSettingsAreReadNothingIsSentAndWhatWasTypedStays)
+// Only the profile's read holds a press back: the automatic connection goes only as the
+// user changed it, whatever its read.
+TEST_F(ConfigurationDialog, UntilTheModulesProfileIsReadNothingIsSentAndWhatWasTypedStays)
 {
     main.ready = true;
     constexpr auto P = SettingsRead::Pending, R = SettingsRead::Read, F = SettingsRead::Failed;
@@ -498,8 +500,8 @@ TEST_F(ConfigurationDialog, UntilTheModulesSettingsAreReadNothingIsSentAndWhatWa
         SettingsRead profile;
         SettingsRead autoconnect;
         const char* box;  // null: sent
-    } rows[] = {{P, R, reading}, {R, P, reading}, {P, P, reading}, {F, R, failed},
-                {R, F, failed},  {F, P, failed},  {R, R, nullptr}};
+    } rows[] = {{P, R, reading}, {P, P, reading}, {P, F, reading}, {F, R, failed}, {F, P, failed},
+                {R, R, nullptr}, {R, P, nullptr}, {R, F, nullptr}};
     for (const auto& row : rows) {
         for (const int button : {IDOK, 1112}) {
             SCOPED_TRACE(testing::Message() << "profile " << static_cast<int>(row.profile) << ", autoconnect "
@@ -531,10 +533,36 @@ TEST_F(ConfigurationDialog, UntilTheModulesSettingsAreReadNothingIsSentAndWhatWa
                 EXPECT_EQ(boxes.Boxes()[0].text, row.box);
                 EXPECT_EQ(boxes.Boxes()[0].caption, "Configuration");
             }
-            // A failed read is asked for again, so that a later press can save.
-            EXPECT_EQ(main.readsAgain, row.box == failed ? 1 : 0);
+            // The main window is asked to read the profile again (it does when the read
+            // failed or has been pending too long), so that a later press can save.
+            EXPECT_EQ(main.readsAgain, row.box != nullptr ? 1 : 0);
         }
     }
+}
+
+// What the main window did not send (CONFIG_NOT_SENT) is not taken as sent: Apply stays
+// enabled, and an automatic-connection change is sent again by the next press.
+TEST_F(ConfigurationDialog, WhatTheMainWindowDidNotSendIsSentAgainByTheNextPress)
+{
+    main.ready = true;
+    main.autoconnectResult = CONFIG_NOT_SENT;
+    main.profileResult = CONFIG_NOT_SENT;
+    CDialconfigurationDlg dlg(&main);
+    Supply(dlg);
+    ui::test::RunModal(dlg, [&](CDialog& d) {
+        ui::test::Click(Item(d, 1271));  // AutoConnect on
+        ui::test::Click(Item(d, 1112));
+        EXPECT_TRUE(Enabled(d, 1112));
+        EXPECT_FALSE(dlg.AutoConnect);
+        main.autoconnectResult = 0;
+        main.profileResult = 0;
+        ui::test::Click(Item(d, 1112));
+        EXPECT_FALSE(Enabled(d, 1112));
+        EXPECT_TRUE(dlg.AutoConnect);
+    });
+    EXPECT_EQ(main.Codes(), (std::vector<WPARAM>{CONFIG_AUTOCONNECT_ON, CONFIG_MODIFY_PROFILE, CONFIG_AUTOCONNECT_ON,
+                                                 CONFIG_MODIFY_PROFILE}));
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 TEST_F(ConfigurationDialog, ASettingIsTakenOnlyOnceItHasBeenRead)

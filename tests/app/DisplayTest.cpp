@@ -3,6 +3,8 @@
 // and the boxes for notices and messages it does not know.
 
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -463,6 +465,8 @@ TEST_F(DisplayTest, ErrorBoxesNameTheRequestAndTheErrorOrItsNumber)
         ASSERT_TRUE(boxes.WaitForCount(++count)) << row.error;
         EXPECT_EQ(boxes.Boxes().back().text,
                   std::string("Error: WDSModifyProfileSettingsReq failed with error '") + row.name + "'.");
+        // The next save waits for the profile read back after this one.
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
     }
     // A failure whose box flag is off shows nothing: the NAS responses come in order, so the
     // attach failure's box follows the signal failure's silence.
@@ -525,14 +529,15 @@ TEST_F(DisplayTest, TheProfileCopyTheConfigurationOpensWithFollowsASavedChange)
     }));
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ").size(), 2u);
 
-    // Refused by the module: the copy keeps what the module holds and nothing is read.
+    // Refused by the module: it is read back all the same, and the copy keeps what the
+    // module holds.
     driver->AddAnswerRule({sim::kWds, 0x0028, sim::AnswerRule::Action::Fail, sim::kErrInternal});
     change("other.example", "bert");
     ASSERT_TRUE(boxes.WaitForCount(1));
-    ui::test::ProcessEvents();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
     EXPECT_EQ(dlg->GetCurrentProfile().ApnName, "web.example");
     EXPECT_EQ(dlg->GetCurrentProfile().Username, "anna");
-    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ").size(), 2u);
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ").size(), 3u);
 }
 
 TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredForThem)
@@ -557,8 +562,9 @@ TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredFo
     EXPECT_EQ(dlg->GetCurrentProfile().ApnName, "web.example");
     EXPECT_EQ(dlg->GetCurrentProfile().Username, "");
 
-    // Gone, nothing is known of the next module's settings; reads that fail are asked for
-    // again on request, and only then.
+    // Gone, nothing is known of the next module's settings; a profile read that fails is
+    // asked for again on request, and only then. Nothing waits for the automatic
+    // connection's read, which is not asked again.
     PullOutAndWaitForTheDetach();
     EXPECT_EQ(dlg->GetProfileRead(), SettingsRead::Pending);
     EXPECT_EQ(dlg->GetAutoconnectRead(), SettingsRead::Pending);
@@ -571,14 +577,124 @@ TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredFo
     }));
     ui::test::ProcessEvents();
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 1u);
-    dlg->ReadSettingsAgain();
-    ASSERT_TRUE(WaitUntil([&] {
-        return dlg->GetProfileRead() == SettingsRead::Read && dlg->GetAutoconnectRead() == SettingsRead::Read;
-    }));
+    dlg->ReadProfileAgain();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 2u);
-    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GETAUTOCONNECTSETTINGS_REQ", from).size(), 2u);
-    dlg->ReadSettingsAgain();  // nothing has failed: nothing is asked
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_GETAUTOCONNECTSETTINGS_REQ", from).size(), 1u);
+    EXPECT_EQ(dlg->GetAutoconnectRead(), SettingsRead::Failed);
+    dlg->ReadProfileAgain();  // read: nothing is asked
     EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 2u);
+}
+
+// How a read of the module's settings ends, whatever its answer: a read that cannot be sent
+// has failed at once, an answer without the value fails it, and only an answer to a read
+// asked since the module arrived and since the last save, to a read still pending, counts.
+// Each row holds the arrival's read of one setting, so that the test answers it itself.
+TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
+{
+    constexpr uint16_t kProfileRead = 0x002B, kAutoconnectRead = 0x0034, kSave = 0x0028, kSetAutoconnect = 0x0051;
+    // The held read's request, as the module received it.
+    const auto heldRequest = [&](uint16_t id) {
+        const std::optional<sim::ReceivedRequest> request =
+            driver->WaitForRequest(sim::kWds, id, std::chrono::seconds(10));
+        EXPECT_TRUE(request.has_value() && request->message.has_value());
+        return request && request->message ? *request->message : sim::QmiMessage{};
+    };
+    // Asks for the profile again once the held read has been pending for long enough, and
+    // waits for the module's answer.
+    const auto readAgain = [&] {
+        clock.Advance(kSlowReadMs);
+        dlg->ReadProfileAgain();
+        return WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; });
+    };
+    const auto handled = [&](int responses) {
+        return WaitUntil([&] { return dlg->responses > responses && dlg->NoticesTaken(); });
+    };
+    const struct {
+        const char* name;
+        uint16_t held;  // the arrival's read the module holds
+        std::function<void()> act;
+        SettingsRead profile, autoconnect;  // afterwards
+    } rows[] = {
+        {"the profile asked again, and the request cannot be sent", kProfileRead,
+         [&] {
+             clock.Advance(kSlowReadMs);
+             driver->FailWrites(1);
+             dlg->ReadProfileAgain();
+         },
+         SettingsRead::Failed, SettingsRead::Read},
+        {"the automatic connection answered without its setting", kAutoconnectRead,
+         [&] {
+             const int before = dlg->responses;
+             ASSERT_TRUE(Deliver(QMI_SVC_WDS, sim::MakeResponse(heldRequest(kAutoconnectRead), 0)));
+             ASSERT_TRUE(handled(before));
+         },
+         SettingsRead::Read, SettingsRead::Failed},
+        {"the profile read first refused after the read asked again was answered", kProfileRead,
+         [&] {
+             ASSERT_TRUE(readAgain());
+             const int before = dlg->responses;
+             ASSERT_TRUE(Deliver(QMI_SVC_WDS, sim::MakeResponse(heldRequest(kProfileRead), sim::kErrInternal)));
+             ASSERT_TRUE(handled(before));
+         },
+         SettingsRead::Read, SettingsRead::Read},
+        {"the profile read asked before a save answered after it was sent", kProfileRead,
+         [&] {
+             ASSERT_TRUE(readAgain());
+             driver->AddAnswerRule({sim::kWds, kSave, sim::AnswerRule::Action::Hold});
+             DialConfiguration config{};
+             CopyToField(config.ApnName, "web.example");
+             ASSERT_EQ(dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config)),
+                       0);
+             ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 2; }));
+             // Its answer brings the values from before the save.
+             const int before = dlg->responses;
+             driver->ReleaseHeld(sim::kWds, kProfileRead);
+             ASSERT_TRUE(handled(before));
+             EXPECT_EQ(dlg->GetCurrentProfile().ApnName, "internet");
+         },
+         SettingsRead::Pending, SettingsRead::Read},
+        {"the automatic connection's read asked before a change answered after it was sent", kAutoconnectRead,
+         [&] {
+             driver->AddAnswerRule({sim::kWds, kSetAutoconnect, sim::AnswerRule::Action::Hold});
+             ASSERT_EQ(dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0), 0);
+             ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 2; }));
+             // Its answer brings the setting from before the change.
+             const int before = dlg->responses;
+             driver->ReleaseHeld(sim::kWds, kAutoconnectRead);
+             ASSERT_TRUE(handled(before));
+             EXPECT_TRUE(dlg->IsAutoconnect());
+         },
+         SettingsRead::Read, SettingsRead::Read},
+        {"a change of the automatic connection the module refuses", kProfileRead,
+         [&] {
+             driver->AddAnswerRule({sim::kWds, kSetAutoconnect, sim::AnswerRule::Action::Fail});
+             ASSERT_EQ(dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0), 0);
+             // Read back, it is the module's own again.
+             EXPECT_TRUE(WaitUntil([&] {
+                 return !dlg->IsAutoconnect() && dlg->GetAutoconnectRead() == SettingsRead::Read;
+             }));
+         },
+         SettingsRead::Pending, SettingsRead::Read},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A module and a window of the row's own.
+        Close();
+        driver = std::make_unique<sim::SimulatedDriver>();
+        DeviceMonitor::Instance().ClearAdapters();
+        driver->AddAnswerRule({sim::kWds, row.held, sim::AnswerRule::Action::Hold});
+        Open();
+        PlugInAndConnect();
+        ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 1 && dlg->GetUiState() == UIS_READY; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            return (row.held == kProfileRead ? dlg->GetAutoconnectRead() : dlg->GetProfileRead()) ==
+                   SettingsRead::Read;
+        }));
+        row.act();
+        EXPECT_EQ(dlg->GetProfileRead(), row.profile);
+        EXPECT_EQ(dlg->GetAutoconnectRead(), row.autoconnect);
+    }
 }
 
 TEST_F(DisplayTest, TheCommandErrorBoxIsShownByAThreadOfItsOwnWithoutAnOwner)

@@ -47,7 +47,7 @@ public:
     bool IsAutoconnect() const override { return autoconnect; }
     SettingsRead GetProfileRead() const override { return profileRead; }
     SettingsRead GetAutoconnectRead() const override { return autoconnectRead; }
-    void ReadSettingsAgain() override { ++readsAgain; }
+    void ReadProfileAgain() override { ++readsAgain; }
     void SendRequest(const std::string& text) override
     {
         if (!text.empty())
@@ -62,6 +62,9 @@ public:
     SettingsRead profileRead = SettingsRead::Read;
     SettingsRead autoconnectRead = SettingsRead::Read;
     int readsAgain = 0;
+    // What OnConfigAction returns (CONFIG_NOT_SENT: it sent nothing), by action.
+    LRESULT autoconnectResult = 0;
+    LRESULT profileResult = 0;
     std::vector<std::string> requests;
     std::vector<ConfigAction> actions;
     std::vector<int> commandErrors;
@@ -85,7 +88,9 @@ protected:
         if (code == CONFIG_VERIFY_PIN && argument != 0)
             action.pin = reinterpret_cast<const char*>(argument);
         actions.push_back(action);
-        return 0;
+        if (code == CONFIG_AUTOCONNECT_ON || code == CONFIG_AUTOCONNECT_OFF)
+            return autoconnectResult;
+        return code == CONFIG_MODIFY_PROFILE ? profileResult : 0;
     }
     DECLARE_MESSAGE_MAP()
 };

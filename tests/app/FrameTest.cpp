@@ -45,6 +45,29 @@ protected:
         ui::test::Click(dlg->m_configuration);
         return opened;
     }
+    // The module's profile: an APN, a user name, a password and CHAP.
+    void GiveTheModuleItsProfile()
+    {
+        driver->ConfigureState([](sim::ModuleState& state) {
+            sim::Profile& profile = state.profiles[{0, 1}];
+            profile.settings[0x14] = {'o', 'p', '.', 'a', 'p', 'n'};
+            profile.settings[0x1B] = {'a', 'n', 'n', 'a'};
+            profile.settings[0x1C] = {'s', '3', 'c', 'r', '3', 't'};
+            profile.settings[0x1D] = {2};  // CHAP
+        });
+    }
+    static std::string Setting(const sim::ModuleState& state, uint8_t id)
+    {
+        const sim::Bytes& bytes = state.profiles.at({0, 1}).settings.at(id);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // Whether the module holds `apn` and its own user name, password and authentication.
+    bool ModuleHolds(const std::string& apn) const
+    {
+        const sim::ModuleState state = driver->StateSnapshot();
+        return Setting(state, 0x14) == apn && Setting(state, 0x1B) == "anna" && Setting(state, 0x1C) == "s3cr3t" &&
+               Setting(state, 0x1D) == std::string(1, '\x02');
+    }
     // Whether AutoConnect, Debug Open, OK and Apply are all enabled (1), all disabled (0),
     // or some of each (-1).
     static int ModuleControlsEnabled(CDialconfigurationDlg& configuration)
@@ -431,8 +454,10 @@ TEST_F(FrameTest, TheOpenConfigurationTakesTheAutomaticConnectionAsSoonAsItIsRea
 
 // The module's profile is never overwritten with values nobody read or typed: until the
 // window has read it since the module arrived, OK and Apply save nothing, say so, and keep
-// what was typed; once it is read they save the typed values with the module's own.
-enum class ProfileAnswer { Held, Given, Failed };
+// what was typed (a read whose answer is lost is asked again by a press once it has been
+// pending for a few seconds); once it is read they save the typed values with the module's
+// own. The automatic connection's read holds no save back.
+enum class ProfileAnswer { Held, Lost, Given, Failed };
 
 struct ProfileSaveRow {
     const char* name;
@@ -441,6 +466,7 @@ struct ProfileSaveRow {
     const char* typedApn;   // null: nothing typed
     int button;             // IDOK or Apply (1112)
     const char* refusal;    // the first press's box; null: the first press saves
+    bool autoconnectRefused = false;  // the module refuses every read of its automatic connection
 };
 
 void PrintTo(const ProfileSaveRow& row, std::ostream* out)
@@ -454,43 +480,32 @@ constexpr const char* kCouldNotBeRead =
     "The module's settings could not be read, so nothing was saved over them. They are being read again: please "
     "try once more in a moment.";
 
-class ProfileSaveTest : public FrameTest, public ::testing::WithParamInterface<ProfileSaveRow> {
-protected:
-    static std::string Setting(const sim::ModuleState& state, uint8_t id)
-    {
-        const sim::Bytes& bytes = state.profiles.at({0, 1}).settings.at(id);
-        return std::string(bytes.begin(), bytes.end());
-    }
-    // Whether the module holds `apn` and its own user name, password and authentication.
-    bool ModuleHolds(const std::string& apn) const
-    {
-        const sim::ModuleState state = driver->StateSnapshot();
-        return Setting(state, 0x14) == apn && Setting(state, 0x1B) == "anna" && Setting(state, 0x1C) == "s3cr3t" &&
-               Setting(state, 0x1D) == std::string(1, '\x02');
-    }
-};
+class ProfileSaveTest : public FrameTest, public ::testing::WithParamInterface<ProfileSaveRow> {};
 
 TEST_P(ProfileSaveTest, NothingIsSavedOverTheModulesProfileUntilItIsRead)
 {
     const ProfileSaveRow& row = GetParam();
-    driver->ConfigureState([](sim::ModuleState& state) {
-        sim::Profile& profile = state.profiles[{0, 1}];
-        profile.settings[0x14] = {'o', 'p', '.', 'a', 'p', 'n'};
-        profile.settings[0x1B] = {'a', 'n', 'n', 'a'};
-        profile.settings[0x1C] = {'s', '3', 'c', 'r', '3', 't'};
-        profile.settings[0x1D] = {2};  // CHAP
-    });
+    GiveTheModuleItsProfile();
     if (row.answer == ProfileAnswer::Held)
         driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Hold});
+    else if (row.answer == ProfileAnswer::Lost)
+        driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Drop});
     else if (row.answer == ProfileAnswer::Failed)
         driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Fail, sim::kErrInternal});
-    // The module arrives; its profile read is answered, held or failed.
+    // A firmware without the automatic connection refuses every read of it.
+    if (row.autoconnectRefused)
+        driver->AddAnswerRule({sim::kWds, 0x0034, sim::AnswerRule::Action::Fail, sim::kErrOpDeviceUnsupported, {}, -1});
+    // The module arrives; its profile read is answered, held, lost or failed.
     const auto arrive = [&] {
         PlugInAndConnect();
         ASSERT_TRUE(WaitUntil([&] {
-            return row.answer == ProfileAnswer::Held ? driver->HeldCount() == 1
-                                                     : dlg->GetProfileRead() != SettingsRead::Pending;
+            switch (row.answer) {
+            case ProfileAnswer::Held: return driver->HeldCount() == 1;
+            case ProfileAnswer::Lost: return driver->WaitForRequest(sim::kWds, 0x002B, std::chrono::seconds(0)).has_value();
+            default: return dlg->GetProfileRead() != SettingsRead::Pending;
+            }
         }));
+        ASSERT_TRUE(WaitUntil([&] { return dlg->GetAutoconnectRead() != SettingsRead::Pending; }));
     };
     Open();
     if (!row.openedFirst)
@@ -518,11 +533,20 @@ TEST_P(ProfileSaveTest, NothingIsSavedOverTheModulesProfileUntilItIsRead)
             EXPECT_EQ(apn.GetWindowTextString(), row.typedApn != nullptr ? row.typedApn : "");
             EXPECT_TRUE(configuration.GetDlgItem(row.button)->IsWindowEnabled());
             // The read completes (a failed one was asked for again, and the module answers
-            // it), and the dialog takes what the user has not changed.
-            if (row.answer == ProfileAnswer::Held)
+            // it; a lost one is asked again by a press once it has been pending for a few
+            // seconds), and the dialog takes what the user has not changed.
+            if (row.answer == ProfileAnswer::Held) {
                 driver->ReleaseHeld(sim::kWds, 0x002B);
-            else
+            } else if (row.answer == ProfileAnswer::Lost) {
+                EXPECT_TRUE(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).empty());
+                clock.Advance(kSlowReadMs);
+                ui::test::Click(*configuration.GetDlgItem(row.button));
+                ASSERT_EQ(boxes.Count(), boxesBefore + 2);
+                EXPECT_EQ(boxes.Boxes().back().text, kStillBeingRead);
                 EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 1u);
+            } else {
+                EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 1u);
+            }
             ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
             EXPECT_EQ(apn.GetWindowTextString(), expectedApn);
             EXPECT_EQ(configuration.GetDlgItem(1294)->GetWindowTextString(), "anna");
@@ -533,7 +557,10 @@ TEST_P(ProfileSaveTest, NothingIsSavedOverTheModulesProfileUntilItIsRead)
         ASSERT_TRUE(WaitUntil([&] { return driver->StateSnapshot().autoconnect == 1; }));
         ASSERT_TRUE(WaitUntil([&] { return ModuleHolds(expectedApn); }));
     }));
-    EXPECT_EQ(boxes.Count(), (row.refusal != nullptr ? 1u : 0u) + (row.answer == ProfileAnswer::Failed ? 1u : 0u))
+    // The refusals, a second for a lost read, and the module's own refusals of the arrival's
+    // reads; the save brings none.
+    EXPECT_EQ(boxes.Count(), (row.refusal != nullptr ? 1u : 0u) + (row.answer == ProfileAnswer::Lost ? 1u : 0u) +
+                                 (row.answer == ProfileAnswer::Failed ? 1u : 0u) + (row.autoconnectRefused ? 1u : 0u))
         << ::testing::PrintToString(BoxTexts());
 }
 
@@ -549,8 +576,134 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileSaveRow{"ApplyWithATypedApnAfterTheRead", false, ProfileAnswer::Given, "typed.example", 1112, nullptr},
         ProfileSaveRow{"OkAfterAFailedRead", true, ProfileAnswer::Failed, nullptr, IDOK, kCouldNotBeRead},
         ProfileSaveRow{"ApplyWithATypedApnAfterAFailedRead", false, ProfileAnswer::Failed, "typed.example", 1112,
-                       kCouldNotBeRead}),
+                       kCouldNotBeRead},
+        ProfileSaveRow{"OkAfterALostReadAskedAgain", false, ProfileAnswer::Lost, nullptr, IDOK, kStillBeingRead},
+        ProfileSaveRow{"ApplyWithATypedApnOpenedBeforeALostRead", true, ProfileAnswer::Lost, "typed.example", 1112,
+                       kStillBeingRead},
+        ProfileSaveRow{"OkWithTheAutomaticConnectionsReadRefused", false, ProfileAnswer::Given, nullptr, IDOK, nullptr,
+                       true},
+        ProfileSaveRow{"ApplyWithATypedApnTheAutomaticConnectionsReadRefused", true, ProfileAnswer::Given,
+                       "typed.example", 1112, nullptr, true}),
     [](const ::testing::TestParamInfo<ProfileSaveRow>& info) { return std::string(info.param.name); });
+
+// A save is never undone by the values from before it: the dialog reopened before the
+// module has answered it shows them, and its OK, pressed unchanged, sends nothing until the
+// profile has been read back. The save's answer is held (a slow module), or lost: then a
+// press asks for the profile again once it has been pending for a few seconds.
+struct SaveAnswerRow {
+    const char* name;
+    sim::AnswerRule::Action answer;  // Hold, or Drop (carried out, its answer lost)
+};
+
+void PrintTo(const SaveAnswerRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SaveAnswerTest : public FrameTest, public ::testing::WithParamInterface<SaveAnswerRow> {};
+
+TEST_P(SaveAnswerTest, ASaveIsNeverUndoneByTheValuesFromBeforeIt)
+{
+    const bool lost = GetParam().answer == sim::AnswerRule::Action::Drop;
+    GiveTheModuleItsProfile();
+    ReachReady();
+    driver->AddAnswerRule({sim::kWds, 0x0028, GetParam().answer});
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        CWnd& apn = *configuration.GetDlgItem(1293);
+        ui::test::KeyClick(apn, Qt::Key_A, Qt::ControlModifier);
+        ui::test::TypeText(apn, "new.example");
+        ui::test::Click(*configuration.GetDlgItem(IDOK));
+    }));
+    ASSERT_EQ(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ").size(), 1u);
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, 0x0028, std::chrono::seconds(10)));
+    ASSERT_TRUE(lost || WaitUntil([&] { return driver->HeldCount() == 1; }));
+
+    size_t from = dlg->sent.size();
+    EXPECT_TRUE(WithConfiguration([&](CDialconfigurationDlg& configuration) {
+        CWnd& apn = *configuration.GetDlgItem(1293);
+        EXPECT_EQ(apn.GetWindowTextString(), "op.apn");
+        const auto press = [&] {
+            ui::test::Click(*configuration.GetDlgItem(IDOK));
+            ASSERT_FALSE(boxes.Boxes().empty());
+            EXPECT_EQ(boxes.Boxes().back().text, kStillBeingRead);
+            EXPECT_TRUE(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).empty());
+        };
+        press();
+        EXPECT_EQ(dlg->sent.size(), from);  // nor is the profile asked for again yet
+        if (lost) {
+            clock.Advance(kSlowReadMs - 1);
+            press();
+            EXPECT_EQ(dlg->sent.size(), from);
+            clock.Advance(1);
+            press();
+            EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).size(), 1u);
+        } else {
+            driver->ReleaseHeld(sim::kWds, 0x0028);
+        }
+        // Read back: the dialog shows the saved APN, and OK saves it.
+        ASSERT_TRUE(WaitUntil([&] {
+            return dlg->GetProfileRead() == SettingsRead::Read && apn.GetWindowTextString() == "new.example";
+        }));
+        from = dlg->sent.size();
+        ui::test::Click(*configuration.GetDlgItem(IDOK));
+        EXPECT_EQ(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).size(), 1u);
+    }));
+    EXPECT_EQ(boxes.Count(), lost ? 3u : 1u) << ::testing::PrintToString(BoxTexts());
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read && ModuleHolds("new.example"); }));
+    EXPECT_EQ(dlg->GetCurrentProfile().ApnName, "new.example");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SaveAnswerTest,
+                         ::testing::Values(SaveAnswerRow{"AnswerHeld", sim::AnswerRule::Action::Hold},
+                                           SaveAnswerRow{"AnswerLost", sim::AnswerRule::Action::Drop}),
+                         [](const ::testing::TestParamInfo<SaveAnswerRow>& info) { return std::string(info.param.name); });
+
+// The main window keeps the rule itself, whoever sends: a profile goes only over one read
+// since the module arrived and since the last save; an automatic-connection change is the
+// user's choice and needs no read.
+TEST_F(FrameTest, TheMainWindowSendsAProfileOnlyOverOneReadSinceTheArrivalAndTheLastSave)
+{
+    Open();
+    DialConfiguration config{};
+    CopyToField(config.ApnName, "web.example");
+    const auto save = [&] {
+        return dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_MODIFY_PROFILE, reinterpret_cast<LPARAM>(&config));
+    };
+    const auto logged = [&](const std::string& line) { return Log().find(":" + line + "\r\n") != std::string::npos; };
+    EXPECT_EQ(save(), CONFIG_NOT_SENT);
+    EXPECT_TRUE(logged("Modify profile refused: no device is ready"));
+
+    // Both reads are slow.
+    driver->AddAnswerRule({sim::kWds, 0x002B, sim::AnswerRule::Action::Hold});
+    driver->AddAnswerRule({sim::kWds, 0x0034, sim::AnswerRule::Action::Hold});
+    PlugInAndConnect();
+    ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 2; }));
+    const size_t from = dlg->sent.size();
+    EXPECT_EQ(save(), CONFIG_NOT_SENT);
+    EXPECT_TRUE(logged("Modify profile refused: the module's profile has not been read since it arrived or was "
+                       "last saved"));
+    EXPECT_EQ(dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0), 0);
+    EXPECT_EQ(std::vector<std::string>(dlg->sent.begin() + static_cast<std::ptrdiff_t>(from), dlg->sent.end()),
+              std::vector<std::string>{TallinorDlg::BuildAutoconnectOnString()});
+    driver->ReleaseHeld();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
+
+    // One save goes, and no other until the profile has been read back after it.
+    driver->AddAnswerRule({sim::kWds, 0x0028, sim::AnswerRule::Action::Hold});
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(dlg->GetProfileRead(), SettingsRead::Pending);
+    CopyToField(config.ApnName, "other.example");
+    EXPECT_EQ(save(), CONFIG_NOT_SENT);
+    driver->ReleaseHeld(sim::kWds, 0x0028);
+    ASSERT_TRUE(WaitUntil([&] {
+        return dlg->GetProfileRead() == SettingsRead::Read && dlg->GetCurrentProfile().ApnName == "web.example";
+    }));
+    EXPECT_EQ(save(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetCurrentProfile().ApnName == "other.example"; }));
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_MODIFY_PROFILE_SETTINGS_REQ", from).size(), 2u);
+    EXPECT_EQ(driver->StateSnapshot().autoconnect, 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
 
 TEST_F(FrameTest, TheUserGuideIsOpenedFromTheExecutablesFolderOrABoxSaysItIsNotThere)
 {
