@@ -1,5 +1,6 @@
 #include "app/UnlockPinDlg.h"
 
+#include <climits>
 #include <cstring>
 
 #include "platform/Kernel.h"
@@ -369,6 +370,9 @@ void CUnlockPinDlg::OnValueChanged(int index)
             edit->SetSel(caret - 1, caret - 1);
         return;
     }
+    // The kept value with the caret at its end, where the next paste or digit goes.
+    if (edit != nullptr)
+        edit->SetSel(INT_MAX, INT_MAX);
     Refuse(*this, rule.Refusal());
 }
 
