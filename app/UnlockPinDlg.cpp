@@ -1,5 +1,6 @@
 #include "app/UnlockPinDlg.h"
 
+#include <climits>
 #include <cstring>
 
 #include "platform/Kernel.h"
@@ -263,14 +264,17 @@ std::string CUnlockPinDlg::BuildActionRequest(const std::string& action)
     // Nothing the user did not choose or type is ever sent: a PIN or PUK try spent on
     // a value nobody gave could block the card.
     std::string refusal;
+    int refused = 0;  // the control the refusal names
     int setting = -1;
     if (protection) {
-        if (IsDlgButtonChecked(kDisable) == BST_CHECKED)
+        if (IsDlgButtonChecked(kDisable) == BST_CHECKED) {
             setting = 0;
-        else if (IsDlgButtonChecked(kEnable) == BST_CHECKED)
+        } else if (IsDlgButtonChecked(kEnable) == BST_CHECKED) {
             setting = 1;
-        else
+        } else {
             refusal = "Please choose Disable or Enable.";
+            refused = GetDlgItem(kDisable)->IsWindowEnabled() ? kDisable : kEnable;
+        }
     }
     // Nor a value the SIM would refuse for its length: it would count as a wrong PIN or
     // PUK, and the user, told so, might try others until the SIM blocks.
@@ -285,9 +289,18 @@ std::string CUnlockPinDlg::BuildActionRequest(const std::string& action)
             refusal = "The " + std::string(rule.name) + " may contain digits only.";
         else if (values[i].size() < rule.shortest || values[i].size() > rule.longest)
             refusal = rule.Refusal();
+        if (!refusal.empty())
+            refused = i == 0 ? kFirstValue : kSecondValue;
     }
     if (!refusal.empty()) {
         Refuse(*this, refusal);
+        // The box gone, the user goes on where the value is to be corrected, its text
+        // selected so that what is typed replaces it.
+        if (CWnd* control = GetDlgItem(refused); control != nullptr && control->IsWindowEnabled()) {
+            control->SetFocus();
+            if (auto* edit = dynamic_cast<CEdit*>(control))
+                edit->SetSel(0, -1);
+        }
         return std::string();
     }
 
@@ -357,6 +370,9 @@ void CUnlockPinDlg::OnValueChanged(int index)
             edit->SetSel(caret - 1, caret - 1);
         return;
     }
+    // The kept value with the caret at its end, where the next paste or digit goes.
+    if (edit != nullptr)
+        edit->SetSel(INT_MAX, INT_MAX);
     Refuse(*this, rule.Refusal());
 }
 

@@ -2,8 +2,9 @@
 //
 //   unplug | plug                       the module is pulled out / plugged in again
 //   drop <reason>                       the network ends the data call (call-end reason, 0-65535)
-//   reconnect                           the module brings a data call up by itself (turning
-//                                       the automatic connection off ends it)
+//   reconnect                           the module brings a data call up by itself, with
+//                                       service and PIN1 disabled or verified (turning the
+//                                       automatic connection off ends it)
 //   refuse-start <error>                the next start-network request gets that QMI error (1-65535)
 //   hold-start | release                the next start-network request is held until release
 //   hold-profile                        the next profile-settings read is held until release

@@ -53,6 +53,8 @@ constexpr uint8_t kConnected = 2;
 constexpr uint8_t kDisconnected = 1;
 constexpr uint16_t kCallEndClient = 2;
 constexpr uint16_t kCallEndNoService = 1;
+// The module's own end of a call its SIM keeps it from making (PIN1 not verified, or blocked).
+constexpr uint16_t kCallEndSimNotReady = 3;
 constexpr uint8_t kMaxProfiles = 16;
 constexpr uint8_t kPinRetries = 3;
 constexpr uint8_t kPukRetries = 10;
@@ -536,11 +538,17 @@ SimulatedModule::Reply SimulatedModule::StartNetworkInterface(const QmiMessage& 
     if (const Tlv* profile = m.Find(0x31); profile && !s.profiles.count({0, U8Of(*profile)}))
         return {kErrInvalidProfile, {}};
     if (s.sessionUp) return {kErrNoEffect, {FieldWriter().U32(s.packetDataHandle).Done(0x01)}};
+    if (!SimReady()) return {kErrCallFailed, {FieldWriter().U16(kCallEndSimNotReady).Done(0x10)}};
     if (s.serving.registration != 1)
         return {kErrCallFailed, {FieldWriter().U16(kCallEndNoService).Done(0x10)}};
     if (const Tlv* autoconnect = m.Find(0x33)) s.autoconnect = U8Of(*autoconnect);
     BringDataCallUp(false, out);
     return {kErrNone, {FieldWriter().U32(s.packetDataHandle).Done(0x01)}};
+}
+
+bool SimulatedModule::SimReady() const {
+    // A data call needs the SIM: its PIN1 verified, or not asked for.
+    return state_.pin1.status == kPinEnabledVerified || state_.pin1.status == kPinDisabled;
 }
 
 // A new call with a new handle, attached, with the indications that tell of it.
@@ -727,8 +735,9 @@ std::vector<Outgoing> SimulatedModule::Control(const ControlCommand& command) {
         case Kind::Plug: break;
         case Kind::Drop: return DropDataCall(static_cast<uint16_t>(command.value));
         case Kind::Reconnect:
-            // As with automatic connection: only with service, and only when no call is up.
-            if (!state_.sessionUp && state_.serving.registration == 1) BringDataCallUp(true, out);
+            // As with automatic connection: only with service and the SIM ready, and only when
+            // no call is up.
+            if (!state_.sessionUp && state_.serving.registration == 1 && SimReady()) BringDataCallUp(true, out);
             break;
         case Kind::RefuseStart: {
             AnswerRule refuse{kWds, kWdsStartNetworkInterface, AnswerRule::Action::Fail};

@@ -227,6 +227,8 @@ private:
     Reply Attach(const QmiMessage& m, std::vector<Outgoing>& out);
 
     void BringDataCallUp(bool byModule, std::vector<Outgoing>& out);
+    // Whether the SIM lets a data call up: PIN1 verified or disabled.
+    bool SimReady() const;
     void EndDataCall(uint16_t callEndReason, std::vector<Outgoing>& out);
     void PinIndication(uint8_t pinId, std::vector<Outgoing>& out) const;
     void ServingSystemIndication(std::vector<Outgoing>& out) const;

@@ -24,7 +24,7 @@ case "$mode" in
     ;;
   thread)
     dir=build-tsan
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan-suppressions.txt"
+    # The test programs carry their ThreadSanitizer options and suppressions themselves.
     CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DTALLINOR_SANITIZE=thread \
       -DTALLINOR_BUILD_APP=ON -DTALLINOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
     ;;

@@ -29,7 +29,8 @@ case "$mode" in
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   thread)
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan-suppressions.txt"
+    # No TSAN_OPTIONS: the test programs carry their options and suppressions themselves
+    # (tests/support/TsanOptions.cpp), so that they run here as anyone runs them.
     CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DTALLINOR_SANITIZE=thread \
       -DTALLINOR_BUILD_APP=ON -DTALLINOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     cmake --build build-tsan -j "$jobs" --target threaded_tests

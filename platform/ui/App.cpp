@@ -118,7 +118,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
 }
 
-std::string NoDisplayMessage(const std::string& reason) {
+std::string NoDisplayMessage(const std::string& reason, const std::string& category) {
     // Qt's text as one short line: its first line, up to the end of its first sentence.
     std::string said = reason.substr(0, reason.find('\n'));
     if (std::size_t stop = said.find(". "); stop != std::string::npos) said.resize(stop + 1);
@@ -128,19 +128,26 @@ std::string NoDisplayMessage(const std::string& reason) {
     if (!said.empty() && said.back() == '.') said.pop_back();
     constexpr std::size_t kMostShown = 160;
     if (said.size() > kMostShown) said = said.substr(0, kMostShown - 3) + "...";
-    std::string line = "Tallinor: no display could be opened";
-    if (!said.empty()) line += " (" + said + ")";
-    return line + "; check that DISPLAY names a running X server, or run without one "
-                  "with QT_QPA_PLATFORM=offscreen or under xvfb-run.";
+    const std::string because = said.empty() ? std::string() : " (" + said + ")";
+    // Qt's plugin loader complains when the plugin itself cannot be found or loaded; a
+    // plugin that loaded and then could not reach its display complains under its own name.
+    if (category == "qt.qpa.plugin")
+        return "Tallinor: the platform plugin could not be loaded" + because +
+               "; check the platform setting: QT_QPA_PLATFORM must name a plugin Qt has, such as xcb (X11, "
+               "the default when unset) or offscreen (no display).";
+    return "Tallinor: no display could be opened" + because +
+           "; check that DISPLAY names a running X server, or run without one "
+           "with QT_QPA_PLATFORM=offscreen or under xvfb-run.";
 }
 
 namespace {
 
 bool g_openingDisplay = false;
 QtMessageHandler g_previousHandler = nullptr;
-// The first warning of Qt's platform layer while the display is being opened: the reason
-// told when no platform can be started.
+// The first warning of Qt's platform layer while the display is being opened, and its
+// category: the reason told when no platform can be started, and what it is about.
 std::string g_platformComplaint;
+std::string g_complaintCategory;
 
 // While the display is being opened, Qt's platform messages are held back; a fatal one
 // (no platform could be started) ends the program with the one line instead of an abort,
@@ -149,14 +156,16 @@ void OpeningHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     if (type == QtFatalMsg) {
         const std::string reason =
             g_platformComplaint.empty() ? message.toLocal8Bit().toStdString() : g_platformComplaint;
-        std::fprintf(stderr, "%s\n", NoDisplayMessage(reason).c_str());
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(reason, g_complaintCategory).c_str());
         std::fflush(stderr);
         _exit(2);
     }
     const char* category = context.category ? context.category : "";
     if (g_openingDisplay && std::string(category).rfind("qt.qpa", 0) == 0) {
-        if (g_platformComplaint.empty() && (type == QtWarningMsg || type == QtCriticalMsg))
+        if (g_platformComplaint.empty() && (type == QtWarningMsg || type == QtCriticalMsg)) {
             g_platformComplaint = message.toLocal8Bit().toStdString();
+            g_complaintCategory = category;
+        }
         return;
     }
     if (g_previousHandler)
@@ -170,6 +179,7 @@ void OpeningHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 Application* OpenDisplay(int& argc, char** argv) {
     g_openingDisplay = true;
     g_platformComplaint.clear();
+    g_complaintCategory.clear();
     g_previousHandler = qInstallMessageHandler(OpeningHandler);
     auto* app = new Application(argc, argv);
     qInstallMessageHandler(g_previousHandler);

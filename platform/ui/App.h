@@ -76,8 +76,10 @@ public:
 // display can be opened (see AfxWinMain).
 Application* OpenDisplay(int& argc, char** argv);
 
-// The no-display line, with the reason Qt gave (its first line and sentence, shortened).
-std::string NoDisplayMessage(const std::string& reason);
+// The line of a start-up without a display, with the reason Qt gave (its first line and
+// sentence, shortened) and what to check: the platform setting when the complaint came from
+// Qt's plugin loader (`category` "qt.qpa.plugin"), else the display.
+std::string NoDisplayMessage(const std::string& reason, const std::string& category);
 
 // The application's name: the CWinApp's, else the executable's file name.
 std::string ApplicationName();

@@ -1,5 +1,7 @@
 #include "platform/ui/Edit.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 
 namespace {
@@ -14,7 +16,22 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 }
 
 void CEdit::SetLimitText(UINT max) {
-    if (QLineEdit* e = EditOf(this)) e->setMaxLength(max == 0 || max > kLargestLimit ? kLargestLimit : static_cast<int>(max));
+    QLineEdit* e = EditOf(this);
+    if (!e) return;
+    // Qt sets the text anew for a new limit, which moves the caret to its end and scrolls
+    // there; the limit leaves the caret and the selection where they were (cut to a text the
+    // limit shortened).
+    const int caret = e->cursorPosition();
+    const int anchor = !e->hasSelectedText() ? caret
+                       : caret == e->selectionStart() ? e->selectionEnd()
+                                                      : e->selectionStart();
+    e->setMaxLength(max == 0 || max > kLargestLimit ? kLargestLimit : static_cast<int>(max));
+    const int length = static_cast<int>(e->text().size());
+    const int from = std::min(anchor, length), to = std::min(caret, length);
+    if (from == to)
+        e->setCursorPosition(to);
+    else
+        e->setSelection(from, to - from);
 }
 
 UINT CEdit::GetLimitText() const {

@@ -213,6 +213,10 @@ EditWidget::EditWidget() : Hosted<QLineEdit>(WindowKind::Edit) {
 
 void EditWidget::SetText(const std::string& t) {
     setText(QString::fromStdString(t));
+    // A text given to an edit shows from its start, the caret before its first character
+    // (Qt's own setText leaves it at the end, scrolled there); handlers of the change may
+    // move it on.
+    setCursorPosition(0);
     NotifyParent(EN_CHANGE);
 }
 

@@ -91,7 +91,8 @@ class EditWidget : public Hosted<QLineEdit> {
 public:
     EditWidget();
     std::string Text() const override { return text().toStdString(); }
-    // A programmatic change reports EN_CHANGE too, as the user's do.
+    // A programmatic change shows the text from its start, the caret at 0, and reports
+    // EN_CHANGE too, as the user's do.
     void SetText(const std::string& t) override;
     void ApplyStyle(DWORD oldStyle) override;
 

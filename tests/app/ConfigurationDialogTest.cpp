@@ -81,6 +81,7 @@ TEST_F(ConfigurationDialog, AutoConnectIsReportedOnlyWhenItChangesAndApplyDisabl
         ui::test::Click(Item(d, 1112));
         EXPECT_FALSE(Enabled(d, 1112));
         EXPECT_TRUE(dlg.AutoConnect);
+        ui::test::KeyClick(Item(d, 1294), Qt::Key_End);  // the caret after the given text
         ui::test::TypeText(Item(d, 1294), "2");
         EXPECT_TRUE(Enabled(d, 1112));
         ui::test::Click(Item(d, 1112));
@@ -163,6 +164,7 @@ TEST_F(ConfigurationDialog, WithoutAModuleNothingIsSavedAndTheUserIsTold)
                 ui::test::Click(Item(d, 1271));  // AutoConnect on
                 ui::test::Click(Item(d, IDOK));
             }
+            ui::test::KeyClick(Item(d, 1293), Qt::Key_End);  // the caret after the given text
             ui::test::TypeText(Item(d, 1293), ".net");
             ui::test::Click(Item(d, 1112));
             EXPECT_TRUE(Enabled(d, 1112));

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -89,6 +90,15 @@ protected:
         for (const ui::MessageBoxRequest& box : boxes.Boxes())
             texts.push_back(box.text);
         return texts;
+    }
+    // After a refusal: the control it names has the focus, and an edit's whole text is
+    // selected, so that what is typed next replaces it.
+    void ExpectFocusedWhole(int id)
+    {
+        EXPECT_EQ(CWnd::GetFocus(), &Item(id)) << id;
+        if (auto* edit = qobject_cast<QLineEdit*>(Item(id).GetWidget())) {
+            EXPECT_EQ(edit->selectedText(), edit->text()) << id;
+        }
     }
     void Type(int id, const std::string& text)
     {
@@ -289,17 +299,20 @@ TEST_F(PinDialog, SubmitNeverSendsAValueTheUserDidNotGiveButStillAsksForThePinSt
         const char* first;
         const char* second;
         const char* box;
+        int focus;  // the control the box names: it has the focus afterwards, an edit's text selected
     } rows[] = {
-        {"Verify PIN", "Pin Enabled, Not Verified", "", "", "Please enter the PIN."},
-        {"Set PIN Protection", "", "1234", "", "Please choose Disable or Enable."},
-        {"Set PIN Protection", "Pin Disabled", "", "", "Please enter the PIN."},
-        {"Unblock PIN", "Pin Blocked", "", "", "Please enter the PUK."},
-        {"Unblock PIN", "Pin Blocked", "12345678", "", "Please enter the new PIN."},
-        {"Change PIN", "Pin Enabled, Verified", "", "2222", "Please enter the old PIN."},
-        {"Verify PIN", "Pin Enabled, Not Verified", "12 34", "", "The PIN may contain digits only."},
-        {"Change PIN", "Pin Enabled, Verified", "1111", "22}2", "The new PIN may contain digits only."},
+        {"Verify PIN", "Pin Enabled, Not Verified", "", "", "Please enter the PIN.", 1296},
+        {"Set PIN Protection", "", "1234", "", "Please choose Disable or Enable.", kDisable},
+        {"Set PIN Protection", "Pin Disabled", "", "", "Please enter the PIN.", 1296},
+        {"Unblock PIN", "Pin Blocked", "", "", "Please enter the PUK.", 1296},
+        {"Unblock PIN", "Pin Blocked", "12345678", "", "Please enter the new PIN.", 1297},
+        {"Change PIN", "Pin Enabled, Verified", "", "2222", "Please enter the old PIN.", 1296},
+        {"Verify PIN", "Pin Enabled, Not Verified", "12 34", "", "The PIN may contain digits only.", 1296},
+        {"Change PIN", "Pin Enabled, Verified", "1111", "22}2", "The new PIN may contain digits only.", 1297},
+        {"Unblock PIN", "Pin Blocked", "1234567a", "2468", "The PUK may contain digits only.", 1296},
     };
     Ready();
+    ui::test::Activate(dlg);
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.action) + " '" + row.first + "' '" + row.second + "'");
         main.requests.clear();
@@ -314,11 +327,14 @@ TEST_F(PinDialog, SubmitNeverSendsAValueTheUserDidNotGiveButStillAsksForThePinSt
         // Set as a paste would: the edits refuse only typed non-digits.
         dlg.SetDlgItemText(1296, row.first);
         dlg.SetDlgItemText(1297, row.second);
+        // The focus on Submit when it is pressed, as after the user's click.
+        Item(1112).SetFocus();
         ui::test::Click(Item(1112));
         EXPECT_EQ(main.requests, std::vector<std::string>{kStatusRequest});
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, row.box);
         EXPECT_EQ(Text(1296), row.first);  // kept for the user to complete
+        ExpectFocusedWhole(row.focus);
     }
 }
 
@@ -386,6 +402,7 @@ TEST_F(PinDialog, APinHas4To8DigitsAndAPuk8OrNothingIsSent)
                     EXPECT_EQ(boxes.Count(), 0u);
                 } else {
                     EXPECT_EQ(main.requests, std::vector<std::string>{kStatusRequest});
+                    ExpectFocusedWhole(field.id);
                     ASSERT_GE(boxes.Count(), 1u);
                     // The refusal comes first: at Submit, or at once for a paste too long to take.
                     EXPECT_EQ(boxes.Boxes()[0].text, field.refusal);

@@ -233,6 +233,51 @@ TEST_F(SessionTest, FailuresOfStartAndStopShowTheErrorBox)
     EXPECT_EQ(Caption(), "Disconnect");
 }
 
+// The SIM's PIN1 state changes on the module after the window read it (the window does not
+// ask the module to report it): Connect still offers a start, which the module refuses while
+// the SIM waits for its PIN or is blocked. The window shows its refused-start box and gives
+// the button back; with the PIN check off again the start goes through.
+TEST_F(SessionTest, AStartTheModuleRefusesForItsSimShowsTheRefusedStartBox)
+{
+    const struct {
+        const char* name;
+        uint8_t pin1;
+    } cases[] = {
+        {"enabled, not verified", sim::kPinEnabledNotVerified},
+        {"blocked", sim::kPinBlocked},
+        {"permanently blocked", sim::kPinPermanentlyBlocked},
+    };
+    ReachReady();
+    ASSERT_EQ(dlg->GetPin1Status(), sim::kPinDisabled);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        driver->Control({sim::ControlCommand::Kind::Pin1, c.pin1});
+        // The window was not told: no lock, and Connect offers a start.
+        EXPECT_FALSE(Shown(dlg->m_pinLock));
+        ASSERT_TRUE(ConnectEnabled());
+        const size_t from = dlg->sent.size();
+        ui::test::Click(dlg->m_connect);
+        ASSERT_EQ(dlg->SentNamed("QMI_WDS_START_NETWORK_INTERFACE_REQ", from).size(), 1u);
+        ASSERT_TRUE(boxes.WaitForCount(1));
+        EXPECT_EQ(boxes.Boxes()[0].text, "Error: WDSStartNetworkInterfaceReq failed with error 'Call Failed'.");
+        EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
+        EXPECT_EQ(boxes.Boxes()[0].type, MB_ICONERROR);
+        EXPECT_EQ(Caption(), "Connect");
+        EXPECT_TRUE(ConnectEnabled());
+        EXPECT_FALSE(dlg->IsAborting());
+        EXPECT_FALSE(dlg->IsSessionUp());
+        EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+    }
+    EXPECT_EQ(Log().find("DMSEventReportInd"), std::string::npos);  // no PIN indication came
+
+    driver->Control({sim::ControlCommand::Kind::Pin1, sim::kPinDisabled});
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+    EXPECT_EQ(Caption(), "Disconnect");
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
 TEST_F(SessionTest, WithoutAHandleDisconnectDetachesOrTurnsAutoconnectOff)
 {
     ReachReady();

@@ -203,6 +203,57 @@ TEST_F(ControlTest, AutomaticConnectionTurnedOffEndsTheModulesOwnCallOnly) {
     }
 }
 
+// A data call needs the SIM: while PIN1 is not verified, or blocked, a start is refused as a
+// module refuses it (Call Failed, with the module's call-end reason) and the module brings no
+// call up by itself; once the PIN is verified the same start goes through.
+TEST_F(ControlTest, NoDataCallComesUpWhileTheSimWaitsForItsPinOrIsBlocked) {
+    const struct {
+        const char* name;
+        uint8_t pin1;
+        bool ready;
+    } cases[] = {
+        {"enabled, not verified", kPinEnabledNotVerified, false},
+        {"blocked", kPinBlocked, false},
+        {"permanently blocked", kPinPermanentlyBlocked, false},
+        {"not initialised", kPinNotInitialized, false},
+        {"enabled, verified", kPinEnabledVerified, true},
+        {"disabled", kPinDisabled, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        module = SimulatedModule();
+        PinState pin = module.State().pin1;
+        pin.status = c.pin1;
+        module.SetPin(1, pin);
+        std::vector<QmiMessage> out = Send(kWds, "00 01 00 20 00 00 00");
+        ASSERT_EQ(out.size(), c.ready ? 2u : 1u);  // the response, and the connected indication
+        EXPECT_EQ(out[0].controlFlags, kResponse);
+        EXPECT_EQ(ErrorOf(out[0]), c.ready ? kErrNone : kErrCallFailed);
+        EXPECT_EQ(module.State().sessionUp, c.ready);
+        if (c.ready) {
+            EXPECT_EQ(Value(out[1], 0x01), (Bytes{2, 0}));
+            Send(kWds, "00 02 00 21 00 07 00 01 04 00 " +
+                           HexString(FieldWriter().U32(module.State().packetDataHandle).Value()));
+        } else {
+            EXPECT_EQ(Value(out[0], 0x10), (Bytes{3, 0}));  // the SIM is not ready
+            EXPECT_EQ(out[0].Find(0x01), nullptr);  // no handle
+        }
+        EXPECT_FALSE(module.State().sessionUp);
+        EXPECT_EQ(Control(Kind::Reconnect).size(), c.ready ? 1u : 0u);
+        EXPECT_EQ(module.State().sessionUp, c.ready);
+    }
+
+    // The PIN verified, a start goes through.
+    module = SimulatedModule();
+    ASSERT_EQ(Control(Kind::Pin1, kPinEnabledNotVerified).size(), 0u);  // no indication asked for
+    EXPECT_EQ(ErrorOf(Send(kWds, "00 01 00 20 00 00 00")[0]), kErrCallFailed);
+    EXPECT_EQ(ErrorOf(Send(kDms, "00 02 00 28 00 09 00 01 06 00 01 04 31 32 33 34")[0]), kErrNone);
+    std::vector<QmiMessage> started = Send(kWds, "00 03 00 20 00 00 00");
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(ErrorOf(started[0]), kErrNone);
+    EXPECT_TRUE(module.State().sessionUp);
+}
+
 TEST_F(ControlTest, RefusedHeldAndReleasedStartsAndProfileReads) {
     // Refused: the next start only, with the error asked for.
     Control(Kind::RefuseStart, kErrCallFailed);

@@ -136,6 +136,85 @@ TEST_F(ControlsTest, AnEditReportsEveryChangeOfItsTextTheProgramsToo) {
     EXPECT_EQ(edit.GetWindowTextString(), "apnxy1");
 }
 
+// Given a text longer than it is wide, an edit shows the text's start with the caret before
+// it, whatever it showed before: empty, the end of a text typed into it, or a selection.
+TEST_F(ControlsTest, AnEditShowsATextItIsGivenFromItsStart) {
+    const std::string given = "first." + std::string(150, 'm') + ".last";
+    const struct {
+        const char* name;
+        void (*before)(CEdit&);
+    } cases[] = {
+        {"fresh", [](CEdit&) {}},
+        {"typed into up to its end, with the focus",
+         [](CEdit& e) {
+             e.SetFocus();
+             ui::test::TypeText(e, std::string(80, 'w'));
+         }},
+        {"its text selected",
+         [](CEdit& e) {
+             e.SetWindowText(std::string(80, 's'));
+             e.SetSel(40, -1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEdit edit;
+        ASSERT_TRUE(edit.Create(ES_AUTOHSCROLL | WS_VISIBLE | WS_TABSTOP, CRect(10, 140, 110, 160), &parent, 70));
+        c.before(edit);
+        edit.SetWindowText(given);
+        auto* shown = qobject_cast<QLineEdit*>(edit.GetWidget());
+        ASSERT_GT(shown->fontMetrics().horizontalAdvance(shown->text()), 4 * shown->width());
+        // A limit set afterwards, as a dialog bounds what may be typed, changes nothing.
+        for (const char* step : {"given", "limited"}) {
+            SCOPED_TRACE(step);
+            int start = -1, end = -1;
+            edit.GetSel(start, end);
+            EXPECT_EQ(start, 0);
+            EXPECT_EQ(end, 0);
+            shown->grab();  // laid out and painted, scrolled to the caret
+            EXPECT_LT(shown->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), shown->width() / 4);
+            edit.SetLimitText(static_cast<UINT>(given.size()) + 10);
+        }
+        // As a typed text's would: the view follows the caret.
+        shown->end(false);
+        shown->grab();
+        EXPECT_GT(shown->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), shown->width() / 2);
+        edit.DestroyWindow();
+    }
+}
+
+// A new limit leaves the caret and the selection where they were, either way round; a
+// text longer than the limit is cut, and they with it.
+TEST_F(ControlsTest, AnEditsLimitLeavesItsCaretAndSelection) {
+    auto& edit = Item<CEdit>(20);
+    auto* shown = qobject_cast<QLineEdit*>(edit.GetWidget());
+    const struct {
+        int anchor, caret;  // the selection's fixed end and the caret's (the same: no selection)
+        UINT limit;
+        int anchorAfter, caretAfter;
+    } cases[] = {
+        {0, 0, 40, 0, 0},   {4, 4, 40, 4, 4},   {2, 7, 40, 2, 7},
+        {7, 2, 40, 7, 2},   {0, 10, 0, 0, 10},  {3, 9, 6, 3, 6},
+        {9, 3, 6, 6, 3},    {8, 8, 5, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.anchor << ".." << c.caret << " limit " << c.limit);
+        edit.SetLimitText(0);
+        edit.SetWindowText("0123456789");
+        shown->setSelection(c.anchor, c.caret - c.anchor);
+        parent.notes.clear();
+        edit.SetLimitText(c.limit);
+        EXPECT_EQ(shown->cursorPosition(), c.caretAfter);
+        const int anchorAfter = !shown->hasSelectedText()           ? shown->cursorPosition()
+                                : shown->selectionStart() == c.caretAfter ? shown->selectionEnd()
+                                                                          : shown->selectionStart();
+        EXPECT_EQ(anchorAfter, c.anchorAfter);
+        if (c.limit == 0 || c.limit >= 10) {
+            EXPECT_TRUE(Changes().empty());  // the text is as it was
+        }
+    }
+}
+
 TEST_F(ControlsTest, ANumberEditRefusesOtherCharactersWithABeepAndMasksItsText) {
     ui::test::BeepCounter beeps;
     auto& digits = Item<CEdit>(21);
