@@ -6,7 +6,9 @@
 // had started already would meet a module plugged in under the same locale as it looks it up:
 // two foldings of one name, made in different locales, would never meet there.
 //
-// A program of its own: the locale is the process's from the moment Qt starts.
+// The road runs in a process of its own, as the program does (Qt takes the locale once per
+// process, and the device monitor keeps its adapters): the test starts this program again
+// with --program-road, in the locale it means, and reads what the main window showed.
 
 #include <gtest/gtest.h>
 
@@ -16,39 +18,39 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <clocale>
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/DialogRecords.h"
 #include "app/ExeDirectory.h"
 #include "app/Tallinor.h"
 #include "app/TallinorDlg.h"
-#include "app/DialogRecords.h"
 #include "platform/ui/testing/UiTesting.h"
 #include "sim/DefaultModule.h"
 #include "tests/support/Locales.h"
 #include "tests/support/TempWorkDir.h"
+
+extern char** environ;
 
 // The one application object, as the program has it.
 Tallinor theApp;
 
 namespace {
 
-int g_argc = 0;
-char** g_argv = nullptr;
+constexpr const char* kRoadFlag = "--program-road";
 
-// What the main window showed, taken inside its modal loop.
-struct Seen {
-    bool watched = false;
-    std::string locale;  // the C library's, while the window ran
-    bool ready = false;  // ready, with the module's profile read or refused
-    int32_t uiState = -1;
-    SettingsRead profileRead = SettingsRead::Pending;
-    std::string apn;
-    bool debug = false;
-};
-Seen g_seen;
+// ---- the road, in the started process --------------------------------------------------------
+
+// What the main window showed, as "name value" lines of the file seen.txt.
+std::map<std::string, std::string> g_seen;
 
 // Told by the main window of its device and PIN state and of each read of the profile: once
 // the window has handled what it told, looks whether it is ready with the module's profile
@@ -60,8 +62,7 @@ public:
     void Start(TallinorDlg& dlg)
     {
         m_dlg = &dlg;
-        g_seen.watched = true;
-        g_seen.locale = std::setlocale(LC_ALL, nullptr);
+        g_seen["locale"] = std::setlocale(LC_ALL, nullptr);
         dlg.AddObserver(this);
         QTimer::singleShot(60000, dlg.GetWidget(), [this] { Close(); });
     }
@@ -69,10 +70,8 @@ public:
     bool Update(ObserverData) override
     {
         QTimer::singleShot(0, m_dlg->GetWidget(), [this] {
-            if (m_dlg->GetUiState() == UIS_READY && m_dlg->GetProfileRead() != SettingsRead::Pending) {
-                g_seen.ready = true;
+            if (m_dlg->GetUiState() == UIS_READY && m_dlg->GetProfileRead() != SettingsRead::Pending)
                 Close();
-            }
         });
         return true;
     }
@@ -83,10 +82,10 @@ private:
         if (m_closed)
             return;
         m_closed = true;
-        g_seen.uiState = m_dlg->GetUiState();
-        g_seen.profileRead = m_dlg->GetProfileRead();
-        g_seen.apn = m_dlg->GetCurrentProfile().ApnName;
-        g_seen.debug = m_dlg->IsDebug();
+        g_seen["state"] = std::to_string(m_dlg->GetUiState());
+        g_seen["profile"] = m_dlg->GetProfileRead() == SettingsRead::Read ? "read" : "not read";
+        g_seen["apn"] = m_dlg->GetCurrentProfile().ApnName;
+        g_seen["debug"] = m_dlg->IsDebug() ? "on" : "off";
         ui::test::Click(*m_dlg->GetDlgItem(1113));
     }
 
@@ -119,64 +118,96 @@ void InstallTheWatch()
 }
 Q_COREAPP_STARTUP_FUNCTION(InstallTheWatch)
 
-// Sets an environment variable (unsets it for nullopt) for the object's life.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name)
+// app/main.cpp's road, in `folder` (its working folder, and the executable's folder the
+// settings file lies in); what the window showed goes to seen.txt there.
+int RunTheProgramsRoad(char* program, const std::filesystem::path& folder)
+{
+    std::filesystem::current_path(folder);
+    SetExeDirectoryForTesting(folder.string() + "/");
+    g_seen["start-locale"] = std::setlocale(LC_ALL, nullptr);
+    int code = -1;
     {
-        if (const char* before = std::getenv(name))
-            m_before = before;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
+        sim::DefaultModule module;
+        int argc = 1;
+        char* argv[] = {program, nullptr};
+        code = AfxWinMain(argc, argv);
     }
-    ~ScopedEnv()
-    {
-        if (m_before)
-            setenv(m_name, m_before->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    std::ofstream seen(folder / "seen.txt");
+    for (const auto& [name, value] : g_seen)
+        seen << name << ' ' << value << '\n';
+    return code;
+}
 
-private:
-    const char* m_name;
-    std::optional<std::string> m_before;
-};
+// ---- the test ------------------------------------------------------------------------------
+
+// The environment less the settings the road sets itself.
+std::vector<std::string> EnvironmentFor(const std::string& locale)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (name != "LC_ALL" && name != "QT_QPA_PLATFORM" && name.rfind("TALLINOR_SIM", 0) != 0)
+            environment.push_back(text);
+    }
+    environment.push_back("LC_ALL=" + locale);
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    return environment;
+}
+
+// Runs this program's road in `folder` with the locale `locale`; its exit status, or -1.
+int RunRoadIn(const std::filesystem::path& folder, const std::string& locale)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string where = folder.string();
+    std::vector<std::string> environment = EnvironmentFor(locale);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>(kRoadFlag),
+                               const_cast<char*>(where.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    // The road ends by itself: the watch closes the window once it is ready, or after its bound.
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::map<std::string, std::string> ReadSeen(const std::filesystem::path& file)
+{
+    std::map<std::string, std::string> seen;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t blank = line.find(' ');
+        seen[line.substr(0, blank)] = blank == std::string::npos ? "" : line.substr(blank + 1);
+    }
+    return seen;
+}
 
 class StartUp : public TempWorkDir {};
 
 // Under tr_TR.UTF-8 the program once found no control file for the module ("couldn't
-// retrieve control file, error 2") and stayed without it; its settings file is named in
-// capitals here, which Windows' rules take as the same section and key.
+// retrieve control file, error 2") and stayed without it. Its settings file is named in
+// capitals here, which Windows' rules take for the same section and key.
 TEST_F(StartUp, InATurkishLocaleTheMainWindowReachesTheDefaultModuleAndReadsItsProfile)
 {
     ASSERT_TRUE(test::Loadable(test::kTurkish));
-    ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), "C") << "nothing has set the locale yet, as at the program's start";
-    ScopedEnv locale("LC_ALL", test::kTurkish);
-    ScopedEnv simulator("TALLINOR_SIMULATOR", std::nullopt);
-    ScopedEnv control("TALLINOR_SIM_CONTROL", std::nullopt);
-    ScopedEnv pin("TALLINOR_SIM_PIN1", std::nullopt);
-    ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
-    SetExeDirectoryForTesting(m_dir.string() + "/");
     WriteFile(m_dir / "Tallinor.ini", "[APPLICATION]\r\nDEBUGPORT=1\r\n");
 
-    int code = -1;
-    {
-        sim::DefaultModule module;
-        code = AfxWinMain(g_argc, g_argv);
-    }
-    SetExeDirectoryForTesting("");
+    EXPECT_EQ(RunRoadIn(m_dir, test::kTurkish), 0);
 
-    EXPECT_EQ(code, 0);
-    ASSERT_TRUE(g_seen.watched) << "the main window never showed";
-    EXPECT_EQ(g_seen.locale, test::kTurkish) << "Qt took the locale from the environment";
-    EXPECT_TRUE(g_seen.ready) << "UI state " << g_seen.uiState;
-    EXPECT_EQ(g_seen.profileRead, SettingsRead::Read);
-    EXPECT_EQ(g_seen.apn, "internet");
-    EXPECT_TRUE(g_seen.debug);
+    std::map<std::string, std::string> seen = ReadSeen(m_dir / "seen.txt");
+    EXPECT_EQ(seen["start-locale"], "C") << "the module is plugged in before Qt takes the locale";
+    ASSERT_EQ(seen["locale"], test::kTurkish) << "the main window never showed, or Qt took another locale";
+    EXPECT_EQ(seen["state"], std::to_string(UIS_READY));
+    EXPECT_EQ(seen["profile"], "read");
+    EXPECT_EQ(seen["apn"], "internet");
+    EXPECT_EQ(seen["debug"], "on");
     const std::string log = ReadFile(m_dir / "corvane_log.txt");
     EXPECT_NE(log.find(":WDSGetProfileSettingsRsp, profile read"), std::string::npos) << log;
     EXPECT_EQ(log.find("Unable to open service"), std::string::npos) << log;
@@ -187,8 +218,8 @@ TEST_F(StartUp, InATurkishLocaleTheMainWindowReachesTheDefaultModuleAndReadsItsP
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], kRoadFlag) == 0)
+        return RunTheProgramsRoad(argv[0], argv[2]);
     ::testing::InitGoogleTest(&argc, argv);
-    g_argc = argc;
-    g_argv = argv;
     return RUN_ALL_TESTS();
 }
