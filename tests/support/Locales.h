@@ -39,8 +39,9 @@ inline constexpr const char* kNameLocales[] = {"C", kTurkish, kAzerbaijani};
 
 namespace detail {
 
-// glibc looks for locales in the folders LOCPATH names: the build's comes first. Set while
-// the process starts, before any thread might read the environment.
+// glibc looks for locales in the folders LOCPATH names, the build's first, then in its own
+// folder (the locale archive is not read while LOCPATH is set). Set while the process starts,
+// before any thread might read the environment.
 inline const bool kLocalePathSet = [] {
     std::string path = TALLINOR_LOCALE_DIR;
     const char* before = std::getenv("LOCPATH");
