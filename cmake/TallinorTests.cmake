@@ -30,6 +30,8 @@ function(tallinor_add_test name)
   if(TARGET tsan_default_options)
     target_link_libraries(${name} PRIVATE tsan_default_options)
   endif()
+  # Some tests run in the locales the build makes (tests/CMakeLists.txt).
+  add_dependencies(${name} test_locales)
   set(properties TIMEOUT 300)
   if(labels)
     list(APPEND properties LABELS "${labels}")

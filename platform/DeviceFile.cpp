@@ -1,6 +1,7 @@
 // Device files and the device namespace.
 #include "platform/DeviceFile.h"
 
+#include "platform/Ascii.h"
 #include "platform/DeviceNamespace.h"
 #include "platform/KernelObjects.h"
 
@@ -26,12 +27,6 @@ ULONG_PTR LoadStatus(const OVERLAPPED* overlapped) {
 }
 void StoreStatus(OVERLAPPED* overlapped, ULONG_PTR status) {
     std::atomic_ref<ULONG_PTR>(overlapped->Internal).store(status, std::memory_order_release);
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 class FileImpl;
@@ -321,7 +316,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, 
     if (path.rfind(kPrefix, 0) == 0) {
         auto& ns = Devices();
         std::lock_guard lock(ns.mutex);
-        auto it = ns.devices.find(Lower(path.substr(sizeof kPrefix - 1)));
+        auto it = ns.devices.find(platform::ascii::Lower(path.substr(sizeof kPrefix - 1)));
         if (it != ns.devices.end()) entry = it->second;
     }
     if (!entry) {
@@ -427,7 +422,7 @@ bool RegisterDevice(const std::string& name, std::shared_ptr<Device> device) {
     entry->device = std::move(device);
     auto& ns = Devices();
     std::lock_guard lock(ns.mutex);
-    return ns.devices.emplace(Lower(name), std::move(entry)).second;
+    return ns.devices.emplace(platform::ascii::Lower(name), std::move(entry)).second;
 }
 
 bool UnregisterDevice(const std::string& name, DWORD error) {
@@ -435,7 +430,7 @@ bool UnregisterDevice(const std::string& name, DWORD error) {
     {
         auto& ns = Devices();
         std::lock_guard lock(ns.mutex);
-        auto it = ns.devices.find(Lower(name));
+        auto it = ns.devices.find(platform::ascii::Lower(name));
         if (it == ns.devices.end()) return false;
         entry = std::move(it->second);
         ns.devices.erase(it);
@@ -455,7 +450,7 @@ bool UnregisterDevice(const std::string& name, DWORD error) {
 bool IsDeviceRegistered(const std::string& name) {
     auto& ns = Devices();
     std::lock_guard lock(ns.mutex);
-    return ns.devices.count(Lower(name)) != 0;
+    return ns.devices.count(platform::ascii::Lower(name)) != 0;
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 // The device store and its SetupAPI / configuration-manager view.
 #include "platform/DeviceStore.h"
 
+#include "platform/Ascii.h"
 #include "platform/Kernel.h"
 #include "platform/KernelObjects.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -57,14 +57,6 @@ void Tell(platform::DeviceChange change, DEVINST devInst, const GUID& classGuid)
     for (const auto& l : listeners) l(change, devInst, classGuid);
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
 // Store lock held.
 std::shared_ptr<InfoSet> FindSet(HDEVINFO set) {
     auto& sets = GetStore().sets;
@@ -96,13 +88,6 @@ Member* Lookup(HDEVINFO set, PSP_DEVINFO_DATA data, InfoSet** setOut = nullptr) 
     return FindMember(*info, data);
 }
 
-std::string LowerGuidText(const GUID& guid) {
-    std::string text = platform::GuidToString(guid);
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The property's bytes as the registry would hold them; empty when the device lacks it.
 std::vector<BYTE> PropertyBytes(const platform::DeviceInfo& info, DWORD property, DWORD& type) {
     type = REG_SZ;
@@ -118,7 +103,7 @@ std::vector<BYTE> PropertyBytes(const platform::DeviceInfo& info, DWORD property
     case SPDRP_DEVICEDESC: return text(info.description);
     case SPDRP_FRIENDLYNAME: return text(info.friendlyName);
     case SPDRP_CLASS: return text(info.className);
-    case SPDRP_CLASSGUID: return text(LowerGuidText(info.classGuid));
+    case SPDRP_CLASSGUID: return text(platform::ascii::Lower(platform::GuidToString(info.classGuid)));
     case SPDRP_DRIVER: return text(info.driverKey);
     case SPDRP_HARDWAREID: {
         type = REG_MULTI_SZ;
@@ -153,7 +138,7 @@ HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, LPCSTR enumerator, HWND, DW
     std::lock_guard lock(store.mutex);
     for (const auto& [devInst, info] : store.devices) {
         if ((flags & DIGCF_ALLCLASSES) == 0 && !(info.classGuid == *classGuid)) continue;
-        if (!prefix.empty() && !StartsWithNoCase(info.instanceId, prefix)) continue;
+        if (!prefix.empty() && !platform::ascii::StartsWithNoCase(info.instanceId, prefix)) continue;
         set->members.push_back(Member{info, devInst});
     }
     const std::uintptr_t value = NewHandleValue();

@@ -1,6 +1,7 @@
 // INI files through the profile-string calls.
 #include "platform/Profile.h"
 
+#include "platform/Ascii.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>
@@ -15,6 +16,8 @@
 
 namespace {
 
+using platform::ascii::EqualNoCase;
+
 std::mutex& ProfileMutex() {
     static auto* mutex = new std::mutex;
     return *mutex;
@@ -27,14 +30,6 @@ std::string Trim(const std::string& text) {
     while (begin < end && IsBlank(text[begin])) ++begin;
     while (end > begin && IsBlank(text[end - 1])) --end;
     return text.substr(begin, end - begin);
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // One line of the file, its ending kept apart so untouched lines are written back as read.

@@ -1,6 +1,7 @@
 // The in-process registry tree.
 #include "platform/Registry.h"
 
+#include "platform/Ascii.h"
 #include "platform/Kernel.h"
 #include "platform/KernelObjects.h"
 
@@ -13,11 +14,7 @@ using namespace platform::detail;
 
 namespace {
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
+using platform::ascii::Upper;
 
 std::vector<std::string> SplitPath(const std::string& path) {
     std::vector<std::string> parts;

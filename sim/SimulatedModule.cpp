@@ -1,7 +1,8 @@
 #include "sim/SimulatedModule.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/Ascii.h"
 
 namespace sim {
 
@@ -97,7 +98,7 @@ Profile DefaultProfile() {
 
 bool ValidNewPin(const std::string& pin) {
     return pin.size() >= 4 && pin.size() <= 8 &&
-           std::all_of(pin.begin(), pin.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+           std::all_of(pin.begin(), pin.end(), platform::ascii::IsDigit);
 }
 
 // Reads a TLV that must be exactly `length` bytes. Sets error: Missing Argument when a

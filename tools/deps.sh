@@ -5,7 +5,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libpng-dev zlib1g-dev qt6-base-dev libgl-dev
           fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool imagemagick
-          libxcb1-dev x11-utils openbox)
+          libxcb1-dev x11-utils openbox locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -26,7 +26,9 @@ case "$mode" in
     CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DTALLINOR_SANITIZE=address \
       -DTALLINOR_BUILD_APP=ON -DTALLINOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     cmake --build build-asan -j "$jobs"
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    # In a Turkish locale, which the build makes (tests/CMakeLists.txt): its letter case is not
+    # ASCII's, and names and protocol texts must not follow the user's locale.
+    LC_ALL=tr_TR.UTF-8 LOCPATH="$PWD/build-asan/locale" ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   thread)
     # No TSAN_OPTIONS: the test programs carry their options and suppressions themselves

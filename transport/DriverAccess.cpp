@@ -1,6 +1,5 @@
 #include "transport/DriverAccess.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Ascii.h"
 #include "platform/Kernel.h"
 
 namespace {
@@ -460,7 +460,7 @@ void PrintDataBytes(const void* data, unsigned int maxShown, unsigned int total,
         line += " |  ";
         for (unsigned int i = 0; i < count; ++i) {
             const unsigned char c = bytes[start + i];
-            line += std::isgraph(c) ? static_cast<char>(c) : '.';
+            line += platform::ascii::IsGraph(static_cast<char>(c)) ? static_cast<char>(c) : '.';
         }
         line += (start + count) % 64 == 0 ? "\r\n\r\n" : "\r\n";
         std::fputs(line.c_str(), stdout);

@@ -1,9 +1,10 @@
 #include "platform/ui/Fonts.h"
 
+#include "platform/Ascii.h"
+
 #include <QFontMetrics>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -30,14 +31,6 @@ const FaceMapping kFaceTable[] = {
     {"System", &kSansFamilies},
 };
 
-bool SameFace(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Pixel size of the characters for a LOGFONT height: negative heights are character
 // heights, positive ones cell heights (characters plus internal leading).
 int PixelSizeFor(const QFont& base, LONG height) {
@@ -57,7 +50,7 @@ int PixelSizeFor(const QFont& base, LONG height) {
 
 QStringList FontFamiliesFor(const std::string& face) {
     for (const FaceMapping& m : kFaceTable)
-        if (SameFace(face, m.face)) return *m.families;
+        if (platform::ascii::EqualNoCase(face, m.face)) return *m.families;
     QStringList families{QString::fromStdString(face)};
     families += kSansFamilies;
     return families;

@@ -1,11 +1,11 @@
 // Resources embedded at build time: lookup by kind and id, and the Windows-shaped calls.
 #include "platform/ui/Resources.h"
 
+#include "platform/Ascii.h"
 #include "platform/Kernel.h"
 #include "platform/ui/EmbeddedResources.h"
 #include "res/Art.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,12 +31,6 @@ const detail::EmbeddedResource* Find(ResourceKind kind, int id) {
     return nullptr;
 }
 
-bool EqualNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
-    return *a == *b;
-}
-
 // The numeric id a name argument stands for: MAKEINTRESOURCEA(id) or "#id"; -1 otherwise.
 int IdOf(LPCSTR name) {
     if (IS_INTRESOURCE(name)) return static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
@@ -48,7 +42,7 @@ int IdOf(LPCSTR name) {
 
 bool KindOf(LPCSTR type, ResourceKind& kind) {
     if (!IS_INTRESOURCE(type)) {
-        if (!EqualNoCase(type, "PNG")) return false;
+        if (!platform::ascii::EqualNoCase(type, "PNG")) return false;
         kind = ResourceKind::Png;
         return true;
     }

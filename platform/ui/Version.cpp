@@ -5,9 +5,9 @@
 // so that VerQueryValueA can hand out pointers into that buffer, as on Windows.
 #include "platform/ui/Version.h"
 
+#include "platform/Ascii.h"
 #include "platform/Kernel.h"
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -56,15 +56,6 @@ DWORD ReadDword(const char* at) {
     std::memcpy(&value, at, sizeof value);
     return value;
 }
-
-bool StartsWithNoCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix)
-        if (std::toupper(static_cast<unsigned char>(*text)) != std::toupper(static_cast<unsigned char>(*prefix)))
-            return false;
-    return true;
-}
-
-bool EqualNoCase(const char* a, const char* b) { return std::strlen(a) == std::strlen(b) && StartsWithNoCase(a, b); }
 
 }  // namespace
 
@@ -129,7 +120,7 @@ BOOL VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, PUINT length
         *length = sizeof(VS_FIXEDFILEINFO);
         return TRUE;
     }
-    if (!ui::StartsWithNoCase(subBlock, ui::STRING_TABLE)) return FALSE;
+    if (!platform::ascii::StartsWithNoCase(subBlock, ui::STRING_TABLE)) return FALSE;
     const char* key = subBlock + sizeof ui::STRING_TABLE - 1;
 
     // Walk the pairs, never past the block's recorded end.
@@ -141,7 +132,7 @@ BOOL VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, PUINT length
         const char* value = keyEnd + 1;
         const char* valueEnd = static_cast<const char*>(std::memchr(value, '\0', end - value));
         if (!valueEnd) return FALSE;
-        if (ui::EqualNoCase(at, key)) {
+        if (platform::ascii::EqualNoCase(at, key)) {
             *buffer = const_cast<char*>(value);
             *length = static_cast<UINT>(valueEnd - value + 1);
             return TRUE;

@@ -1,5 +1,6 @@
 #include "platform/ui/Widgets.h"
 
+#include "platform/Ascii.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Resources.h"
@@ -16,7 +17,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -269,11 +269,6 @@ ProgressWidget::ProgressWidget() : Hosted<QProgressBar>(WindowKind::Progress) {
 
 namespace {
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 CWnd* DefaultWrapper(WindowHost* host) {
     switch (host->Kind()) {
         case WindowKind::Button: return new CButton;
@@ -291,7 +286,7 @@ CWnd* DefaultWrapper(WindowHost* host) {
 
 WindowHost* CreateWindowHost(const std::string& className, const std::string& text, DWORD style, DWORD exStyle,
                              const QRect& rect, WindowHost* parent, int id) {
-    const std::string name = Upper(className);
+    const std::string name = platform::ascii::Upper(className);
     QWidget* parentWidget = parent ? parent->Widget() : nullptr;
     const bool child = (style & WS_CHILD) && parentWidget;
     WindowHost* host = nullptr;

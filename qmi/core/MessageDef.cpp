@@ -1,11 +1,11 @@
 #include "qmi/core/MessageDef.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <string_view>
 
 #include "Src/Mem/Trim.h"
+#include "platform/Ascii.h"
 #include "qmi/core/TextScan.h"
 
 template class std::vector<FieldDef>;
@@ -113,21 +113,15 @@ namespace {
 
 constexpr std::string_view kSecretNames[] = {"password", "pinvalue", "pukvalue"};
 
-bool SameLetter(char lowerCase, char c)
-{
-    return lowerCase == static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 // Where the secret name (in any letter case) that ends first within `word` ends; npos when
 // the word holds none.
 std::size_t SecretNameEnd(std::string_view word)
 {
     std::size_t end = std::string_view::npos;
     for (std::string_view secret : kSecretNames) {
-        const auto found = std::search(word.begin(), word.end(), secret.begin(), secret.end(),
-                                       [](char c, char lowerCase) { return SameLetter(lowerCase, c); });
-        if (found != word.end())
-            end = std::min(end, static_cast<std::size_t>(found - word.begin()) + secret.size());
+        const std::size_t found = platform::ascii::FindNoCase(word, secret);
+        if (found != std::string_view::npos)
+            end = std::min(end, found + secret.size());
     }
     return end;
 }
@@ -137,9 +131,7 @@ std::size_t SecretNameEnd(std::string_view word)
 bool IsSecretAttributeName(std::string_view name)
 {
     for (std::string_view ending : kSecretNames)
-        if (name.size() >= ending.size() &&
-            std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                       SameLetter))
+        if (platform::ascii::EndsWithNoCase(name, ending))
             return true;
     return false;
 }

@@ -1,9 +1,10 @@
 #include "qmi/core/TextScan.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/Ascii.h"
 
 bool IsTextSpace(char c)
 {
@@ -56,7 +57,7 @@ bool ScanInteger(std::string_view text, uint64_t& value)
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         ++at;
     if (IsHexPrefix(text.substr(at)) &&
-        (text.size() == at + 2 || !std::isxdigit(static_cast<unsigned char>(text[at + 2]))))
+        (text.size() == at + 2 || !platform::ascii::IsXDigit(text[at + 2])))
         return false;
     return ScanWithBase(text, 0, value) != 0;
 }

@@ -1,10 +1,10 @@
 #include "qmi/core/Tlv.h"
 
-#include <cctype>
 #include <istream>
 #include <ostream>
 
 #include "Src/Mem/Exception.h"
+#include "platform/Ascii.h"
 #include "qmi/core/MessageDef.h"
 #include "qmi/core/QmiStatus.h"
 #include "qmi/core/TextScan.h"
@@ -77,7 +77,7 @@ bool Tlv::ExtractNumber(std::istream& is, const std::string& name, uint32_t& val
                IsHexPrefix(std::string_view(text).substr(sign))) {
         // A sign before "0x" makes a signed hexadecimal number, as "%i" reads it: "-0x10" is
         // -16, kept to the field's width like every value.
-        ok = text.size() > sign + 2 && std::isxdigit(static_cast<unsigned char>(text[sign + 2])) &&
+        ok = text.size() > sign + 2 && platform::ascii::IsXDigit(text[sign + 2]) &&
              ScanUnsigned(text, 16, number);
     } else if (text.back() == 'b' || text.back() == 'B') {
         uint32_t binary = 0;

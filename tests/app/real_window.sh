@@ -73,6 +73,11 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 scenario=$2 program=$3 check=$4 out=$5
+# The program runs in the locale the test was given (tools/test.sh's address run gives it
+# tr_TR.UTF-8); the harness's own tools (grep, awk, xdotool, import, window_shot_check) read
+# and match in the C locale, whichever the program's is.
+program_locale=${LC_ALL-}
+export LC_ALL=C
 started=$SECONDS
 work=$(mktemp -d)
 shots=$work/shots
@@ -226,7 +231,7 @@ caption_of() { awk '/^caption/ { print $2 }' "$shots/$1.txt"; }
 
 # Starts the program and waits for its window; sets pid and main.
 start() {
-  ./tallinor > program.out 2>&1 &
+  LC_ALL=$program_locale ./tallinor > program.out 2>&1 &
   pid=$!
   await_window Tallinor
   main=$found

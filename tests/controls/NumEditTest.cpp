@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/NumEditLogic.h"
+#include "tests/support/Locales.h"
 
 namespace {
 
@@ -74,7 +75,12 @@ TEST(NumEdit, AcceptedAndRefusedCharacters)
     }
 }
 
-TEST(NumEdit, FormatsWithTheFractionDigits)
+// Numbers are printed and read with a point in each locale, also where the C library's
+// decimal sign is a comma (Turkish, Azerbaijani).
+class NumEditInEachLocale : public test::InEachLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, NumEditInEachLocale, test::EachLocale(), test::LocaleTestName);
+
+TEST_P(NumEditInEachLocale, FormatsWithTheFractionDigits)
 {
     struct Case {
         double value;
@@ -96,7 +102,7 @@ TEST(NumEdit, FormatsWithTheFractionDigits)
         EXPECT_EQ(NumEditState::FormatValue(c.value, c.precision), c.text) << c.value << " / " << c.precision;
 }
 
-TEST(NumEdit, LeavingTheFieldReadsTheLeadingNumber)
+TEST_P(NumEditInEachLocale, LeavingTheFieldReadsTheLeadingNumber)
 {
     struct Case {
         const char* windowText;
@@ -111,6 +117,7 @@ TEST(NumEdit, LeavingTheFieldReadsTheLeadingNumber)
         {"  42abc", 42.0, "42.00"},
         {".5", 0.5, "0.50"},
         {"1-2", 1.0, "1.00"},
+        {"1,5", 1.0, "1.00"},  // a comma is no decimal sign, whatever the locale
     };
     for (const Case& c : cases) {
         NumEditState state;

@@ -1,11 +1,13 @@
 #include "platform/DeviceFile.h"
 #include "platform/DeviceNamespace.h"
 #include "tests/platform/TestDevice.h"
+#include "tests/support/Locales.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 using platform_test::RegisteredDevice;
@@ -37,6 +39,31 @@ TEST(DeviceOpen, ResolvesRegisteredNamesOnly) {
         SetLastError(0);
         EXPECT_EQ(OpenSynchronous(name), INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    }
+}
+
+// Names compare without case in every locale, as Windows compares them, also when the device
+// was registered in another locale (the simulated module registers its files before the
+// program takes its locale from the environment): in Turkish and Azerbaijani the C library's
+// 'I' and 'i' are not one letter's two cases.
+TEST(DeviceOpen, NamesCompareWithoutCaseInEveryLocale) {
+    for (const char* registeredIn : test::kNameLocales) {
+        for (const char* openedIn : test::kNameLocales) {
+            std::optional<RegisteredDevice> device;
+            {
+                test::ThreadLocale locale(registeredIn);
+                device.emplace("Wireless_Ctl_I");
+            }
+            test::ThreadLocale locale(openedIn);
+            for (const char* path : {"\\\\.\\WIRELESS_CTL_I", "\\\\.\\wireless_ctl_i", "\\\\.\\Wireless_Ctl_I"}) {
+                SCOPED_TRACE(std::string(registeredIn) + " then " + openedIn + ": " + path);
+                HANDLE h = OpenSynchronous(path);
+                EXPECT_NE(h, INVALID_HANDLE_VALUE);
+                if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+            }
+            device.reset();  // unregistered in the second locale
+            EXPECT_FALSE(platform::IsDeviceRegistered("WIRELESS_CTL_I")) << registeredIn << " then " << openedIn;
+        }
     }
 }
 

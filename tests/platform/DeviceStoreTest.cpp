@@ -1,5 +1,6 @@
 #include "platform/DeviceStore.h"
 #include "platform/Kernel.h"
+#include "tests/support/Locales.h"
 
 #include <gtest/gtest.h>
 
@@ -102,16 +103,23 @@ TEST_F(DeviceStore, SelectsByClassAndEnumerator) {
         DWORD flags;
         std::vector<std::string> names;
     };
-    for (const auto& c : std::vector<Case>{
-             {"network class", &GUID_DEVCLASS_NET, nullptr, DIGCF_PRESENT, {"usb net", "pci net"}},
-             {"all classes", nullptr, nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES, {"usb net", "port", "pci net"}},
-             {"USB enumerator", &GUID_DEVCLASS_NET, "usb", DIGCF_PRESENT, {"usb net"}},
-         }) {
-        SCOPED_TRACE(c.name);
-        HDEVINFO set = SetupDiGetClassDevsA(c.guid, c.enumerator, nullptr, c.flags);
-        ASSERT_NE(set, INVALID_HANDLE_VALUE);
-        EXPECT_EQ(FriendlyNames(set), c.names);
-        SetupDiDestroyDeviceInfoList(set);
+    // The enumerator compares without case in every locale: in Turkish and Azerbaijani the C
+    // library's 'I' and 'i' are not one letter's two cases.
+    for (const char* locale : test::kNameLocales) {
+        test::ThreadLocale use(locale);
+        for (const auto& c : std::vector<Case>{
+                 {"network class", &GUID_DEVCLASS_NET, nullptr, DIGCF_PRESENT, {"usb net", "pci net"}},
+                 {"all classes", nullptr, nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES, {"usb net", "port", "pci net"}},
+                 {"USB enumerator", &GUID_DEVCLASS_NET, "usb", DIGCF_PRESENT, {"usb net"}},
+                 {"PCI enumerator", &GUID_DEVCLASS_NET, "pci", DIGCF_PRESENT, {"pci net"}},
+                 {"ACPI enumerator", nullptr, "Acpi", DIGCF_PRESENT | DIGCF_ALLCLASSES, {"port"}},
+             }) {
+            SCOPED_TRACE(std::string(locale) + ": " + c.name);
+            HDEVINFO set = SetupDiGetClassDevsA(c.guid, c.enumerator, nullptr, c.flags);
+            ASSERT_NE(set, INVALID_HANDLE_VALUE);
+            EXPECT_EQ(FriendlyNames(set), c.names);
+            SetupDiDestroyDeviceInfoList(set);
+        }
     }
     EXPECT_EQ(SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_PRESENT), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);

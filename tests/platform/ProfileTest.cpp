@@ -1,5 +1,6 @@
 #include "platform/Kernel.h"
 #include "platform/Profile.h"
+#include "tests/support/Locales.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,8 @@ protected:
     std::string file_;
 };
 
+// Section and key names compare without case in every locale, as Windows compares them: in
+// Turkish and Azerbaijani the C library's 'I' and 'i' are not one letter's two cases.
 TEST_F(Profile, ReadsWithWindowsRulesForSpacingCaseAndDefaults) {
     Write("; settings\r\n"
           "  [ Application ]  \r\n"
@@ -58,18 +61,21 @@ TEST_F(Profile, ReadsWithWindowsRulesForSpacingCaseAndDefaults) {
         const char* def;
         std::string expected;
     };
-    for (const auto& c : std::vector<Case>{
-             {"Application", "DebugPort", "x", "1"},
-             {"APPLICATION", "debugport", "x", "1"},  // first matching section wins
-             {"Other", "DebugPort", "x", "0"},
-             {"Application", "Quoted", "x", "two words"},
-             {"Application", "Empty", "dflt", ""},
-             {"Application", "Missing", "dflt  ", "dflt"},
-             {"Application", "Missing", nullptr, ""},
-             {"Missing", "DebugPort", "0", "0"},
-         }) {
-        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
-        EXPECT_EQ(Get(c.section, c.key, c.def), c.expected);
+    for (const char* locale : test::kNameLocales) {
+        test::ThreadLocale use(locale);
+        for (const auto& c : std::vector<Case>{
+                 {"Application", "DebugPort", "x", "1"},
+                 {"APPLICATION", "debugport", "x", "1"},  // first matching section wins
+                 {"Other", "DebugPort", "x", "0"},
+                 {"Application", "Quoted", "x", "two words"},
+                 {"Application", "Empty", "dflt", ""},
+                 {"Application", "Missing", "dflt  ", "dflt"},
+                 {"Application", "Missing", nullptr, ""},
+                 {"Missing", "DebugPort", "0", "0"},
+             }) {
+            SCOPED_TRACE(std::string(locale) + ": " + c.section + "/" + c.key);
+            EXPECT_EQ(Get(c.section, c.key, c.def), c.expected);
+        }
     }
     EXPECT_EQ(Get("Application", "Quoted", "", 4), "two");  // cut to size - 1
     EXPECT_EQ(Get("Application", nullptr, ""), std::string("DebugPort\0Quoted\0Empty\0NoEquals\0", 32));
@@ -98,6 +104,8 @@ TEST_F(Profile, WritesChangeOnlyTheLineConcerned) {
         {"creates the file", nullptr, "Application", "DebugPort", "1", "[Application]\r\nDebugPort=1\r\n"},
         {"replaces a value", "; keep\n[application]\n  debugport = 0 \nOther=x\n", "Application", "DebugPort", "1",
          "; keep\n[application]\nDebugPort=1\nOther=x\n"},
+        {"replaces a value named in capitals", "[Application]\nDebugPort=0\n", "APPLICATION", "DEBUGPORT", "1",
+         "[Application]\nDEBUGPORT=1\n"},
         {"adds a key at the section's end", "[Application]\r\nA=1\r\n\r\n[Next]\r\nB=2\r\n", "Application",
          "DebugPort", "0", "[Application]\r\nA=1\r\nDebugPort=0\r\n\r\n[Next]\r\nB=2\r\n"},
         {"adds a section", "[Other]\r\nA=1", "Application", "DebugPort", "1",
@@ -108,12 +116,15 @@ TEST_F(Profile, WritesChangeOnlyTheLineConcerned) {
          "[A]\nx=1\n[B]\ny=2\n"},
         {"deleting what is missing changes nothing", "[A]\nx=1\n", "Application", "DebugPort", nullptr, "[A]\nx=1\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(file_);
-        if (c.before) Write(c.before);
-        EXPECT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, file_.c_str()));
-        EXPECT_EQ(Content(), c.after);
+    for (const char* locale : test::kNameLocales) {
+        test::ThreadLocale use(locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + ": " + c.name);
+            std::filesystem::remove(file_);
+            if (c.before) Write(c.before);
+            EXPECT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, file_.c_str()));
+            EXPECT_EQ(Content(), c.after);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Kernel.h"
 #include "platform/Registry.h"
+#include "tests/support/Locales.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,43 @@ TEST_F(Registry, ValuesReportSizesAndMissingOnes) {
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     RegCloseKey(key);
+}
+
+// Key and value names compare without case in every locale, also when the entries were made
+// in another (the simulated module makes its entries before the program takes its locale
+// from the environment): in Turkish and Azerbaijani the C library's 'I' and 'i' are not one
+// letter's two cases.
+TEST_F(Registry, NamesCompareWithoutCaseInEveryLocale) {
+    const std::string made = kUsb + "\\VID_1\\5&1\\Device Parameters";
+    struct Spelling {
+        const char* key;
+        const char* value;
+    };
+    const Spelling spellings[] = {
+        {"SYSTEM\\CURRENTCONTROLSET\\ENUM\\USB\\VID_1\\5&1\\DEVICE PARAMETERS", "FRIENDLYNAME"},
+        {"system\\currentcontrolset\\enum\\usb\\vid_1\\5&1\\device parameters", "friendlyname"},
+    };
+    for (const char* madeIn : test::kNameLocales) {
+        for (const char* soughtIn : test::kNameLocales) {
+            platform::RegistryClear();
+            {
+                test::ThreadLocale locale(madeIn);
+                platform::RegistrySetString(made, "FriendlyName", "Wireless Ethernet Adapter");
+            }
+            test::ThreadLocale locale(soughtIn);
+            for (const Spelling& s : spellings) {
+                SCOPED_TRACE(std::string(madeIn) + " then " + soughtIn + ": " + s.key + " " + s.value);
+                HKEY key = nullptr;
+                ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, s.key, 0, KEY_READ, &key), ERROR_SUCCESS);
+                char text[64] = {};
+                DWORD size = sizeof text;
+                EXPECT_EQ(RegQueryValueExA(key, s.value, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size),
+                          ERROR_SUCCESS);
+                EXPECT_STREQ(text, "Wireless Ethernet Adapter");
+                RegCloseKey(key);
+            }
+        }
+    }
 }
 
 TEST_F(Registry, HandleOfADeletedKeyFails) {

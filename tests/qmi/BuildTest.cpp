@@ -9,6 +9,7 @@
 #include "tests/qmi/Bytes.h"
 #include "tests/qmi/StatusCollector.h"
 #include "tests/qmi/TestMessages.h"
+#include "tests/support/Locales.h"
 
 namespace {
 
@@ -259,10 +260,16 @@ TEST(BuildTest, RequestsPrintInTableOrderWithSecretsMasked)
     }
 }
 
+// The masking tables, in each locale: a secret attribute name is one in any letter case,
+// whatever the C library's letter case (in Turkish and Azerbaijani 'I' and 'i' are not one
+// letter's two cases).
+class BuildInEachLocale : public test::InEachLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, BuildInEachLocale, test::EachLocale(), test::LocaleTestName);
+
 // No status text and no dump repeats a password, PIN or PUK, however the text is malformed:
 // a secret attribute name misspelt or left out, a brace in a secret, a value that ends like a
 // secret attribute name, text after the body; in a request of any service.
-TEST(BuildTest, SecretsStayOutOfWarningsAndDumps)
+TEST_P(BuildInEachLocale, SecretsStayOutOfWarningsAndDumps)
 {
     struct Case {
         std::string text;
@@ -348,6 +355,9 @@ TEST(BuildTest, SecretsStayOutOfWarningsAndDumps)
         {"QMI_WDS_GET_PROFILE_LIST_REQ { pinvalue 1234 }", {"1234"},
          "QMI_WDS_GET_PROFILE_LIST_REQ { pinvalue ******** }",
          Warnings{BUILD + "Unknown attribute 'pinvalue' found.\n\n"}},
+        {"QMI_WDS_GET_PROFILE_LIST_REQ { PINVALUE 97531 }", {"97531"},
+         "QMI_WDS_GET_PROFILE_LIST_REQ { PINVALUE ******** }",
+         Warnings{BUILD + "Unknown attribute 'PINVALUE' found.\n\n"}},
         // A secret before the brace: the type no class registered is named masked.
         {"QMI_WDS_START_NETWORK_INTERFACE_REQ Password hunter2 { }", {"hunter2"},
          "QMI_WDS_START_NETWORK_INTERFACE_REQ Password ******** { }", Warnings{}},
@@ -391,7 +401,7 @@ TEST(BuildTest, SecretsStayOutOfWarningsAndDumps)
 // letter, a control or an invisible character) stays out of every status text, wherever the
 // text repeats it: in a class with a secret field or without one, under a name no class
 // registered, in the body, after it or before the brace. The readable parts around it stay.
-TEST(BuildTest, SecretsJoinedToTheirNamesStayOutOfWarnings)
+TEST_P(BuildInEachLocale, SecretsJoinedToTheirNamesStayOutOfWarnings)
 {
     struct Joined {
         std::string words;  // a secret name, what joins it, the secret
@@ -408,6 +418,7 @@ TEST(BuildTest, SecretsJoinedToTheirNamesStayOutOfWarnings)
         {"Passwords hunter2", "hunter2"},
         {"PinValueX 4321", "4321"},
         {"PASSWORDhunter2", "hunter2"},
+        {"PINVALUE=4321", "4321"},
         {"Password\bhunter2", "hunter2"},
         {"Password\0hunter2"s, "hunter2"},
         {"Password\xC2\xA0hunter2", "hunter2"},      // a no-break space

@@ -10,6 +10,7 @@
 #include "qmi/core/TransactionId.h"
 #include "tests/qmi/StatusCollector.h"
 #include "tests/qmi/TestMessages.h"
+#include "tests/support/Locales.h"
 
 namespace {
 
@@ -101,10 +102,16 @@ TEST(MessageHelpersTest, TransactionIdsWrapPast65535To1)
     EXPECT_EQ(GetNextTransactionId(), 2);
 }
 
+// The masking table, in each locale: a secret attribute name is one in any letter case,
+// whatever the C library's letter case (in Turkish and Azerbaijani 'I' and 'i' are not one
+// letter's two cases).
+class MessageHelpersInEachLocale : public test::InEachLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, MessageHelpersInEachLocale, test::EachLocale(), test::LocaleTestName);
+
 // A text no class built: every word after one holding a secret attribute name is masked,
 // wherever the braces stand. Words end at white space only: a brace within a word is masked
 // with it, and only the body's braces standing alone are kept.
-TEST(MessageHelpersTest, SecretValuesAreMaskedInRepeatedTexts)
+TEST_P(MessageHelpersInEachLocale, SecretValuesAreMaskedInRepeatedTexts)
 {
     struct Case {
         std::string text;
@@ -119,6 +126,7 @@ TEST(MessageHelpersTest, SecretValuesAreMaskedInRepeatedTexts)
               "X { Password ******** ******** ******** ******** ******** }"},
              {"X { Password hun{ter2 Bogus 1 }", "X { Password ******** ******** ******** }"},
              {"X NewPinValue 4321 Password abc", "X NewPinValue ******** ******** ********"},
+             {"QMI_WDS_GET_PROFILE_LIST_REQ { PINVALUE 97531 }", "QMI_WDS_GET_PROFILE_LIST_REQ { PINVALUE ******** }"},
              // An empty old PIN left out: the new one still never shows.
              {"X { PinId 1 OldPinValue NewPinValue 4321 }", "X { PinId 1 OldPinValue ******** ******** }"},
              {"X { Password", "X { Password"},

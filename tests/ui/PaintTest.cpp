@@ -5,8 +5,10 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/testing/UiTesting.h"
+#include "tests/support/Locales.h"
 #include "tests/ui/TestWindows.h"
 
 #include <QWidget>
@@ -294,6 +296,18 @@ TEST(DrawText, MeasuresAndPlacesTextByItsFormat) {
     EXPECT_NEAR((left + right) / 2.0, 100, 3);
     EXPECT_NEAR((top + bottom) / 2.0, 20, 4);
     dc.SelectObject(old);
+}
+
+// The faces the program names map to their free family in any letter case, in each locale:
+// in Turkish and Azerbaijani the C library's 'I' and 'i' are not one letter's two cases.
+TEST(Fonts, AFaceIsNamedInAnyLetterCaseInEachLocale) {
+    const QStringList sans = ui::FontFamiliesFor("Microsoft Sans Serif");
+    ASSERT_NE(sans.first(), "Microsoft Sans Serif");
+    for (const char* locale : test::kNameLocales) {
+        test::ThreadLocale use(locale);
+        for (const char* face : {"MICROSOFT SANS SERIF", "microsoft sans serif", "ARIAL", "ms shell dlg 2"})
+            EXPECT_EQ(ui::FontFamiliesFor(face), sans) << locale << ": " << face;
+    }
 }
 
 }  // namespace
