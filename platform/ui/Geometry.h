@@ -11,8 +11,9 @@ public:
     CSize() : SIZE{0, 0} {}
     CSize(int cx, int cy) : SIZE{cx, cy} {}
     CSize(SIZE s) : SIZE(s) {}
-    bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
-    bool operator!=(const SIZE& o) const { return !(*this == o); }
+    // Symmetric, so that comparing two CSize (or a CSize and a SIZE, either way round) has
+    // one best candidate; != follows from ==.
+    friend bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
 };
 
 class CPoint : public POINT {
@@ -23,8 +24,7 @@ public:
     // A point packed into an LPARAM (x in the low word, y in the high word, both signed).
     explicit CPoint(LPARAM l) : POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)} {}
     void Offset(int dx, int dy) { x += dx; y += dy; }
-    bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
-    bool operator!=(const POINT& o) const { return !(*this == o); }
+    friend bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
     CPoint operator+(const SIZE& s) const { return {x + s.cx, y + s.cy}; }
     CPoint operator-(const SIZE& s) const { return {x - s.cx, y - s.cy}; }
     CSize operator-(const POINT& p) const { return {x - p.x, y - p.y}; }
@@ -118,8 +118,7 @@ public:
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);
     }
-    bool operator==(const RECT& r) const { return ::EqualRect(this, &r); }
-    bool operator!=(const RECT& r) const { return !(*this == r); }
+    friend bool operator==(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b); }
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }
 };
