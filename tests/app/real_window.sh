@@ -179,9 +179,16 @@ sized_as() {
   geometry "$1"
   [ "$WIDTH $HEIGHT" = "${size_of[$2]}" ] || fail "the window of dialog $2 is ${WIDTH}x${HEIGHT}, not ${size_of[$2]/ /x}"
 }
+# Two clicks on one spot within the double-click time are a double click, whose second press
+# the Connect button takes as nothing: a click comes at least 600 ms after the one before
+# (Qt's double-click time is 400 ms), as a person's next click does after reading the window.
+last_click_ms=0
 click_control() {  # <window> <dialog> <control> [xdotool click options, e.g. --repeat 2]
   control_rect "$2" "$3"
+  local wait=$((last_click_ms + 600 - $(date +%s%3N)))
+  [ "$wait" -le 0 ] || sleep "$(printf '0.%03d' "$wait")"
   xdotool mousemove --window "$1" $((RX + RW / 2)) $((RY + RH / 2)) click "${@:4}" 1
+  last_click_ms=$(date +%s%3N)
 }
 # Clicks into an edit, selects what it holds and types the text over it.
 type_into() {  # <window> <dialog> <control> <text>
