@@ -52,10 +52,11 @@ constexpr uint16_t kWdsSetAutoconnect = 0x0051;
 
 constexpr uint8_t kConnected = 2;
 constexpr uint8_t kDisconnected = 1;
+// Call-end reasons, as the protocol numbers them: a call its SIM keeps the module from making
+// (PIN1 not verified, or blocked) has no reason of its own there, and ends unspecified.
+constexpr uint16_t kCallEndUnspecified = 1;
 constexpr uint16_t kCallEndClient = 2;
-constexpr uint16_t kCallEndNoService = 1;
-// The module's own end of a call its SIM keeps it from making (PIN1 not verified, or blocked).
-constexpr uint16_t kCallEndSimNotReady = 3;
+constexpr uint16_t kCallEndNoService = 3;
 constexpr uint8_t kMaxProfiles = 16;
 constexpr uint8_t kPinRetries = 3;
 constexpr uint8_t kPukRetries = 10;
@@ -539,7 +540,7 @@ SimulatedModule::Reply SimulatedModule::StartNetworkInterface(const QmiMessage& 
     if (const Tlv* profile = m.Find(0x31); profile && !s.profiles.count({0, U8Of(*profile)}))
         return {kErrInvalidProfile, {}};
     if (s.sessionUp) return {kErrNoEffect, {FieldWriter().U32(s.packetDataHandle).Done(0x01)}};
-    if (!SimReady()) return {kErrCallFailed, {FieldWriter().U16(kCallEndSimNotReady).Done(0x10)}};
+    if (!SimReady()) return {kErrCallFailed, {FieldWriter().U16(kCallEndUnspecified).Done(0x10)}};
     if (s.serving.registration != 1)
         return {kErrCallFailed, {FieldWriter().U16(kCallEndNoService).Done(0x10)}};
     if (const Tlv* autoconnect = m.Find(0x33)) s.autoconnect = U8Of(*autoconnect);

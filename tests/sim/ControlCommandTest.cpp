@@ -235,7 +235,7 @@ TEST_F(ControlTest, NoDataCallComesUpWhileTheSimWaitsForItsPinOrIsBlocked) {
             Send(kWds, "00 02 00 21 00 07 00 01 04 00 " +
                            HexString(FieldWriter().U32(module.State().packetDataHandle).Value()));
         } else {
-            EXPECT_EQ(Value(out[0], 0x10), (Bytes{3, 0}));  // the SIM is not ready
+            EXPECT_EQ(Value(out[0], 0x10), (Bytes{1, 0}));  // unspecified: the SIM is not ready
             EXPECT_EQ(out[0].Find(0x01), nullptr);  // no handle
         }
         EXPECT_FALSE(module.State().sessionUp);
@@ -312,7 +312,7 @@ TEST_F(ControlTest, ServiceChangesRegistrationRadioAndSignal) {
     std::vector<QmiMessage> none = Control(Kind::Service, 0);
     ASSERT_EQ(none.size(), 2u);
     EXPECT_EQ(none[0].messageId, 0x0022);
-    EXPECT_EQ(Value(none[0], 0x10), (Bytes{1, 0}));
+    EXPECT_EQ(Value(none[0], 0x10), (Bytes{3, 0}));
     EXPECT_EQ(none[1].messageId, 0x0024);
     EXPECT_EQ(Value(none[1], 0x01), (Bytes{0, 2, 2, 2, 0}));
     EXPECT_FALSE(module.State().sessionUp);

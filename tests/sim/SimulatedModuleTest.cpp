@@ -257,7 +257,7 @@ TEST_F(ModuleTest, RegistrationAttachAndDetach) {
     lost.registration = 2;
     std::vector<std::string> ind = Hex(module.SetServingSystem(lost));
     ASSERT_EQ(ind.size(), 2u);
-    EXPECT_EQ(ind[0], "04 00 00 22 00 0A 00 01 02 00 01 00 10 02 00 01 00");
+    EXPECT_EQ(ind[0], "04 00 00 22 00 0A 00 01 02 00 01 00 10 02 00 03 00");
     EXPECT_EQ(ErrorOf(kWds, "00 04 00 20 00 00 00"), kErrCallFailed);
     EXPECT_EQ(ErrorOf(kNas, "00 05 00 25 00 00 00"), kErrNone);
 }
