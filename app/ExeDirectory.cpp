@@ -30,12 +30,20 @@ std::string GetExeDirectory()
     const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0 || length >= path.size())
         return std::string();
-    const std::string file(path.data(), length);
-    const std::size_t separator = file.find_last_of("/\\");
+    return DirectoryOf(std::string(path.data(), length));
+}
+
+std::string DirectoryOf(const std::string& file)
+{
+    // Only '/' separates: a backslash is a character of a name here.
+    const std::size_t separator = file.rfind('/');
     return separator == std::string::npos ? std::string() : file.substr(0, separator + 1);
 }
 
 std::string GetSettingsFilePath()
 {
-    return GetExeDirectory() + "Tallinor.ini";
+    // With no folder known there is no settings file: a bare name would be one in whatever
+    // folder the program was started from.
+    const std::string directory = GetExeDirectory();
+    return directory.empty() ? std::string() : directory + "Tallinor.ini";
 }

@@ -8,7 +8,10 @@
 // executable's path cannot be read.
 std::string GetExeDirectory();
 
-// "Tallinor.ini" in the executable's directory.
+// The directory part of an absolute file name, ending in its separator; empty for none.
+std::string DirectoryOf(const std::string& file);
+
+// "Tallinor.ini" in the executable's directory; empty when that directory is unknown.
 std::string GetSettingsFilePath();
 
 // Tests keep the settings file elsewhere: a directory (ending in its separator) that

@@ -405,12 +405,19 @@ void TallinorDlg::OnDestroy()
 
 void TallinorDlg::LoadSettings()
 {
+    const std::string file = GetSettingsFilePath();
+    if (file.empty())
+        Logger::Instance().Log("The executable's folder could not be found: no settings file is read or written\n");
     char value[128] = {};
-    GetPrivateProfileStringA("Application", "DebugPort", "0", value, sizeof value, GetSettingsFilePath().c_str());
-    m_debug = std::atoi(value) != 0;
+    GetPrivateProfileStringA("Application", "DebugPort", "0", value, sizeof value, file.c_str());
+    // strtol, not atoi: a number too large for an int is no fault of the reader's.
+    m_debug = std::strtol(value, nullptr, 10) != 0;
 }
 
 void TallinorDlg::SaveSettings()
 {
-    WritePrivateProfileStringA("Application", "DebugPort", m_debug ? "1" : "0", GetSettingsFilePath().c_str());
+    const std::string file = GetSettingsFilePath();
+    if (!file.empty() && !WritePrivateProfileStringA("Application", "DebugPort", m_debug ? "1" : "0", file.c_str()))
+        Logger::Instance().Log("The settings could not be written to %s (error %lu)\n", file.c_str(),
+                               static_cast<unsigned long>(GetLastError()));
 }

@@ -4,14 +4,17 @@
 #include "platform/Ascii.h"
 #include "platform/Kernel.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -47,7 +50,9 @@ struct Parsed {
 };
 
 Parsed Parse(const std::string& text) {
-    const std::string t = Trim(text);
+    // A file saved by an editor that marks UTF-8 starts with the byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::string t = Trim(std::string_view(text).starts_with(kByteOrderMark) ? text.substr(3) : text);
     if (t.empty()) return {Kind::Blank, {}, {}};
     if (t[0] == ';') return {Kind::Comment, {}, {}};
     if (t[0] == '[') {
@@ -62,17 +67,36 @@ Parsed Parse(const std::string& text) {
     return {Kind::Entry, Trim(t.substr(0, eq)), value};
 }
 
+// The file's text, or nullopt with errno set. Only a regular file is read: a folder, a
+// pipe or a device of that name is not a settings file (and a pipe would block).
+std::optional<std::string> ReadContent(const char* fileName) {
+    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> content;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (S_ISREG(st.st_mode)) {
+        std::string text;
+        char chunk[65536];
+        ssize_t n;
+        while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
+        if (n == 0) content = std::move(text);
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return content;
+}
+
 std::optional<std::vector<Line>> ReadLines(const char* fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string content = buffer.str();
+    const auto content = ReadContent(fileName);
+    if (!content) return std::nullopt;
     std::vector<Line> lines;
     std::size_t pos = 0;
-    while (pos < content.size()) {
-        const std::size_t nl = content.find('\n', pos);
-        std::string text = content.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    while (pos < content->size()) {
+        const std::size_t nl = content->find('\n', pos);
+        std::string text = content->substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
         std::string ending;
         if (nl != std::string::npos) {
             ending = "\n";
@@ -82,7 +106,7 @@ std::optional<std::vector<Line>> ReadLines(const char* fileName) {
             }
         }
         lines.push_back({std::move(text), std::move(ending)});
-        pos = nl == std::string::npos ? content.size() : nl + 1;
+        pos = nl == std::string::npos ? content->size() : nl + 1;
     }
     return lines;
 }
@@ -147,24 +171,81 @@ DWORD ErrnoToError(int error) {
     }
 }
 
-// Writes the file through a temporary beside it, so a failed write leaves the old one.
+// Writes `content` over the open file `fd` from its start; false with errno set.
+bool WriteAll(int fd, const std::string& content) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool Fail(int error) {
+    SetLastError(ErrnoToError(error));
+    return false;
+}
+
+// Writes the file, keeping what its owner set on it: a symbolic link is followed to the file
+// it names, and the file keeps its permissions and, where the process may set it, its owner
+// and group. A file its owner made read-only is not written. The text goes to a temporary
+// file beside the target, which then takes its place, so a failed write leaves the old file;
+// where no file can be made there (a folder the user may not write to, holding a file the
+// user may), the file is rewritten where it is.
 bool WriteLines(const char* fileName, const std::vector<Line>& lines) {
     std::string content;
     for (const auto& l : lines) content += l.text + l.ending;
-    const std::string temp = std::string(fileName) + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) {
-        SetLastError(ErrnoToError(errno));
-        return false;
+
+    std::string target = fileName;
+    struct stat st {};
+    bool exists = ::lstat(fileName, &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        char* resolved = ::realpath(fileName, nullptr);
+        if (resolved == nullptr) return Fail(errno);  // a link to nothing, or a loop of links
+        target = resolved;
+        std::free(resolved);
+        exists = ::stat(target.c_str(), &st) == 0;
     }
-    const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), fileName) != 0) {
-        SetLastError(ErrnoToError(errno));
-        std::remove(temp.c_str());
-        return false;
+    if (!exists) {
+        if (errno != ENOENT) return Fail(errno);
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return Fail(errno);
+        const bool written = WriteAll(fd, content);
+        const int error = errno;
+        if (::close(fd) != 0 || !written) {
+            ::unlink(target.c_str());
+            return Fail(written ? errno : error);
+        }
+        return true;
     }
-    return true;
+    if (!S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+
+    const std::size_t slash = target.find_last_of('/');
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
+                       target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        if (errno != EACCES && errno != EPERM && errno != EROFS) return Fail(errno);
+        const int inPlace = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (inPlace < 0) return Fail(errno);
+        bool written = WriteAll(inPlace, content) && ::ftruncate(inPlace, static_cast<off_t>(content.size())) == 0;
+        const int error = errno;
+        written = ::close(inPlace) == 0 && written;
+        return written ? true : Fail(error);
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // Owner and group first: a change of owner may clear the set-id bits the mode then restores.
+    (void)!::fchown(fd, st.st_uid, st.st_gid);
+    bool written = ::fchmod(fd, st.st_mode & 07777) == 0 && WriteAll(fd, content);
+    int error = errno;
+    written = ::close(fd) == 0 && written;
+    if (written && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+    error = written ? errno : error;
+    ::unlink(temp.c_str());
+    return Fail(error);
 }
 
 std::string LineEnding(const std::vector<Line>& lines) {
@@ -196,12 +277,12 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultVal
     if (keyName == nullptr) {
         std::vector<std::string> keys;
         if (header != std::string::npos)
-            for (std::size_t i = header + 1; i < SectionEnd(all, header); ++i)
+            for (std::size_t i = header + 1, end = SectionEnd(all, header); i < end; ++i)
                 if (const Parsed p = Parse(all[i].text); p.kind == Kind::Entry) keys.push_back(p.name);
         return CopyList(keys, returned, size);
     }
     if (header != std::string::npos) {
-        for (std::size_t i = header + 1; i < SectionEnd(all, header); ++i) {
+        for (std::size_t i = header + 1, end = SectionEnd(all, header); i < end; ++i) {
             const Parsed p = Parse(all[i].text);
             if (p.kind == Kind::Entry && EqualNoCase(p.name, keyName)) return CopyText(p.value, returned, size);
         }
@@ -218,7 +299,13 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
         return FALSE;
     }
     std::lock_guard lock(ProfileMutex());
-    auto lines = ReadLines(fileName).value_or(std::vector<Line>{});
+    // A file that is there but cannot be read is not written over: its other lines would be lost.
+    auto read = ReadLines(fileName);
+    if (!read && errno != ENOENT) {
+        Fail(errno);
+        return FALSE;
+    }
+    auto lines = read ? std::move(*read) : std::vector<Line>{};
     const std::string eol = LineEnding(lines);
     const std::size_t header = FindSection(lines, appName);
 

@@ -4,8 +4,11 @@
 // ignored, and a value wrapped in matching quotes loses them. A missing file or section
 // or key gives the default (with its trailing blanks removed). A write creates the file
 // and the section when missing and changes only the line it concerns, keeping every
-// other line of the file as it was. A file name without a directory is taken relative
-// to the current directory.
+// other line of the file as it was, and the file as its owner set it: a link is followed,
+// permissions and owner are kept, and a read-only file, or one that cannot be read, is
+// not written (ERROR_ACCESS_DENIED). Only a regular file is read or written, and a UTF-8
+// byte-order mark before the first line is kept and not taken as part of it. A file name
+// without a directory is taken relative to the current directory.
 #pragma once
 
 #include "platform/Types.h"

@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 
 #include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ExeDirectory.h"
 #include "app/Tallinor.h"
@@ -81,6 +84,21 @@ TEST(ExeDirectory, IsTheExecutablesFolderWithItsSeparator)
     EXPECT_EQ(GetExeDirectory(), "/elsewhere/");
     SetExeDirectoryForTesting("");
     EXPECT_EQ(GetExeDirectory(), directory);
+}
+
+// A backslash is part of a name on this system (an executable "tallinor\v2" once kept its
+// settings in "tallinor\Tallinor.ini").
+TEST(ExeDirectory, OnlyASlashSeparatesAFolder)
+{
+    for (const auto& [file, directory] : std::vector<std::pair<std::string, std::string>>{
+             {"/opt/tallinor/tallinor", "/opt/tallinor/"},
+             {"/opt/tallinor\\v2/tallinor\\new", "/opt/tallinor\\v2/"},
+             {"/tallinor", "/"},
+             {"tallinor", ""},
+             {"", ""},
+         }) {
+        EXPECT_EQ(DirectoryOf(file), directory) << file;
+    }
 }
 
 TEST(Wait, HandlesMessagesWithoutSpinning)

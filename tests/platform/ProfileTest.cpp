@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -126,6 +131,118 @@ TEST_F(Profile, WritesChangeOnlyTheLineConcerned) {
             EXPECT_EQ(Content(), c.after);
         }
     }
+}
+
+// What a write keeps of the file the user has: its permissions, its link, its bytes where it
+// cannot be read or written, and every other file in the folder. Each row starts from a folder
+// holding "[Application]\nDebugPort=0\n" in Tallinor.ini, reads DebugPort and writes it in a
+// process of a user who is not the administrator (who may read and write anything), and is
+// told what was read and whether the write was done.
+TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
+    namespace fs = std::filesystem;
+    const bool administrator = ::geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    const std::string before = "[Application]\nDebugPort=0\n", after = "[Application]\nDebugPort=1\n";
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto chmod = [](const fs::path& path, unsigned mode) { fs::permissions(path, fs::perms(mode)); };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> prepare;  // after Tallinor.ini is written
+        char read;             // DebugPort as read ('x': the default)
+        DWORD error;           // the write's error, 0 when written
+        const char* changed;   // the file that then holds `expected`, with `mode`
+        std::string expected;
+        unsigned mode;
+    };
+    const std::vector<Case> cases = {
+        {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
+         "Tallinor.ini", after, 0600},
+        {"a link is followed to its file and stays a link",
+         [&](const fs::path& f) {
+             fs::create_directory(f / "real");
+             fs::rename(f / "Tallinor.ini", f / "real" / "settings.ini");
+             fs::create_symlink("real/settings.ini", f / "Tallinor.ini");
+         },
+         '0', 0, "real/settings.ini", after, 0644},
+        {"a link to nothing is left alone",
+         [&](const fs::path& f) {
+             fs::remove(f / "Tallinor.ini");
+             fs::create_symlink("nowhere.ini", f / "Tallinor.ini");
+         },
+         'x', ERROR_PATH_NOT_FOUND, nullptr, "", 0},
+        {"a file of the temporary's old name is not written through",
+         [&](const fs::path& f) {
+             std::ofstream(f / "victim.txt") << "mine";
+             fs::create_symlink("victim.txt", f / "Tallinor.ini.tmp");
+         },
+         '0', 0, "Tallinor.ini", after, 0644},
+        {"a read-only file is not written", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0444); }, '0',
+         ERROR_ACCESS_DENIED, nullptr, "", 0},
+        {"a file that cannot be read is not written over", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0200); },
+         'x', ERROR_ACCESS_DENIED, nullptr, "", 0},
+        {"a writable file in a read-only folder is written where it is", [&](const fs::path& f) { chmod(f, 0555); },
+         '0', 0, "Tallinor.ini", after, 0644},
+        {"a pipe is neither read nor written, nor waited for",
+         [&](const fs::path& f) {
+             fs::remove(f / "Tallinor.ini");
+             ASSERT_EQ(::mkfifo((f / "Tallinor.ini").c_str(), 0644), 0);
+         },
+         'x', ERROR_GEN_FAILURE, nullptr, "", 0},
+        {"a byte-order mark is kept and its section found",
+         [&](const fs::path& f) { std::ofstream(f / "Tallinor.ini", std::ios::binary) << bom << before; }, '0', 0,
+         "Tallinor.ini", bom + after, 0644},
+    };
+    const fs::path folder = dir_ / "case";
+    std::error_code ignored;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(folder, fs::perms(0755), ignored);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        std::ofstream(folder / "Tallinor.ini", std::ios::binary) << before;
+        chmod(folder / "Tallinor.ini", 0644);
+        c.prepare(folder);
+        if (administrator) {
+            chmod(dir_, 0755);
+            for (const auto& entry : fs::recursive_directory_iterator(folder))
+                ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+        }
+        const std::string file = (folder / "Tallinor.ini").string();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (administrator && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(255);
+            char value[8] = {};
+            GetPrivateProfileStringA("Application", "DebugPort", "x", value, sizeof value, file.c_str());
+            const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
+            ::_exit((value[0] == 'x' ? 128 : 0) + (ok ? 0 : static_cast<int>(GetLastError()) % 128));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status) / 128, c.read == 'x' ? 1 : 0) << "DebugPort was read as the default, or not";
+        EXPECT_EQ(static_cast<DWORD>(WEXITSTATUS(status) % 128), c.error);
+        fs::permissions(folder, fs::perms(0755), ignored);
+        const auto text = [](const fs::path& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        if (c.error == 0) {
+            EXPECT_FALSE(fs::is_symlink(folder / c.changed));
+            EXPECT_EQ(fs::status(folder / c.changed).permissions(), fs::perms(c.mode));
+            EXPECT_EQ(text(folder / c.changed), c.expected);
+        } else if (fs::is_regular_file(folder / "Tallinor.ini")) {
+            chmod(folder / "Tallinor.ini", 0644);
+            EXPECT_EQ(text(folder / "Tallinor.ini"), before);
+        }
+        if (fs::exists(folder / "victim.txt")) {
+            EXPECT_EQ(text(folder / "victim.txt"), "mine");
+        }
+        for (const auto& entry : fs::directory_iterator(folder))  // no temporary left behind
+            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+    fs::permissions(folder, fs::perms(0755), ignored);
 }
 
 TEST_F(Profile, WriteIntoAMissingDirectoryFails) {
