@@ -1,5 +1,6 @@
 #include "Src/Mem/Logger.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -85,15 +86,21 @@ std::string FormatAll(const char* format, va_list args)
 
 std::wstring FormatAllWide(const wchar_t* format, va_list args)
 {
-    // vswprintf reports only that the buffer was too small, so grow it until the text fits.
+    // vswprintf reports only that the buffer was too small, so grow it until the text fits;
+    // a narrow text the C library cannot read in the locale's character set fails whatever
+    // the size (EILSEQ), and the line then says so with its format.
     for (std::size_t size = 512; size <= (std::size_t{1} << 24); size *= 2) {
         std::vector<wchar_t> buffer(size);
         va_list copy;
         va_copy(copy, args);
+        errno = 0;
         const int length = std::vswprintf(buffer.data(), buffer.size(), format, copy);
+        const int error = errno;
         va_end(copy);
         if (length >= 0)
             return std::wstring(buffer.data(), static_cast<std::size_t>(length));
+        if (error == EILSEQ)
+            return L"(a text of this line is not in the locale's character set) " + std::wstring(format);
     }
     return std::wstring();
 }

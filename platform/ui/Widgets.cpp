@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QValidator>
 
 #include <algorithm>
 #include <cstdlib>
@@ -207,6 +208,30 @@ void StaticWidget::ApplyStyle(DWORD oldStyle) {
 
 // ---- edits ---------------------------------------------------------------------------------
 
+namespace {
+
+// A digit of any script, as one UTF-16 unit, or 0.
+QChar AsciiDigitOf(QChar c) {
+    const int value = c.digitValue();
+    return c.isDigit() && value >= 0 && value <= 9 ? QChar(u'0' + value) : QChar();
+}
+
+// A digits-only edit takes a digit typed, pasted or composed in any script (a Persian or an
+// Arabic keyboard's, a Japanese input method's full-width ones) as the ASCII digit of the same
+// value: the text it holds is what a module or a number field reads. Nothing is refused here.
+class AsciiDigits : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar& c : input)
+            if (c.unicode() > 0x7F)
+                if (const QChar digit = AsciiDigitOf(c); !digit.isNull()) c = digit;
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
 EditWidget::EditWidget() : Hosted<QLineEdit>(WindowKind::Edit) {
     connect(this, &QLineEdit::textEdited, this, [this] { NotifyParent(EN_CHANGE); });
 }
@@ -224,6 +249,13 @@ void EditWidget::ApplyStyle(DWORD oldStyle) {
     WindowHost::ApplyStyle(oldStyle);
     setEchoMode((windowStyle & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
     setReadOnly(windowStyle & ES_READONLY);
+    if ((windowStyle & ES_NUMBER) && validator() == nullptr) {
+        setValidator(new AsciiDigits(this));
+    } else if (!(windowStyle & ES_NUMBER) && validator() != nullptr) {
+        const QValidator* digits = validator();
+        setValidator(nullptr);
+        delete digits;
+    }
     DWORD align = windowStyle & 3;
     setAlignment(align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
 }
@@ -232,7 +264,8 @@ void EditWidget::keyPressEvent(QKeyEvent* e) {
     if (windowStyle & ES_NUMBER) {
         const QString text = e->text();
         bool refused = !text.isEmpty() && std::any_of(text.begin(), text.end(), [](QChar c) {
-            return c.unicode() >= 0x20 && c.unicode() != 0x7F && !(c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+            return c.unicode() >= 0x20 && c.unicode() != 0x7F && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
+                   AsciiDigitOf(c).isNull();
         });
         if (refused && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             MessageBeep(0);

@@ -545,6 +545,31 @@ TEST_F(PinDialog, APasteIsRefusedWithItsBoxWhateverItReplaces)
     EXPECT_TRUE(BoxTexts().empty());
 }
 
+// Typed on a Persian or an Arabic keyboard, or pasted, a PIN's digits are the module's ASCII
+// digits: counted as digits, a ninth typed one dropped without a word, and sent as ASCII.
+TEST_F(PinDialog, DigitsOfAnotherScriptAreTakenAndSentAsAsciiDigits)
+{
+    Ready();
+    dlg.Update(MakePinStatusRecord("Pin Blocked", 0, 10));
+    dlg.Update(PinActions(4));  // unblock: the PUK and the new PIN
+    ui::test::Activate(dlg);
+    Item(1296).SetFocus();
+    ui::test::TypeText(Item(1296), "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668");  // Arabic-Indic
+    ui::test::TypeText(Item(1296), "\u0669");
+    EXPECT_EQ(Text(1296), "12345678");
+    Item(1297).SetFocus();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\u06F2\u06F4\u06F6\u06F8\u06F0"));  // Persian
+    ui::test::KeyClick(Item(1297), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(1297), "24680");
+    EXPECT_TRUE(BoxTexts().empty());
+    ui::test::Click(Item(1112));
+    EXPECT_EQ(main.requests,
+              (std::vector<std::string>{
+                  "QMI_DMS_UIM_UNBLOCK_PIN_REQ\n{\n  PinId 1\n  PukValue 12345678\n  NewPinValue 24680\n}",
+                  kStatusRequest}));
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(PinDialog, TheHiddenButtonAsksTheMainWindowForItsErrorBox)
 {
     EXPECT_FALSE(Shown(1215));

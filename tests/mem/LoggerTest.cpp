@@ -145,6 +145,19 @@ TEST_F(LoggerTest, WideTwinStoresUtf16LittleEndian)
     EXPECT_EQ(stored.substr(0, 6), std::string("[\0C\0o\0", 6));
 }
 
+// In the C locale (the program's until Qt starts) a narrow text with bytes beyond ASCII cannot
+// be read as wide characters: the line says so with its format, rather than being lost after
+// the buffer has grown to 64 MiB.
+TEST_F(LoggerTest, WideTwinNamesALineItCannotConvert)
+{
+    Logger::Instance().LogW(L"APN %s\n", "\xC3\xA7ok");
+    const std::string stored = ReadFile(Logger::FILE_NAME);
+    std::string text;
+    for (std::size_t i = 2 * kPrefixLength; i + 1 < stored.size(); i += 2)
+        text += stored[i];
+    EXPECT_EQ(text, "(a text of this line is not in the locale's character set) APN %s\n");
+}
+
 TEST_F(LoggerTest, DatedFileTakesTheTextAsItIs)
 {
     const std::filesystem::path folder = m_dir / "logs";

@@ -9,11 +9,16 @@
 #include "platform/ui/Static.h"
 #include "platform/ui/testing/UiTesting.h"
 
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -225,6 +230,44 @@ TEST_F(ControlsTest, ANumberEditRefusesOtherCharactersWithABeepAndMasksItsText) 
     auto* shown = qobject_cast<QLineEdit*>(digits.GetWidget());
     EXPECT_EQ(shown->displayText().size(), 2);
     EXPECT_NE(shown->displayText(), QStringLiteral("12"));
+}
+
+// A digit of another script, typed on its keyboard, pasted or composed by an input method,
+// is the ASCII digit of its value; a letter of another script is refused as any letter is.
+TEST_F(ControlsTest, ANumberEditTakesTheDigitsOfEveryScriptAsAsciiDigits) {
+    auto& digits = Item<CEdit>(21);
+    auto* shown = qobject_cast<QLineEdit*>(digits.GetWidget());
+    const struct {
+        const char* how;
+        const char* text;
+        const char* taken;
+        int beeps;
+    } rows[] = {
+        {"typed", "\u06F1\u06F2\u06F3\u06F4", "1234", 0},         // Persian
+        {"typed", "\u0660\u0669", "09", 0},                         // Arabic-Indic
+        {"typed", "\u096A\u0968", "42", 0},                         // Devanagari
+        {"typed", "7\u0627\u06F8", "78", 1},                        // an Arabic letter between
+        {"pasted", "\u06F1\u06F2\u06F3\u06F4\u06F5", "12345", 0},
+        {"composed", "\uFF11\uFF12\uFF13\uFF14", "1234", 0},      // full-width, from an input method
+    };
+    digits.SetFocus();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.how) + " " + row.text);
+        digits.SetWindowText("");
+        ui::test::BeepCounter beeps;
+        if (std::string(row.how) == "typed") {
+            ui::test::TypeText(digits, row.text);
+        } else if (std::string(row.how) == "pasted") {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(row.text));
+            ui::test::KeyClick(digits, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUtf8(row.text));
+            QCoreApplication::sendEvent(shown, &commit);
+        }
+        EXPECT_EQ(digits.GetWindowTextString(), row.taken);
+        EXPECT_EQ(beeps.Count(), row.beeps);
+    }
 }
 
 // A filter over WM_CHAR, the way a numeric edit control of the program filters: what it

@@ -139,8 +139,9 @@ void TypeText(CWnd& wnd, const std::string& text) {
     for (const QChar c : QString::fromStdString(text)) {
         if (c.unicode() < 0x80)
             QTest::keyClick(wnd.GetWidget(), c.toLatin1());
-        else  // no key of its own: the character comes as a key event's text
-            QTest::sendKeyEvent(QTest::Click, wnd.GetWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        else  // the key is the character's capital, as Qt's keyboard gives a key of another layout
+            QTest::sendKeyEvent(QTest::Click, wnd.GetWidget(), static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
     }
 }
 
