@@ -127,10 +127,11 @@ inline constexpr WPARAM CONFIG_VERIFY_PIN = 5;      // lParam: zero-terminated P
 // that failed); 0 when it sent it.
 inline constexpr LRESULT CONFIG_NOT_SENT = 1;
 
-// How long the module's profile may be pending (its read, or the save before it, not
-// answered) before MainWindowServices::ReadProfileAgain, which OK and Apply call, asks for
-// it again.
-inline constexpr DWORD kSlowReadMs = 5000;
+// How long an answer of the module may be awaited before a press of the user's asks again:
+// the module's profile pending (its read, or the save before it, not answered) before
+// MainWindowServices::ReadProfileAgain, which OK and Apply call, asks for it again; an abort
+// or a stop unanswered before a press of the Connect button sends it again.
+inline constexpr DWORD kSlowAnswerMs = 5000;
 
 // What the dialogs call on the main window that owns them.
 class MainWindowServices {
@@ -147,7 +148,7 @@ public:
     virtual SettingsRead GetProfileRead() const = 0;
     virtual SettingsRead GetAutoconnectRead() const = 0;
     // Asks the module again for its profile when the read failed, or has been pending for
-    // kSlowReadMs or longer (its answer, or the answer of the save before it, may never
+    // kSlowAnswerMs or longer (its answer, or the answer of the save before it, may never
     // come); otherwise does nothing.
     virtual void ReadProfileAgain() = 0;
     // Hands a request's text form to the message manager; an empty text sends nothing.

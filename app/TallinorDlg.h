@@ -204,6 +204,11 @@ protected:
     // (the route's label and box) or a message of another class.
     template <class T>
     TRCPointer<T> Succeeded(const TRCPointer<Message>& message, const ResponseRoute& route);
+    // Succeeded for the answer to an abort or a stop; once the request has been sent again
+    // (`sentAgain`), a failure is only logged: the other answer, or the call's own state,
+    // tells how it went, and one of the two is bound to fail.
+    template <class T>
+    TRCPointer<T> SucceededOnce(const TRCPointer<Message>& message, const ResponseRoute& route, bool sentAgain);
     template <class T>
     void ProcessErrorOnly(const TRCPointer<Message>& message, const ResponseRoute& route)
     {
@@ -233,6 +238,9 @@ protected:
     void ResetSession();
     void SetSessionConnected(uint32_t handle);
     void SetAborting();
+    // Whether a press may send an abort or a stop (`request`, as the log names it): none is
+    // outstanding, or the one sent at `sentAt` has had no answer for kSlowAnswerMs.
+    bool MaySendAgain(bool outstanding, DWORD sentAt, const char* request);
     void ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -359,9 +367,14 @@ protected:
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
     bool m_aborting = false;
-    // A stop or an abort request is outstanding: a second press sends no second one.
+    // A stop or an abort request is outstanding, sent at the time given: a second press
+    // sends no second one, unless the first has had no answer for kSlowAnswerMs.
     bool m_stopping = false;
     bool m_abortSent = false;
+    DWORD m_stopSentAt = 0;
+    DWORD m_abortSentAt = 0;
+    bool m_stopSentAgain = false;
+    bool m_abortSentAgain = false;
     uint16_t m_startTransactionId = 0;
     CUnlockPinDlg* m_pinDlg = nullptr;
     CHelpDlg* m_helpDlg = nullptr;

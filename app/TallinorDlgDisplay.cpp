@@ -484,7 +484,7 @@ void TallinorDlg::ReadProfileAgain()
     // An answer that has not come after so long may never come (nor the answer of the save
     // that made the profile pending): waiting for it would block every save for good.
     const DWORD pending = ui::CurrentClock().Now() - m_profileRead.pendingSince;
-    if (m_profileRead.state == SettingsRead::Pending && pending >= kSlowReadMs)
+    if (m_profileRead.state == SettingsRead::Pending && pending >= kSlowAnswerMs)
         Logger::Instance().Log("The profile has been pending for %lu ms: it is asked for again\n",
                                static_cast<unsigned long>(pending));
     else if (m_profileRead.state != SettingsRead::Failed)

@@ -46,6 +46,18 @@ TRCPointer<T> TallinorDlg::Succeeded(const TRCPointer<Message>& message, const R
     return rsp;
 }
 
+template <class T>
+TRCPointer<T> TallinorDlg::SucceededOnce(const TRCPointer<Message>& message, const ResponseRoute& route, bool sentAgain)
+{
+    TRCPointer<T> rsp = As<T>(message);
+    if (sentAgain && !rsp.IsNull() && rsp.Get()->GetResultCode() != 0) {
+        Logger::Instance().Log("%s, sent again, was answered with error %u: no box\n", route.label,
+                               static_cast<unsigned>(rsp.Get()->GetErrorCode()));
+        return TRCPointer<T>();
+    }
+    return Succeeded<T>(message, route);
+}
+
 // The first route of `uid`, or null.
 template <class Route, std::size_t N>
 const Route* FindRoute(const Route (&routes)[N], MsgUID uid)

@@ -3,6 +3,7 @@
 // it; the UI states show, hide and enable the window's controls as the device road goes.
 #include "Src/Mem/Logger.h"
 #include "app/TallinorDlgRouting.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "qmi/wds/WDSMessages.h"
 
@@ -109,6 +110,22 @@ void TallinorDlg::SetAborting()
     RefreshCursor();
 }
 
+bool TallinorDlg::MaySendAgain(bool outstanding, DWORD sentAt, const char* request)
+{
+    if (!outstanding)
+        return true;
+    // An answer that has not come after so long may never come: waiting for it would leave
+    // the button doing nothing for good.
+    const DWORD waited = ui::CurrentClock().Now() - sentAt;
+    if (waited < kSlowAnswerMs) {
+        Logger::Instance().Log("%s is outstanding: the press sends nothing\n", request);
+        return false;
+    }
+    Logger::Instance().Log("%s has had no answer for %lu ms: it is sent again\n", request,
+                           static_cast<unsigned long>(waited));
+    return true;
+}
+
 void TallinorDlg::OnConnect()
 {
     const std::string caption = m_connect.GetWindowTextString();
@@ -128,21 +145,23 @@ void TallinorDlg::OnConnect()
         return;
     }
     if (caption == "Abort") {
-        if (m_abortSent) {
-            Logger::Instance().Log("An abort is outstanding: the press sends nothing\n");
+        const bool again = m_abortSent;
+        if (!MaySendAgain(m_abortSent, m_abortSentAt, "An abort"))
             return;
-        }
+        m_abortSentAgain = again;
         m_abortSent = Send(BuildWDSAbortString(m_startTransactionId));
+        m_abortSentAt = ui::CurrentClock().Now();
         return;
     }
     if (caption == "Disconnect") {
         if (m_packetDataHandle != 0) {
-            if (m_stopping) {
-                Logger::Instance().Log("A stop is outstanding: the press sends nothing\n");
+            const bool again = m_stopping;
+            if (!MaySendAgain(m_stopping, m_stopSentAt, "A stop"))
                 return;
-            }
+            m_stopSentAgain = again;
             Logger::Instance().Log("Valied Data Handle, Stop Interface\n");
             m_stopping = Send(BuildWDSStopString(m_packetDataHandle));
+            m_stopSentAt = ui::CurrentClock().Now();
             return;
         }
         // The module connected by itself: its interface cannot be stopped from here.
@@ -166,10 +185,12 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
     if (rsp.IsNull())
         return;
     if (rsp.Get()->GetResultCode() != 0) {
+        // The button says "Connect" again before the box tells why: behind the box the
+        // window shows the state it explains, not the start it ended.
         const uint16_t error = rsp.Get()->GetErrorCode();
+        ResetSession();
         if (error != 4)  // "Aborted" is the user's own doing
             ReportRequestError(route.label, error, route.box);
-        ResetSession();
         return;
     }
     SetSessionConnected(rsp.Get()->GetPktDataHandle());
@@ -178,7 +199,7 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
 void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     m_abortSent = false;  // answered, whatever the answer
-    if (!Succeeded<WDSAbortRsp>(message, route).IsNull())
+    if (!SucceededOnce<WDSAbortRsp>(message, route, m_abortSentAgain).IsNull())
         ResetSession();
 }
 
@@ -186,7 +207,7 @@ void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const Re
 {
     Logger::Instance().Log("!!!!important!!!!\t\tProcessWDSStopRsp\n");
     m_stopping = false;  // answered, whatever the answer
-    if (Succeeded<WDSStopNetworkInterfaceRsp>(message, route).IsNull())
+    if (SucceededOnce<WDSStopNetworkInterfaceRsp>(message, route, m_stopSentAgain).IsNull())
         return;  // a failed stop keeps the session and its handle
     ResetSession();
     Logger::Instance().Log("send NAS detach qmi msg after stop interface!\n");

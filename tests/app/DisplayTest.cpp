@@ -603,7 +603,7 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
     // Asks for the profile again once the held read has been pending for long enough, and
     // waits for the module's answer.
     const auto readAgain = [&] {
-        clock.Advance(kSlowReadMs);
+        clock.Advance(kSlowAnswerMs);
         dlg->ReadProfileAgain();
         return WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; });
     };
@@ -618,7 +618,7 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
     } rows[] = {
         {"the profile asked again, and the request cannot be sent", kProfileRead,
          [&] {
-             clock.Advance(kSlowReadMs);
+             clock.Advance(kSlowAnswerMs);
              driver->FailWrites(1);
              dlg->ReadProfileAgain();
          },

@@ -539,7 +539,7 @@ TEST_P(ProfileSaveTest, NothingIsSavedOverTheModulesProfileUntilItIsRead)
                 driver->ReleaseHeld(sim::kWds, 0x002B);
             } else if (row.answer == ProfileAnswer::Lost) {
                 EXPECT_TRUE(dlg->SentNamed("QMI_WDS_GET_PROFILE_SETTINGS_REQ", from).empty());
-                clock.Advance(kSlowReadMs);
+                clock.Advance(kSlowAnswerMs);
                 ui::test::Click(*configuration.GetDlgItem(row.button));
                 ASSERT_EQ(boxes.Count(), boxesBefore + 2);
                 EXPECT_EQ(boxes.Boxes().back().text, kStillBeingRead);
@@ -631,7 +631,7 @@ TEST_P(SaveAnswerTest, ASaveIsNeverUndoneByTheValuesFromBeforeIt)
         press();
         EXPECT_EQ(dlg->sent.size(), from);  // nor is the profile asked for again yet
         if (lost) {
-            clock.Advance(kSlowReadMs - 1);
+            clock.Advance(kSlowAnswerMs - 1);
             press();
             EXPECT_EQ(dlg->sent.size(), from);
             clock.Advance(1);

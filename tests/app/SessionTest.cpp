@@ -6,6 +6,10 @@
 
 #include <QTest>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "sim/QmiCodec.h"
 
 namespace {
@@ -138,6 +142,60 @@ TEST_F(SessionTest, OnePressOneRequestEvenWhenThePressesComeTogether)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
+// A module that never answers an abort or a stop would leave the button doing nothing for
+// good: a press once the request has waited kSlowAnswerMs sends it again.
+TEST_F(SessionTest, AnAbortOrAStopLongUnansweredIsSentAgainByTheNextPress)
+{
+    ReachReady();
+    struct Row {
+        const char* name;
+        uint16_t held;
+        const char* request;
+        std::function<void()> begin;  // brings the caption the press reads
+        const char* logged;
+    };
+    const std::vector<Row> rows = {
+        {"abort", kAbort, "QMI_WDS_ABORT_REQ",
+         [&] {
+             driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+             ui::test::Click(dlg->m_connect);
+             ASSERT_TRUE(WaitUntil([&] { return Caption() == "Abort" && dlg->GetStartTransactionId() != 0; }));
+         },
+         ":An abort has had no answer for 5000 ms: it is sent again\r\n"},
+        {"stop", kStop, "QMI_WDS_STOP_NETWORK_INTERFACE_REQ",
+         [&] {
+             ui::test::Click(dlg->m_connect);
+             ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+         },
+         ":A stop has had no answer for 5000 ms: it is sent again\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        driver->ClearAnswerRules();
+        row.begin();
+        driver->AddAnswerRule({sim::kWds, row.held, sim::AnswerRule::Action::Hold});
+        const size_t from = dlg->sent.size();
+        ui::test::Click(dlg->m_connect);
+        ASSERT_TRUE(driver->WaitForRequest(sim::kWds, row.held, std::chrono::seconds(10)));
+        clock.Advance(kSlowAnswerMs - 1);
+        ui::test::Click(dlg->m_connect);
+        EXPECT_EQ(dlg->SentNamed(row.request, from).size(), 1u);
+        clock.Advance(1);
+        ui::test::Click(dlg->m_connect);
+        EXPECT_EQ(dlg->SentNamed(row.request, from).size(), 2u);
+        EXPECT_NE(Log().find(row.logged), std::string::npos);
+        // The second is answered: the session ends.
+        ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && !dlg->IsSessionUp() && !dlg->IsAborting(); }));
+        EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+        // The first one's answer, come at last, changes nothing.
+        driver->ReleaseHeld();
+        ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 0; }));
+        ui::test::ProcessEvents();
+        EXPECT_EQ(Caption(), "Connect");
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
 TEST_F(SessionTest, ADoubleClickIsOnePressWhateverTheFirstClickChanged)
 {
     ReachReady();
@@ -212,12 +270,20 @@ TEST_F(SessionTest, ADeviceResetClearsAnOutstandingStart)
 TEST_F(SessionTest, FailuresOfStartAndStopShowTheErrorBox)
 {
     ReachReady();
+    // Behind the refused start's box the button already offers a new start.
+    std::string behindTheBox;
+    const ui::MessageBoxHandler recorder = ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& box) {
+        behindTheBox = Caption();
+        return recorder(box);
+    });
     driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Fail, sim::kErrCallFailed});
     ui::test::Click(dlg->m_connect);
     ASSERT_TRUE(boxes.WaitForCount(1));
+    ui::SetMessageBoxHandler(recorder);
     EXPECT_EQ(boxes.Boxes()[0].text, "Error: WDSStartNetworkInterfaceReq failed with error 'Call Failed'.");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
     EXPECT_EQ(boxes.Boxes()[0].type, MB_ICONERROR);
+    EXPECT_EQ(behindTheBox, "Connect");
     EXPECT_EQ(Caption(), "Connect");
     EXPECT_FALSE(dlg->IsAborting());
 
