@@ -221,6 +221,9 @@ bool WriteLines(const char* fileName, const std::vector<Line>& lines) {
         return true;
     }
     if (!S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    // Without a write bit the file is read-only for the administrator too, as Windows' read-only
+    // attribute is.
+    if ((st.st_mode & 0222) == 0) return Fail(EACCES);
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
 
     const std::size_t slash = target.find_last_of('/');

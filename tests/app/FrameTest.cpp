@@ -100,6 +100,15 @@ TEST_F(FrameTest, TheSettingsFileTurnsDebugOnAndIsWrittenBackOnClose)
     dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 1);
     Close();
     EXPECT_EQ(DebugPort(), "1");
+    // A file its owner made read-only keeps what it holds, and the log says so.
+    std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_read);
+    Open();
+    dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_DEBUG_POLLING, 0);
+    Close();
+    std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(DebugPort(), "1");
+    EXPECT_NE(Log().find(":The settings could not be written to " + IniPath() + " (error 5)\r\n"),
+              std::string::npos);
 }
 
 TEST_F(FrameTest, EnterDoesNothingAndEscapeEnds)
