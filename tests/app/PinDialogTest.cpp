@@ -100,6 +100,15 @@ protected:
             EXPECT_EQ(edit->selectedText(), edit->text()) << id;
         }
     }
+    // A ready module whose PIN1 is blocked, the unblock action's two values (the PUK and the
+    // new PIN) shown, and the dialog active.
+    void ReadyToUnblock()
+    {
+        Ready();
+        dlg.Update(MakePinStatusRecord("Pin Blocked", 0, 10));
+        dlg.Update(PinActions(4));
+        ui::test::Activate(dlg);
+    }
     void Type(int id, const std::string& text)
     {
         ui::test::TypeText(Item(id), text);
@@ -462,10 +471,7 @@ TEST_F(PinDialog, EnterNeverSubmitsAndEscapeOrTheCloseBoxHides)
 
 TEST_F(PinDialog, AValueTakesAtMostEightDigitsAndALongerPasteIsRefusedWhole)
 {
-    Ready();
-    dlg.Update(MakePinStatusRecord("Pin Blocked", 0, 10));
-    dlg.Update(PinActions(4));  // unblock: the PUK and the new PIN
-    ui::test::Activate(dlg);
+    ReadyToUnblock();
     Item(1296).SetFocus();
     Type(1296, "12345678");
     // A ninth digit is not taken, and says nothing: the next keys go on where it would
@@ -501,10 +507,7 @@ TEST_F(PinDialog, AValueTakesAtMostEightDigitsAndALongerPasteIsRefusedWhole)
 
 TEST_F(PinDialog, APasteIsRefusedWithItsBoxWhateverItReplaces)
 {
-    Ready();
-    dlg.Update(MakePinStatusRecord("Pin Blocked", 0, 10));
-    dlg.Update(PinActions(4));  // unblock: the PUK and the new PIN
-    ui::test::Activate(dlg);
+    ReadyToUnblock();
     const struct {
         int id;
         const char* before;
@@ -549,10 +552,7 @@ TEST_F(PinDialog, APasteIsRefusedWithItsBoxWhateverItReplaces)
 // digits: counted as digits, a ninth typed one dropped without a word, and sent as ASCII.
 TEST_F(PinDialog, DigitsOfAnotherScriptAreTakenAndSentAsAsciiDigits)
 {
-    Ready();
-    dlg.Update(MakePinStatusRecord("Pin Blocked", 0, 10));
-    dlg.Update(PinActions(4));  // unblock: the PUK and the new PIN
-    ui::test::Activate(dlg);
+    ReadyToUnblock();
     Item(1296).SetFocus();
     ui::test::TypeText(Item(1296), "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668");  // Arabic-Indic
     ui::test::TypeText(Item(1296), "\u0669");
