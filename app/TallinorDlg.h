@@ -238,9 +238,19 @@ protected:
     void ResetSession();
     void SetSessionConnected(uint32_t handle);
     void SetAborting();
-    // Whether a press may send an abort or a stop (`request`, as the log names it): none is
-    // outstanding, or the one sent at `sentAt` has had no answer for kSlowAnswerMs.
-    bool MaySendAgain(bool outstanding, DWORD sentAt, const char* request);
+    // An abort or a stop a press of the Connect button sent: outstanding until answered.
+    struct PressedRequest {
+        const char* name;        // as the log names it: "An abort", "A stop"
+        bool outstanding = false;
+        DWORD sentAt = 0;
+        bool sentAgain = false;  // the last one was sent while an earlier one was outstanding
+    };
+    // Whether a press may send the request: none is outstanding, or the one outstanding has
+    // had no answer for kSlowAnswerMs (it may never come, and the button would do nothing
+    // for good). Logs why not, or that it is sent again.
+    bool MaySend(const PressedRequest& request);
+    // Notes a press's request as sent (or as not sent, when `sent` is false).
+    void NoteSent(PressedRequest& request, bool sent);
     void ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -367,14 +377,9 @@ protected:
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
     bool m_aborting = false;
-    // A stop or an abort request is outstanding, sent at the time given: a second press
-    // sends no second one, unless the first has had no answer for kSlowAnswerMs.
-    bool m_stopping = false;
-    bool m_abortSent = false;
-    DWORD m_stopSentAt = 0;
-    DWORD m_abortSentAt = 0;
-    bool m_stopSentAgain = false;
-    bool m_abortSentAgain = false;
+    // A second press sends no second stop or abort while one is outstanding (MaySend).
+    PressedRequest m_stop{"A stop"};
+    PressedRequest m_abort{"An abort"};
     uint16_t m_startTransactionId = 0;
     CUnlockPinDlg* m_pinDlg = nullptr;
     CHelpDlg* m_helpDlg = nullptr;

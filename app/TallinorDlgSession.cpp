@@ -86,8 +86,8 @@ void TallinorDlg::ResetSession()
     m_sessionUp = false;
     m_packetDataHandle = 0;
     m_aborting = false;
-    m_abortSent = false;
-    m_stopping = false;
+    m_abort.outstanding = false;
+    m_stop.outstanding = false;
     SetCaption(CONNECT_TEXT_CONNECT);
     RefreshCursor();
 }
@@ -97,8 +97,8 @@ void TallinorDlg::SetSessionConnected(uint32_t handle)
     m_sessionUp = true;
     m_packetDataHandle = handle;
     m_aborting = false;
-    m_abortSent = false;
-    m_stopping = false;
+    m_abort.outstanding = false;
+    m_stop.outstanding = false;
     SetCaption(CONNECT_TEXT_DISCONNECT);
     RefreshCursor();
 }
@@ -110,20 +110,25 @@ void TallinorDlg::SetAborting()
     RefreshCursor();
 }
 
-bool TallinorDlg::MaySendAgain(bool outstanding, DWORD sentAt, const char* request)
+bool TallinorDlg::MaySend(const PressedRequest& request)
 {
-    if (!outstanding)
+    if (!request.outstanding)
         return true;
-    // An answer that has not come after so long may never come: waiting for it would leave
-    // the button doing nothing for good.
-    const DWORD waited = ui::CurrentClock().Now() - sentAt;
+    const DWORD waited = ui::CurrentClock().Now() - request.sentAt;
     if (waited < kSlowAnswerMs) {
-        Logger::Instance().Log("%s is outstanding: the press sends nothing\n", request);
+        Logger::Instance().Log("%s is outstanding: the press sends nothing\n", request.name);
         return false;
     }
-    Logger::Instance().Log("%s has had no answer for %lu ms: it is sent again\n", request,
+    Logger::Instance().Log("%s has had no answer for %lu ms: it is sent again\n", request.name,
                            static_cast<unsigned long>(waited));
     return true;
+}
+
+void TallinorDlg::NoteSent(PressedRequest& request, bool sent)
+{
+    request.sentAgain = request.outstanding;
+    request.outstanding = sent;
+    request.sentAt = ui::CurrentClock().Now();
 }
 
 void TallinorDlg::OnConnect()
@@ -145,23 +150,16 @@ void TallinorDlg::OnConnect()
         return;
     }
     if (caption == "Abort") {
-        const bool again = m_abortSent;
-        if (!MaySendAgain(m_abortSent, m_abortSentAt, "An abort"))
-            return;
-        m_abortSentAgain = again;
-        m_abortSent = Send(BuildWDSAbortString(m_startTransactionId));
-        m_abortSentAt = ui::CurrentClock().Now();
+        if (MaySend(m_abort))
+            NoteSent(m_abort, Send(BuildWDSAbortString(m_startTransactionId)));
         return;
     }
     if (caption == "Disconnect") {
         if (m_packetDataHandle != 0) {
-            const bool again = m_stopping;
-            if (!MaySendAgain(m_stopping, m_stopSentAt, "A stop"))
+            if (!MaySend(m_stop))
                 return;
-            m_stopSentAgain = again;
             Logger::Instance().Log("Valied Data Handle, Stop Interface\n");
-            m_stopping = Send(BuildWDSStopString(m_packetDataHandle));
-            m_stopSentAt = ui::CurrentClock().Now();
+            NoteSent(m_stop, Send(BuildWDSStopString(m_packetDataHandle)));
             return;
         }
         // The module connected by itself: its interface cannot be stopped from here.
@@ -198,16 +196,16 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
 
 void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    m_abortSent = false;  // answered, whatever the answer
-    if (!SucceededOnce<WDSAbortRsp>(message, route, m_abortSentAgain).IsNull())
+    m_abort.outstanding = false;  // answered, whatever the answer
+    if (!SucceededOnce<WDSAbortRsp>(message, route, m_abort.sentAgain).IsNull())
         ResetSession();
 }
 
 void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     Logger::Instance().Log("!!!!important!!!!\t\tProcessWDSStopRsp\n");
-    m_stopping = false;  // answered, whatever the answer
-    if (SucceededOnce<WDSStopNetworkInterfaceRsp>(message, route, m_stopSentAgain).IsNull())
+    m_stop.outstanding = false;  // answered, whatever the answer
+    if (SucceededOnce<WDSStopNetworkInterfaceRsp>(message, route, m_stop.sentAgain).IsNull())
         return;  // a failed stop keeps the session and its handle
     ResetSession();
     Logger::Instance().Log("send NAS detach qmi msg after stop interface!\n");

@@ -210,12 +210,6 @@ void StaticWidget::ApplyStyle(DWORD oldStyle) {
 
 namespace {
 
-// A digit of any script, as one UTF-16 unit, or 0.
-QChar AsciiDigitOf(QChar c) {
-    const int value = c.digitValue();
-    return c.isDigit() && value >= 0 && value <= 9 ? QChar(u'0' + value) : QChar();
-}
-
 // A digits-only edit takes a digit typed, pasted or composed in any script (a Persian or an
 // Arabic keyboard's, a Japanese input method's full-width ones) as the ASCII digit of the same
 // value: the text it holds is what a module or a number field reads. Nothing is refused here.
@@ -224,8 +218,7 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         for (QChar& c : input)
-            if (c.unicode() > 0x7F)
-                if (const QChar digit = AsciiDigitOf(c); !digit.isNull()) c = digit;
+            if (const QChar digit = AsciiDigitOf(c); !digit.isNull()) c = digit;
         return Acceptable;
     }
 };
@@ -264,8 +257,7 @@ void EditWidget::keyPressEvent(QKeyEvent* e) {
     if (windowStyle & ES_NUMBER) {
         const QString text = e->text();
         bool refused = !text.isEmpty() && std::any_of(text.begin(), text.end(), [](QChar c) {
-            return c.unicode() >= 0x20 && c.unicode() != 0x7F && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
-                   AsciiDigitOf(c).isNull();
+            return c.unicode() >= 0x20 && c.unicode() != 0x7F && AsciiDigitOf(c).isNull();
         });
         if (refused && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             MessageBeep(0);

@@ -238,6 +238,9 @@ extern QPoint g_lastMouseGlobal;
 
 // Key and mouse translation.
 UINT VirtualKeyOf(const QKeyEvent* event);
+// The ASCII digit of a decimal digit of any script (a Persian or an Arabic keyboard's, the
+// full-width ones of an input method), as one UTF-16 unit; a null QChar for anything else.
+QChar AsciiDigitOf(QChar c);
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 // Runs PreTranslateMessage for an input event going to `receiver`; true swallows it.
 bool PreTranslateInput(QWidget* receiver, QEvent* event);
