@@ -16,8 +16,9 @@
 #               The information dialog shows the device and its revision; Escape hides it.
 # locked-sim    The simulated SIM asks for PIN1 (TALLINOR_SIM_PIN1=locked): the lock shows and
 #               Connect is disabled. In the PIN dialog the right PIN (the simulated module's
-#               "1234") verifies the SIM: its box is confirmed, the retries are 3; Escape hides
-#               the dialog, the lock has gone and Connect connects.
+#               "1234"), typed in Persian digits as a Persian keyboard types it, verifies the
+#               SIM: its box is confirmed, the retries are 3; Escape hides the dialog, the lock
+#               has gone and Connect connects.
 # wrong-pin     A locked SIM and a wrong PIN: a box names the PIN as wrong and the 2 tries left,
 #               once; the dialog shows 2 retries. A second wrong PIN: 1 try left. A third uses
 #               the last try: its box says too that the PIN is now blocked and the PUK is
@@ -194,7 +195,8 @@ click_control() {  # <window> <dialog> <control> [xdotool click options, e.g. --
 type_into() {  # <window> <dialog> <control> <text>
   click_control "$1" "$2" "$3"
   xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 40 -- "$4"
+  # xdotool reads a text beyond ASCII in the character set of its locale.
+  LC_ALL=C.UTF-8 xdotool type --delay 40 -- "$4"
 }
 # A key pressed over a window (the pointer moved into it first).
 key_over() {  # <window> <key>
@@ -525,8 +527,9 @@ open_locked_pin_dialog() {
 
 scenario_locked_sim() {
   open_locked_pin_dialog
-  # The right PIN: its box is confirmed, the SIM is verified and the retries are 3.
-  type_into "$pin_dialog" 220 1296 1234
+  # The right PIN, in Persian digits: its box is confirmed, the SIM is verified and the
+  # retries are 3.
+  type_into "$pin_dialog" 220 1296 "۱۲۳۴"
   click_control "$pin_dialog" 220 1112
   await_window Information
   box=$found
