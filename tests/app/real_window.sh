@@ -195,8 +195,7 @@ click_control() {  # <window> <dialog> <control> [xdotool click options, e.g. --
 type_into() {  # <window> <dialog> <control> <text>
   click_control "$1" "$2" "$3"
   xdotool key --clearmodifiers ctrl+a
-  # xdotool reads a text beyond ASCII in the character set of its locale.
-  LC_ALL=C.UTF-8 xdotool type --delay 40 -- "$4"
+  xdotool type --delay 40 -- "$4"
 }
 # A key pressed over a window (the pointer moved into it first).
 key_over() {  # <window> <key>
@@ -527,11 +526,16 @@ open_locked_pin_dialog() {
 
 scenario_locked_sim() {
   open_locked_pin_dialog
-  # The right PIN, in Persian digits: its box is confirmed, the SIM is verified and the
-  # retries are 3.
-  type_into "$pin_dialog" 220 1296 "۱۲۳۴"
+  # The right PIN, typed on a Persian keyboard in its own digits: its box is confirmed, the
+  # SIM is verified and the retries are 3. The layout stays until the PIN has been taken:
+  # xdotool finds the digits on its keys (xdotool's own remapping of a key for each character
+  # races the program's reading of the keyboard), and xdotool reads them in UTF-8.
+  click_control "$pin_dialog" 220 1296
+  setxkbmap -layout ir
+  LC_ALL=C.UTF-8 xdotool type --delay 40 -- "۱۲۳۴"
   click_control "$pin_dialog" 220 1112
   await_window Information
+  setxkbmap -layout us
   box=$found
   shot pin-verified-box "$box"
   confirm_box "$box"
