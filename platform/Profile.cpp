@@ -5,13 +5,18 @@
 #include "platform/Kernel.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>  // renameat2
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,36 +72,57 @@ Parsed Parse(const std::string& text) {
     return {Kind::Entry, Trim(t.substr(0, eq)), value};
 }
 
-// The file's text, or nullopt with errno set. Only a regular file is read: a folder, a
-// pipe or a device of that name is not a settings file (and a pipe would block).
-std::optional<std::string> ReadContent(const char* fileName) {
-    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> content;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    if (S_ISREG(st.st_mode)) {
-        std::string text;
-        char chunk[65536];
-        ssize_t n;
-        while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
-            if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
-        if (n == 0) content = std::move(text);
+// Waits for the file's lock: shared to read it, exclusive to write it. Every reader and writer
+// of the file takes it, in every process, so that a reader sees a whole file and a writer's
+// read-modify-write is one step. Where the file system keeps no locks the file is used as it
+// is.
+void Lock(int fd, int operation) {
+    while (::flock(fd, operation) != 0 && errno == EINTR) {
     }
+}
+
+// The whole text of an open file, read from its start; nullopt with errno set.
+std::optional<std::string> ReadAll(int fd) {
+    std::string text;
+    char chunk[65536];
+    ssize_t n;
+    while ((n = ::pread(fd, chunk, sizeof chunk, static_cast<off_t>(text.size()))) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
+    if (n != 0) return std::nullopt;
+    return text;
+}
+
+// Opens a settings file; -1 with errno set. Only a regular file is one: a folder, a pipe or
+// a device of that name is not (and a pipe would block its reader).
+int OpenSettings(const char* fileName, struct stat& st) {
+    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+// The file's text, read under its shared lock, or nullopt with errno set.
+std::optional<std::string> ReadContent(const char* fileName) {
+    struct stat st {};
+    const int fd = OpenSettings(fileName, st);
+    if (fd < 0) return std::nullopt;
+    Lock(fd, LOCK_SH);
+    std::optional<std::string> content = ReadAll(fd);
     const int error = errno;
     ::close(fd);
     errno = error;
     return content;
 }
 
-std::optional<std::vector<Line>> ReadLines(const char* fileName) {
-    const auto content = ReadContent(fileName);
-    if (!content) return std::nullopt;
+std::vector<Line> SplitLines(const std::string& content) {
     std::vector<Line> lines;
     std::size_t pos = 0;
-    while (pos < content->size()) {
-        const std::size_t nl = content->find('\n', pos);
-        std::string text = content->substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    while (pos < content.size()) {
+        const std::size_t nl = content.find('\n', pos);
+        std::string text = content.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
         std::string ending;
         if (nl != std::string::npos) {
             ending = "\n";
@@ -106,9 +132,15 @@ std::optional<std::vector<Line>> ReadLines(const char* fileName) {
             }
         }
         lines.push_back({std::move(text), std::move(ending)});
-        pos = nl == std::string::npos ? content->size() : nl + 1;
+        pos = nl == std::string::npos ? content.size() : nl + 1;
     }
     return lines;
+}
+
+std::optional<std::vector<Line>> ReadLines(const char* fileName) {
+    const auto content = ReadContent(fileName);
+    if (!content) return std::nullopt;
+    return SplitLines(*content);
 }
 
 // Index of the first header of `section`, or npos.
@@ -167,20 +199,37 @@ DWORD ErrnoToError(int error) {
     case EACCES:
     case EPERM:
     case EROFS: return ERROR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    case EFBIG: return ERROR_FILE_TOO_LARGE;
     default: return ERROR_GEN_FAILURE;
     }
 }
 
-// Writes `content` over the open file `fd` from its start; false with errno set.
-bool WriteAll(int fd, const std::string& content) {
+// Makes the open file hold `content`, written from its start, and flushes it to the disk, so
+// that after a power cut a file put in place after it holds its text too; 0 or the error.
+int WriteAll(int fd, const std::string& content) {
     std::size_t done = 0;
     while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        const ssize_t n = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) return errno;
+    // A file system that cannot flush (EINVAL) has nothing more to give.
+    return ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+}
+
+// Makes the folder's new entry (a name given by rename) last across a power cut as well.
+void SyncFolder(const std::string& file) {
+    const std::size_t slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
 }
 
 bool Fail(int error) {
@@ -188,73 +237,185 @@ bool Fail(int error) {
     return false;
 }
 
-// Writes the file, keeping what its owner set on it: a symbolic link is followed to the file
-// it names, and the file keeps its permissions and, where the process may set it, its owner
-// and group. A file its owner made read-only is not written. The text goes to a temporary
-// file beside the target, which then takes its place, so a failed write leaves the old file;
-// where no file can be made there (a folder the user may not write to, holding a file the
-// user may), the file is rewritten where it is.
-bool WriteLines(const char* fileName, const std::vector<Line>& lines) {
-    std::string content;
-    for (const auto& l : lines) content += l.text + l.ending;
-
-    std::string target = fileName;
+// The file a write changes: a symbolic link is followed to the file it names (which need not
+// exist yet). Empty with errno set for a link to nothing or a loop of links.
+std::string WriteTarget(const char* fileName) {
     struct stat st {};
-    bool exists = ::lstat(fileName, &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        char* resolved = ::realpath(fileName, nullptr);
-        if (resolved == nullptr) return Fail(errno);  // a link to nothing, or a loop of links
-        target = resolved;
-        std::free(resolved);
-        exists = ::stat(target.c_str(), &st) == 0;
-    }
-    if (!exists) {
-        if (errno != ENOENT) return Fail(errno);
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) return Fail(errno);
-        const bool written = WriteAll(fd, content);
-        const int error = errno;
-        if (::close(fd) != 0 || !written) {
-            ::unlink(target.c_str());
-            return Fail(written ? errno : error);
-        }
-        return true;
-    }
-    if (!S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    // Without a write bit the file is read-only for the administrator too, as Windows' read-only
-    // attribute is.
-    if ((st.st_mode & 0222) == 0) return Fail(EACCES);
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+    if (::lstat(fileName, &st) != 0 || !S_ISLNK(st.st_mode)) return fileName;
+    char* resolved = ::realpath(fileName, nullptr);
+    if (resolved == nullptr) return {};
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
 
-    const std::size_t slash = target.find_last_of('/');
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
-                       target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        if (errno != EACCES && errno != EPERM && errno != EROFS) return Fail(errno);
-        const int inPlace = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (inPlace < 0) return Fail(errno);
-        bool written = WriteAll(inPlace, content) && ::ftruncate(inPlace, static_cast<off_t>(content.size())) == 0;
-        const int error = errno;
-        written = ::close(inPlace) == 0 && written;
-        return written ? true : Fail(error);
+// A new empty file of a name of its own beside `target` (".<name>." and 8 random letters),
+// readable and writable by all less the umask, as a created file is; -1 with errno set.
+int MakeTemporary(const std::string& target, std::string& temp) {
+    const std::size_t slash = target.find_last_of('/');  // npos + 1: no folder
+    const std::string prefix = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".";
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint64_t bits = 0;
+        if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits)
+            bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   static_cast<std::uint64_t>(::getpid()) << 40 ^ static_cast<std::uint64_t>(attempt) << 56;
+        temp = prefix;
+        for (int i = 0; i < 8; ++i, bits /= sizeof kLetters - 1) temp += kLetters[bits % (sizeof kLetters - 1)];
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return -1;
+}
+
+// The settings file as a writer holds it: open, under its exclusive lock, and read.
+struct Held {
+    int fd = -1;
+    struct stat st {};
+    std::string content;
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+enum class Hold { Held, Missing, Replaced, Failed };
+
+// Opens and locks the file for a read-modify-write. A writer that put a new file in its
+// place while this one waited for the lock leaves the locked one without a name: Replaced,
+// and the new one is to be opened. Failed with errno set.
+Hold HoldForWrite(const std::string& target, Held& held) {
+    held.fd = OpenSettings(target.c_str(), held.st);
+    if (held.fd < 0) return errno == ENOENT ? Hold::Missing : Hold::Failed;
+    Lock(held.fd, LOCK_EX);
+    struct stat named {};
+    if (::stat(target.c_str(), &named) != 0) return errno == ENOENT ? Hold::Replaced : Hold::Failed;
+    if (named.st_dev != held.st.st_dev || named.st_ino != held.st.st_ino) return Hold::Replaced;
+    if (::fstat(held.fd, &held.st) != 0) return Hold::Failed;
+    std::optional<std::string> content = ReadAll(held.fd);
+    if (!content) return Hold::Failed;
+    held.content = std::move(*content);
+    return Hold::Held;
+}
+
+// Gives a new file the name `target` unless a file has that name by now (EEXIST, and the
+// temporary stays); 0 or the error.
+int PlaceNew(const std::string& temp, const std::string& target) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    // A file system without that rename: a hard link takes no name that is taken either.
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+    // Nor hard links (FAT): a plain rename, which a file made in the meantime loses to.
+    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+// Makes the file, whole at once: until then a reader finds no file. EEXIST when another
+// writer made it first, whose lines are then to be read and kept.
+int Create(const std::string& target, const std::string& content) {
+    std::string temp;
+    const int fd = MakeTemporary(target, temp);
+    if (fd < 0) return errno;
+    int error = WriteAll(fd, content);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) error = PlaceNew(temp, target);
+    if (error == 0)
+        SyncFolder(target);
+    else
+        ::unlink(temp.c_str());
+    return error;
+}
+
+// Where no file can be made beside it (a folder the user may not write to, holding a file the
+// user may), the file is rewritten where it is. The space the new text needs is taken first,
+// so that a full disk, a quota or a size limit fails the save before a byte has changed; a
+// write that fails all the same puts the old text back.
+int RewriteInPlace(const std::string& target, const Held& held, const std::string& content) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = content.size() > held.content.size()
+                    ? ::posix_fallocate(fd, 0, static_cast<off_t>(content.size()))
+                    : 0;
+    // A file that cannot have its space taken (a file system without the call) is written all
+    // the same; the old text is put back should that fail.
+    if (error == EINVAL || error == EOPNOTSUPP || error == ENOSYS) error = 0;
+    if (error == 0) error = WriteAll(fd, content);
+    if (error != 0) (void)WriteAll(fd, held.content);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+// Puts the new text in the held file's place, keeping what its owner set on it: its
+// permissions and, where the process may set it, its owner and group. The text goes to a
+// temporary file beside it, which then takes its name, so a failed write, or one cut short
+// by a crash or a power cut, leaves the old file; where no file can be made there, the file
+// is rewritten where it is. 0 or the error.
+int Replace(const std::string& target, const Held& held, const std::string& content) {
+    std::string temp;
+    const int fd = MakeTemporary(target, temp);
+    if (fd < 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return RewriteInPlace(target, held, content);
+        return errno;
+    }
     // Owner and group first: a change of owner may clear the set-id bits the mode then restores.
-    (void)!::fchown(fd, st.st_uid, st.st_gid);
-    bool written = ::fchmod(fd, st.st_mode & 07777) == 0 && WriteAll(fd, content);
-    int error = errno;
-    written = ::close(fd) == 0 && written;
-    if (written && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-    error = written ? errno : error;
-    ::unlink(temp.c_str());
-    return Fail(error);
+    (void)!::fchown(fd, held.st.st_uid, held.st.st_gid);
+    int error = ::fchmod(fd, held.st.st_mode & 07777) == 0 ? WriteAll(fd, content) : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0)
+        SyncFolder(target);
+    else
+        ::unlink(temp.c_str());
+    return error;
 }
 
 std::string LineEnding(const std::vector<Line>& lines) {
     for (const auto& l : lines)
         if (!l.ending.empty()) return l.ending;
     return "\r\n";
+}
+
+// Changes the lines as a write of `value` (null: delete the key) to `keyName` (null: delete
+// the section) asks; false when that changes nothing.
+bool Edit(std::vector<Line>& lines, LPCSTR appName, LPCSTR keyName, LPCSTR value) {
+    const std::string eol = LineEnding(lines);
+    const std::size_t header = FindSection(lines, appName);
+    if (keyName == nullptr) {  // delete the section
+        if (header == std::string::npos) return false;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(lines, header)));
+        return true;
+    }
+    const std::string entry = std::string(keyName) + "=" + (value ? value : "");
+    if (header == std::string::npos) {
+        if (value == nullptr) return false;
+        if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = eol;
+        lines.push_back({"[" + std::string(appName) + "]", eol});
+        lines.push_back({entry, eol});
+        return true;
+    }
+    const std::size_t end = SectionEnd(lines, header);
+    std::size_t lastContent = header;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        const Parsed p = Parse(lines[i].text);
+        if (p.kind == Kind::Entry && EqualNoCase(p.name, keyName)) {
+            if (value == nullptr)
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                lines[i].text = entry;
+            return true;
+        }
+        if (p.kind != Kind::Blank) lastContent = i;
+    }
+    if (value == nullptr) return false;
+    if (lines[lastContent].ending.empty()) lines[lastContent].ending = eol;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), {entry, eol});
+    return true;
 }
 
 }  // namespace
@@ -302,45 +463,28 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
         return FALSE;
     }
     std::lock_guard lock(ProfileMutex());
-    // A file that is there but cannot be read is not written over: its other lines would be lost.
-    auto read = ReadLines(fileName);
-    if (!read && errno != ENOENT) {
-        Fail(errno);
-        return FALSE;
-    }
-    auto lines = read ? std::move(*read) : std::vector<Line>{};
-    const std::string eol = LineEnding(lines);
-    const std::size_t header = FindSection(lines, appName);
-
-    if (keyName == nullptr) {  // delete the section
-        if (header == std::string::npos) return TRUE;
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
-                    lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(lines, header)));
-        return WriteLines(fileName, lines) ? TRUE : FALSE;
-    }
-    const std::string entry = std::string(keyName) + "=" + (value ? value : "");
-    if (header == std::string::npos) {
-        if (value == nullptr) return TRUE;
-        if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = eol;
-        lines.push_back({"[" + std::string(appName) + "]", eol});
-        lines.push_back({entry, eol});
-        return WriteLines(fileName, lines) ? TRUE : FALSE;
-    }
-    const std::size_t end = SectionEnd(lines, header);
-    std::size_t lastContent = header;
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const Parsed p = Parse(lines[i].text);
-        if (p.kind == Kind::Entry && EqualNoCase(p.name, keyName)) {
-            if (value == nullptr)
-                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-            else
-                lines[i].text = entry;
-            return WriteLines(fileName, lines) ? TRUE : FALSE;
+    const std::string target = WriteTarget(fileName);
+    if (target.empty()) return Fail(errno);  // a link to nothing, or a loop of links
+    for (;;) {
+        Held held;
+        const Hold state = HoldForWrite(target, held);
+        if (state == Hold::Replaced) continue;
+        // A file that is there but cannot be read is not written over: its other lines would be lost.
+        if (state == Hold::Failed) return Fail(errno);
+        std::vector<Line> lines = SplitLines(held.content);
+        if (!Edit(lines, appName, keyName, value)) return TRUE;
+        std::string content;
+        for (const auto& l : lines) content += l.text + l.ending;
+        if (state == Hold::Missing) {
+            const int error = Create(target, content);
+            if (error == EEXIST) continue;
+            return error == 0 ? TRUE : Fail(error);
         }
-        if (p.kind != Kind::Blank) lastContent = i;
+        // Without a write bit the file is read-only for the administrator too, as Windows'
+        // read-only attribute is.
+        if ((held.st.st_mode & 0222) == 0) return Fail(EACCES);
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+        const int error = Replace(target, held, content);
+        return error == 0 ? TRUE : Fail(error);
     }
-    if (value == nullptr) return TRUE;
-    if (lines[lastContent].ending.empty()) lines[lastContent].ending = eol;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), {entry, eol});
-    return WriteLines(fileName, lines) ? TRUE : FALSE;
 }

@@ -9,6 +9,15 @@
 // not written (ERROR_ACCESS_DENIED). Only a regular file is read or written, and a UTF-8
 // byte-order mark before the first line is kept and not taken as part of it. A file name
 // without a directory is taken relative to the current directory.
+//
+// A write is one step against every other reader and writer of the file, in any process
+// (they hold its lock, flock(2)): no writer's change is lost to another's, the later of two
+// writes of one key wins, and a reader sees the file before a write or after it. A write
+// that fails leaves the file as it was (a full disk: ERROR_DISK_FULL; the size limit:
+// ERROR_FILE_TOO_LARGE). The new text goes to a temporary file beside the file, flushed
+// to the disk before it takes the file's name, so that a crash or a power cut leaves the
+// old file or the new one; in a folder where no file can be made, the file is rewritten
+// where it is, its space taken before a byte changes.
 #pragma once
 
 #include "platform/Types.h"

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -41,6 +45,43 @@ protected:
         const DWORD n = GetPrivateProfileStringA(section, key, def, buffer.data(), size, file_.c_str());
         EXPECT_EQ(buffer[size], '\x7F');  // nothing written past the buffer
         return buffer.substr(0, n);
+    }
+
+    // The children below run as a user who is not the administrator, who may write in any
+    // folder and over a read-only bit: the folder and all in it become that user's.
+    static constexpr uid_t kNobody = 65534;
+    static bool Administrator() { return ::geteuid() == 0; }
+    void GiveToUser(const std::filesystem::path& folder) {
+        if (!Administrator()) return;
+        std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+    }
+    // Starts `body` in a child process of that user; its result is the child's exit status
+    // (255: the child could not become that user).
+    static pid_t Start(const std::function<int()>& body) {
+        const pid_t child = ::fork();
+        if (child != 0) return child;
+        if (Administrator() && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(255);
+        ::_exit(body());
+    }
+    // The child's exit status, or -1 when it did not exit.
+    static int Finish(pid_t child) {
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+    static std::string Text(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The files whose names start with a dot: temporaries left behind.
+    static std::vector<std::string> Hidden(const std::filesystem::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename());
+        return names;
     }
 
     std::filesystem::path dir_;
@@ -140,8 +181,6 @@ TEST_F(Profile, WritesChangeOnlyTheLineConcerned) {
 // told what was read and whether the write was done.
 TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     namespace fs = std::filesystem;
-    const bool administrator = ::geteuid() == 0;
-    constexpr uid_t kNobody = 65534;
     const std::string before = "[Application]\nDebugPort=0\n", after = "[Application]\nDebugPort=1\n";
     const std::string bom = "\xEF\xBB\xBF";
     const auto chmod = [](const fs::path& path, unsigned mode) { fs::permissions(path, fs::perms(mode)); };
@@ -202,32 +241,19 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         std::ofstream(folder / "Tallinor.ini", std::ios::binary) << before;
         chmod(folder / "Tallinor.ini", 0644);
         c.prepare(folder);
-        if (administrator) {
-            chmod(dir_, 0755);
-            for (const auto& entry : fs::recursive_directory_iterator(folder))
-                ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
-            ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
-        }
+        GiveToUser(folder);
         const std::string file = (folder / "Tallinor.ini").string();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (administrator && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(255);
+        const int status = Finish(Start([&] {
             char value[8] = {};
             GetPrivateProfileStringA("Application", "DebugPort", "x", value, sizeof value, file.c_str());
             const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
-            ::_exit((value[0] == 'x' ? 128 : 0) + (ok ? 0 : static_cast<int>(GetLastError()) % 128));
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status) / 128, c.read == 'x' ? 1 : 0) << "DebugPort was read as the default, or not";
-        EXPECT_EQ(static_cast<DWORD>(WEXITSTATUS(status) % 128), c.error);
+            return (value[0] == 'x' ? 128 : 0) + (ok ? 0 : static_cast<int>(GetLastError()) % 128);
+        }));
+        ASSERT_GE(status, 0);
+        EXPECT_EQ(status / 128, c.read == 'x' ? 1 : 0) << "DebugPort was read as the default, or not";
+        EXPECT_EQ(static_cast<DWORD>(status % 128), c.error);
         fs::permissions(folder, fs::perms(0755), ignored);
-        const auto text = [](const fs::path& path) {
-            std::ifstream in(path, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
+        const auto text = Text;
         if (c.error == 0) {
             EXPECT_FALSE(fs::is_symlink(folder / c.changed));
             EXPECT_EQ(fs::status(folder / c.changed).permissions(), fs::perms(c.mode));
@@ -239,10 +265,177 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         if (fs::exists(folder / "victim.txt")) {
             EXPECT_EQ(text(folder / "victim.txt"), "mine");
         }
-        for (const auto& entry : fs::directory_iterator(folder))  // no temporary left behind
-            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << "a temporary left behind";
     }
     fs::permissions(folder, fs::perms(0755), ignored);
+}
+
+// A write that fails part-way (here the file size limit; a full disk or a quota alike) leaves
+// the file as it was, whichever way it is written: a temporary that takes the file's name, the
+// file rewritten where it is in a folder the user may not write to, or a file made anew.
+TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
+    namespace fs = std::filesystem;
+    const std::string before = "[Application]\nDebugPort=0\n[Keep]\nlast=precious-value\n";  // 53 bytes
+    const std::string longer(80, 'v');  // more than the limit on its own
+    struct Case {
+        const char* name;
+        bool file;             // Tallinor.ini is there at first, holding `before`
+        unsigned folderMode;   // 0555: no file can be made beside it
+        const char* key;
+        const char* value;
+        DWORD error;           // 0: written
+        std::string expected;  // the file then; empty: no file
+    };
+    const std::vector<Case> cases = {
+        {"a temporary cut short", true, 0755, "Grow", "vvvvvvvvvvvvvvvvvvvvvvvv", ERROR_FILE_TOO_LARGE, before},
+        {"in place, growing past the limit", true, 0555, "Grow", "vvvvvvvvvvvvvvvvvvvvvvvv", ERROR_FILE_TOO_LARGE,
+         before},
+        {"in place, within the limit", true, 0555, "DebugPort", "1", 0,
+         "[Application]\nDebugPort=1\n[Keep]\nlast=precious-value\n"},
+        {"a new file cut short", false, 0755, "Grow", longer.c_str(), ERROR_FILE_TOO_LARGE, ""},
+    };
+    const fs::path folder = dir_ / "case";
+    std::error_code ignored;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(folder, fs::perms(0755), ignored);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        if (c.file) std::ofstream(folder / "Tallinor.ini", std::ios::binary) << before;
+        GiveToUser(folder);
+        fs::permissions(folder, fs::perms(c.folderMode));
+        const std::string file = (folder / "Tallinor.ini").string();
+        const int status = Finish(Start([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{60, 60};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 254;
+            const BOOL ok = WritePrivateProfileStringA("Application", c.key, c.value, file.c_str());
+            return ok ? 0 : static_cast<int>(GetLastError() % 250);
+        }));
+        EXPECT_EQ(status, static_cast<int>(c.error));
+        fs::permissions(folder, fs::perms(0755));
+        if (c.expected.empty()) {
+            EXPECT_FALSE(fs::exists(file));
+        } else {
+            EXPECT_EQ(Text(file), c.expected);
+        }
+        EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << "a temporary left behind";
+    }
+}
+
+// Three processes write the file at once, each its own key many times and one key they all
+// write, while a fourth reads it: a writer's change is never lost to another's, the key all
+// write holds the last value written, and the reader sees each file whole (no value goes back,
+// the sections are the file's own). So on each way a file is written.
+TEST_F(Profile, WritersAtOnceLoseNothing) {
+    namespace fs = std::filesystem;
+    constexpr int kWriters = 3, kWrites = 300;
+    const std::string before = "[Keep]\nlast=precious-value\n[Application]\nDebugPort=0\n";
+    struct Case {
+        const char* name;
+        bool file;            // Tallinor.ini is there at first, holding `before`
+        unsigned folderMode;  // 0555: the file is rewritten where it is
+    };
+    const std::vector<Case> cases = {
+        {"a temporary takes the file's name", true, 0755},
+        {"rewritten in place", true, 0555},
+        {"the first writer makes the file", false, 0755},
+    };
+    const fs::path folder = dir_ / "case";
+    std::error_code ignored;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(folder, fs::perms(0755), ignored);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        if (c.file) std::ofstream(folder / "Tallinor.ini", std::ios::binary) << before;
+        GiveToUser(folder);
+        fs::permissions(folder, fs::perms(c.folderMode));
+        const std::string file = (folder / "Tallinor.ini").string();
+        const auto get = [&](const char* section, const char* key) {
+            char value[64] = {};
+            GetPrivateProfileStringA(section, key, "", value, sizeof value, file.c_str());
+            return std::string(value);
+        };
+        // The sections, as GetPrivateProfileStringA lists them.
+        const auto sections = [&] {
+            char list[256] = {};
+            const DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", list, sizeof list, file.c_str());
+            return std::string(list, n);
+        };
+        // The keys of [Application], in order.
+        const auto keys = [&] {
+            char list[512] = {};
+            const DWORD n = GetPrivateProfileStringA("Application", nullptr, "", list, sizeof list, file.c_str());
+            std::vector<std::string> names;
+            for (std::size_t at = 0; at < n; at += names.back().size() + 1) names.emplace_back(list + at);
+            return names;
+        };
+        // Each key once, and none but the writers' and DebugPort: no stray line.
+        const auto KeysAllowed = [](std::vector<std::string> names) {
+            std::sort(names.begin(), names.end());
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if ((i > 0 && names[i] == names[i - 1]) ||
+                    !(names[i] == "DebugPort" || names[i] == "Last" || names[i].starts_with("Writer")))
+                    return false;
+            return true;
+        };
+        std::vector<pid_t> children;
+        for (int w = 1; w <= kWriters; ++w)
+            children.push_back(Start([&, w] {
+                const std::string key = "Writer" + std::to_string(w);
+                for (int i = 1; i <= kWrites; ++i) {
+                    // The key all write shrinks and grows, so that a file rewritten where it is
+                    // is cut to its new length.
+                    const std::string value = std::to_string(i),
+                                      last = std::to_string(w) + "-" + value + std::string(i % 3 * 20, '+');
+                    if (!WritePrivateProfileStringA("Application", key.c_str(), value.c_str(), file.c_str()) ||
+                        !WritePrivateProfileStringA("Application", "Last", last.c_str(), file.c_str()))
+                        return 1;
+                }
+                return 0;
+            }));
+        // The reader: until each writer's last value is read (bounded), no value goes back and
+        // the sections are the file's.
+        children.push_back(Start([&] {
+            const std::string own = c.file ? std::string("Keep\0Application\0", 17) : std::string("Application\0", 12);
+            std::vector<int> seen(kWriters + 1, 0);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            for (int done = 0; done < kWriters;) {
+                if (std::chrono::steady_clock::now() > until) return 2;
+                const std::string listed = sections();
+                if (!listed.empty() && listed != own) return 3;
+                if (c.file && get("Keep", "last") != "precious-value") return 4;
+                if (!KeysAllowed(keys())) return 6;
+                done = 0;
+                for (int w = 1; w <= kWriters; ++w) {
+                    const int value = std::atoi(get("Application", ("Writer" + std::to_string(w)).c_str()).c_str());
+                    if (value < seen[w]) return 5;
+                    seen[w] = value;
+                    done += value == kWrites;
+                }
+            }
+            return 0;
+        }));
+        std::vector<int> statuses;
+        for (const pid_t child : children) statuses.push_back(Finish(child));
+        EXPECT_EQ(statuses, std::vector<int>(kWriters + 1, 0))
+            << "a writer failed (1); the reader timed out (2), saw sections not the file's (3), lost the kept "
+               "line (4), saw a value go back (5) or a stray key (6)";
+        fs::permissions(folder, fs::perms(0755));
+        for (int w = 1; w <= kWriters; ++w)
+            EXPECT_EQ(get("Application", ("Writer" + std::to_string(w)).c_str()), std::to_string(kWrites)) << w;
+        const std::string last = get("Application", "Last");
+        EXPECT_TRUE(last.size() > 2 && last.substr(1) == "-" + std::to_string(kWrites)) << last;
+        if (c.file) {
+            EXPECT_EQ(get("Keep", "last"), "precious-value");
+        }
+        EXPECT_EQ(sections(), c.file ? std::string("Keep\0Application\0", 17) : std::string("Application\0", 12));
+        // One line a key: no key written twice, no stray line.
+        const std::string text = Text(file);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), (c.file ? 4 : 1) + kWriters + 1) << text;
+        EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << "a temporary left behind";
+    }
 }
 
 TEST_F(Profile, WriteIntoAMissingDirectoryFails) {
