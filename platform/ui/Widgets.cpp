@@ -210,15 +210,37 @@ void StaticWidget::ApplyStyle(DWORD oldStyle) {
 
 namespace {
 
+// The code point that starts at `at`: a surrogate pair is one character.
+char32_t CodePointAt(const QString& text, qsizetype at) {
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[at], text[at + 1]);
+    return text[at].unicode();
+}
+
 // A digits-only edit takes a digit typed, pasted or composed in any script (a Persian or an
-// Arabic keyboard's, a Japanese input method's full-width ones) as the ASCII digit of the same
-// value: the text it holds is what a module or a number field reads. Nothing is refused here.
+// Arabic keyboard's, a Japanese input method's full-width ones, Adlam's beyond the first
+// plane) as the ASCII digit of the same value: the text it holds is what a module or a number
+// field reads. Nothing is refused here.
 class AsciiDigits : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        for (QChar& c : input)
-            if (const QChar digit = AsciiDigitOf(c); !digit.isNull()) c = digit;
+    State validate(QString& input, int& caret) const override {
+        QString taken;
+        taken.reserve(input.size());
+        int caretTaken = caret;
+        for (qsizetype at = 0; at < input.size();) {
+            const char32_t c = CodePointAt(input, at);
+            const qsizetype units = QChar::requiresSurrogates(c) ? 2 : 1;
+            if (const QChar digit = AsciiDigitOf(c); digit.isNull()) {
+                taken += QStringView(input).mid(at, units);
+            } else {
+                taken += digit;
+                if (at + units <= caret) caretTaken -= static_cast<int>(units - 1);
+            }
+            at += units;
+        }
+        input = taken;
+        caret = caretTaken;
         return Acceptable;
     }
 };
@@ -255,9 +277,9 @@ void EditWidget::ApplyStyle(DWORD oldStyle) {
 
 void EditWidget::keyPressEvent(QKeyEvent* e) {
     if (windowStyle & ES_NUMBER) {
-        const QString text = e->text();
-        bool refused = !text.isEmpty() && std::any_of(text.begin(), text.end(), [](QChar c) {
-            return c.unicode() >= 0x20 && c.unicode() != 0x7F && AsciiDigitOf(c).isNull();
+        const QList<uint> typed = e->text().toUcs4();
+        bool refused = std::any_of(typed.begin(), typed.end(), [](char32_t c) {
+            return c >= 0x20 && c != 0x7F && AsciiDigitOf(c).isNull();
         });
         if (refused && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             MessageBeep(0);

@@ -688,8 +688,8 @@ UINT VirtualKeyOf(const QKeyEvent* e) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return static_cast<UINT>(key);
     // A digit key of another script's layout (Persian, Arabic, Devanagari) is still the digit key.
-    if (key > 0x7F && key <= 0xFFFF)
-        if (const QChar digit = AsciiDigitOf(QChar(key)); !digit.isNull()) return digit.unicode();
+    if (key > 0x7F && key <= 0x10FFFF)
+        if (const QChar digit = AsciiDigitOf(static_cast<char32_t>(key)); !digit.isNull()) return digit.unicode();
     // Punctuation is the key of the US layout that types it: a digit key for the shifted
     // digits, else one of the OEM keys (never the ASCII code, which would read as another
     // key: '.' as VK_DELETE, '(' as VK_DOWN).
@@ -708,9 +708,9 @@ UINT VirtualKeyOf(const QKeyEvent* e) {
     return 0;
 }
 
-QChar AsciiDigitOf(QChar c) {
-    const int value = c.digitValue();
-    return c.isDigit() && value >= 0 && value <= 9 ? QChar(u'0' + value) : QChar();
+QChar AsciiDigitOf(char32_t c) {
+    const int value = QChar::digitValue(c);
+    return QChar::isDigit(c) && value >= 0 && value <= 9 ? QChar(u'0' + value) : QChar();
 }
 
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {

@@ -239,8 +239,10 @@ extern QPoint g_lastMouseGlobal;
 // Key and mouse translation.
 UINT VirtualKeyOf(const QKeyEvent* event);
 // The ASCII digit of a decimal digit of any script (a Persian or an Arabic keyboard's, the
-// full-width ones of an input method), as one UTF-16 unit; a null QChar for anything else.
-QChar AsciiDigitOf(QChar c);
+// full-width ones of an input method, Adlam's and the others beyond the first plane), given as
+// a whole code point; a null QChar for anything else (superscripts, circled digits, fractions
+// and Roman numerals are not decimal digits).
+QChar AsciiDigitOf(char32_t c);
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 // Runs PreTranslateMessage for an input event going to `receiver`; true swallows it.
 bool PreTranslateInput(QWidget* receiver, QEvent* event);

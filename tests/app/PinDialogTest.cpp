@@ -548,14 +548,16 @@ TEST_F(PinDialog, APasteIsRefusedWithItsBoxWhateverItReplaces)
     EXPECT_TRUE(BoxTexts().empty());
 }
 
-// Typed on a Persian or an Arabic keyboard, or pasted, a PIN's digits are the module's ASCII
-// digits: counted as digits, a ninth typed one dropped without a word, and sent as ASCII.
+// Typed on an Arabic, a Persian or an Adlam keyboard, or pasted, a PIN's digits are the
+// module's ASCII digits: counted as digits (an Adlam digit is one, though two UTF-16 units), a
+// ninth typed one dropped without a word, and sent as ASCII.
 TEST_F(PinDialog, DigitsOfAnotherScriptAreTakenAndSentAsAsciiDigits)
 {
     ReadyToUnblock();
     Item(1296).SetFocus();
-    ui::test::TypeText(Item(1296), "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668");  // Arabic-Indic
-    ui::test::TypeText(Item(1296), "\u0669");
+    ui::test::TypeText(Item(1296), "\u0661\u0662\u0663\u0664");                      // Arabic-Indic
+    ui::test::TypeText(Item(1296), "\U0001E955\U0001E956\U0001E957\U0001E958");  // Adlam
+    ui::test::TypeText(Item(1296), "\U0001E959");
     EXPECT_EQ(Text(1296), "12345678");
     Item(1297).SetFocus();
     QGuiApplication::clipboard()->setText(QString::fromUtf8("\u06F2\u06F4\u06F6\u06F8\u06F0"));  // Persian

@@ -247,8 +247,13 @@ TEST_F(ControlsTest, ANumberEditTakesTheDigitsOfEveryScriptAsAsciiDigits) {
         {"typed", "\u0660\u0669", "09", 0},                         // Arabic-Indic
         {"typed", "\u096A\u0968", "42", 0},                         // Devanagari
         {"typed", "7\u0627\u06F8", "78", 1},                        // an Arabic letter between
+        {"typed", "\U0001E951\U0001E952\U0001E953", "123", 0},    // Adlam, beyond the first plane
+        {"typed", "\U00011137\U0001D7D7", "19", 0},                // Chakma, mathematical bold
+        {"typed", "1\u00B2\u2460\u00BD\u2163", "1", 4},            // superscript, circled, half, Roman: no digits
         {"pasted", "\u06F1\u06F2\u06F3\u06F4\u06F5", "12345", 0},
+        {"pasted", "\U0001E954\U0001E955", "45", 0},
         {"composed", "\uFF11\uFF12\uFF13\uFF14", "1234", 0},      // full-width, from an input method
+        {"composed", "\U0001E959", "9", 0},
     };
     digits.SetFocus();
     for (const auto& row : rows) {
@@ -268,6 +273,13 @@ TEST_F(ControlsTest, ANumberEditTakesTheDigitsOfEveryScriptAsAsciiDigits) {
         EXPECT_EQ(digits.GetWindowTextString(), row.taken);
         EXPECT_EQ(beeps.Count(), row.beeps);
     }
+    // A pair of UTF-16 units taken as one digit leaves the caret after it.
+    digits.SetWindowText("19");
+    shown->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\U0001E954\U0001E955"));
+    ui::test::KeyClick(digits, Qt::Key_V, Qt::ControlModifier);
+    ui::test::TypeText(digits, "7");
+    EXPECT_EQ(digits.GetWindowTextString(), "14579");
 }
 
 // A filter over WM_CHAR, the way a numeric edit control of the program filters: what it

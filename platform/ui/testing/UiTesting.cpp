@@ -136,12 +136,12 @@ void KeyClick(CWnd& wnd, int qtKey, Qt::KeyboardModifiers modifiers) {
 }
 
 void TypeText(CWnd& wnd, const std::string& text) {
-    for (const QChar c : QString::fromStdString(text)) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(wnd.GetWidget(), c.toLatin1());
+    for (const char32_t c : QString::fromStdString(text).toUcs4()) {
+        if (c < 0x80)
+            QTest::keyClick(wnd.GetWidget(), static_cast<char>(c));
         else  // the key is the character's capital, as Qt's keyboard gives a key of another layout
-            QTest::sendKeyEvent(QTest::Click, wnd.GetWidget(), static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, wnd.GetWidget(), static_cast<Qt::Key>(QChar::toUpper(c)),
+                                QString::fromUcs4(&c, 1), Qt::NoModifier);
     }
 }
 
