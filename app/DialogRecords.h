@@ -149,7 +149,7 @@ public:
     virtual SettingsRead GetAutoconnectRead() const = 0;
     // Asks the module again for its profile when the read failed, or has been pending for
     // kSlowAnswerMs or longer (its answer, or the answer of the save before it, may never
-    // come); otherwise does nothing.
+    // come); otherwise does nothing. Only that read's answer counts then.
     virtual void ReadProfileAgain() = 0;
     // Hands a request's text form to the message manager; an empty text sends nothing.
     virtual void SendRequest(const std::string& text) = 0;

@@ -407,11 +407,12 @@ void TallinorDlg::ShowSignalLevel(int level)
 
 void TallinorDlg::ProcessWDSGetProfileSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<WDSGetProfileSettingsRsp> rsp = Succeeded<WDSGetProfileSettingsRsp>(message, route);
+    // An answer to a read the window no longer awaits is only logged, an error as well.
     if (!IsAwaitedAnswer(m_profileRead, *message.Get())) {
         Logger::Instance().Log("WDSGetProfileSettingsRsp, not taken: it answers no read the window awaits\n");
         return;
     }
+    TRCPointer<WDSGetProfileSettingsRsp> rsp = Succeeded<WDSGetProfileSettingsRsp>(message, route);
     if (rsp.IsNull()) {
         Logger::Instance().Log("WDSGetProfileSettingsRsp, the profile could not be read\n");
         ReadFailed(m_profileRead);
@@ -489,6 +490,9 @@ void TallinorDlg::ReadProfileAgain()
                                static_cast<unsigned long>(pending));
     else if (m_profileRead.state != SettingsRead::Failed)
         return;
+    // The window awaits this read alone: an answer to an earlier one, should it come after
+    // all, is only logged.
+    m_profileRead.asked.clear();
     ReadSetting(m_profileRead, BuildWDSProfileSettingsString());
 }
 

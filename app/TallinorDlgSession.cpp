@@ -243,11 +243,12 @@ void TallinorDlg::ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& messa
 
 void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<WDSGetAutoConnectSettingsRsp> rsp = Succeeded<WDSGetAutoConnectSettingsRsp>(message, route);
+    // An answer to a read the window no longer awaits is only logged, an error as well.
     if (!IsAwaitedAnswer(m_autoconnectRead, *message.Get())) {
         Logger::Instance().Log("WDSGetAutoConnectSettingsRsp, not taken: it answers no read the window awaits\n");
         return;
     }
+    TRCPointer<WDSGetAutoConnectSettingsRsp> rsp = Succeeded<WDSGetAutoConnectSettingsRsp>(message, route);
     if (rsp.IsNull() || !rsp.Get()->IsAutoconnectSettingPresent()) {
         Logger::Instance().Log("WDSGetAutoConnectSettingsRsp, the automatic connection could not be read\n");
         ReadFailed(m_autoconnectRead);

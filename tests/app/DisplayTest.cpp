@@ -588,8 +588,9 @@ TEST_F(DisplayTest, TheModulesSettingsCountAsReadOnlyOnceThisModuleHasAnsweredFo
 
 // How a read of the module's settings ends, whatever its answer: a read that cannot be sent
 // has failed at once, an answer without the value fails it, and only an answer to a read
-// asked since the module arrived and since the last save, to a read still pending, counts.
-// Each row holds the arrival's read of one setting, so that the test answers it itself.
+// asked since the module arrived and since the last save, to a read still pending, counts;
+// an error answer to a read no longer awaited is logged, and shows no box. Each row holds the
+// arrival's read of one setting, so that the test answers it itself.
 TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
 {
     constexpr uint16_t kProfileRead = 0x002B, kAutoconnectRead = 0x0034, kSave = 0x0028, kSetAutoconnect = 0x0051;
@@ -615,6 +616,7 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
         uint16_t held;  // the arrival's read the module holds
         std::function<void()> act;
         SettingsRead profile, autoconnect;  // afterwards
+        std::vector<std::string> boxes;     // the boxes the row shows
     } rows[] = {
         {"the profile asked again, and the request cannot be sent", kProfileRead,
          [&] {
@@ -622,22 +624,22 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
              driver->FailWrites(1);
              dlg->ReadProfileAgain();
          },
-         SettingsRead::Failed, SettingsRead::Read},
+         SettingsRead::Failed, SettingsRead::Read, {}},
         {"the automatic connection answered without its setting", kAutoconnectRead,
          [&] {
              const int before = dlg->responses;
              ASSERT_TRUE(Deliver(QMI_SVC_WDS, sim::MakeResponse(heldRequest(kAutoconnectRead), 0)));
              ASSERT_TRUE(handled(before));
          },
-         SettingsRead::Read, SettingsRead::Failed},
-        {"the profile read first refused after the read asked again was answered", kProfileRead,
+         SettingsRead::Read, SettingsRead::Failed, {}},
+        {"the profile read refused after it was asked again and that read answered", kProfileRead,
          [&] {
              ASSERT_TRUE(readAgain());
              const int before = dlg->responses;
              ASSERT_TRUE(Deliver(QMI_SVC_WDS, sim::MakeResponse(heldRequest(kProfileRead), sim::kErrInternal)));
              ASSERT_TRUE(handled(before));
          },
-         SettingsRead::Read, SettingsRead::Read},
+         SettingsRead::Read, SettingsRead::Read, {}},
         {"the profile read asked before a save answered after it was sent", kProfileRead,
          [&] {
              ASSERT_TRUE(readAgain());
@@ -653,7 +655,7 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
              ASSERT_TRUE(handled(before));
              EXPECT_EQ(dlg->GetCurrentProfile().ApnName, "internet");
          },
-         SettingsRead::Pending, SettingsRead::Read},
+         SettingsRead::Pending, SettingsRead::Read, {}},
         {"the automatic connection's read asked before a change answered after it was sent", kAutoconnectRead,
          [&] {
              driver->AddAnswerRule({sim::kWds, kSetAutoconnect, sim::AnswerRule::Action::Hold});
@@ -665,7 +667,19 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
              ASSERT_TRUE(handled(before));
              EXPECT_TRUE(dlg->IsAutoconnect());
          },
-         SettingsRead::Read, SettingsRead::Read},
+         SettingsRead::Read, SettingsRead::Read, {}},
+        {"the automatic connection's read asked before a change refused after it was sent", kAutoconnectRead,
+         [&] {
+             driver->AddAnswerRule({sim::kWds, kSetAutoconnect, sim::AnswerRule::Action::Hold});
+             ASSERT_EQ(dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0), 0);
+             ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 2; }));
+             const int before = dlg->responses;
+             ASSERT_TRUE(
+                 Deliver(QMI_SVC_WDS, sim::MakeResponse(heldRequest(kAutoconnectRead), sim::kErrInternal)));
+             ASSERT_TRUE(handled(before));
+             EXPECT_TRUE(dlg->IsAutoconnect());
+         },
+         SettingsRead::Read, SettingsRead::Read, {}},
         {"a change of the automatic connection the module refuses", kProfileRead,
          [&] {
              driver->AddAnswerRule({sim::kWds, kSetAutoconnect, sim::AnswerRule::Action::Fail});
@@ -675,7 +689,7 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
                  return !dlg->IsAutoconnect() && dlg->GetAutoconnectRead() == SettingsRead::Read;
              }));
          },
-         SettingsRead::Pending, SettingsRead::Read},
+         SettingsRead::Pending, SettingsRead::Read, {"Error: AutoconnectSetting failed with error 'Internal'."}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -691,9 +705,12 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
             return (row.held == kProfileRead ? dlg->GetAutoconnectRead() : dlg->GetProfileRead()) ==
                    SettingsRead::Read;
         }));
+        const std::size_t shown = BoxTexts().size();
         row.act();
         EXPECT_EQ(dlg->GetProfileRead(), row.profile);
         EXPECT_EQ(dlg->GetAutoconnectRead(), row.autoconnect);
+        const std::vector<std::string> texts = BoxTexts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()), row.boxes);
     }
 }
 
