@@ -10,8 +10,8 @@
 
 namespace sim {
 
-ControlPipe::ControlPipe(const std::string& path, Handler handler, Complaint complaint)
-    : handler_(std::move(handler)), complaint_(std::move(complaint)), path_(path) {
+ControlPipe::ControlPipe(const std::string& path, Handler handler, Complaint complaint, Answer answer)
+    : handler_(std::move(handler)), complaint_(std::move(complaint)), answer_(std::move(answer)), path_(path) {
     pipe_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (pipe_ < 0) {
         complaint_(path_ + ": " + std::strerror(errno));
@@ -72,11 +72,13 @@ void ControlPipe::Read() {
             const char c = buffer[i];
             if (c == '\n') {
                 ++lineNumber_;
-                if (overlong)
+                if (overlong) {
                     complaint_(path_ + " line " + std::to_string(lineNumber_) + ": longer than " +
                                std::to_string(kLineLimit) + " characters, skipped");
-                else
+                    answer_("line " + std::to_string(lineNumber_) + " skipped");
+                } else {
                     Take(line);
+                }
                 line.clear();
                 overlong = false;
             } else if (!overlong) {
@@ -96,11 +98,16 @@ void ControlPipe::Stop(const std::string& why) {
 }
 
 void ControlPipe::Take(const std::string& line) {
+    const std::string number = "line " + std::to_string(lineNumber_);
     std::string why;
-    if (std::optional<ControlCommand> command = ParseControlLine(line, why))
+    if (std::optional<ControlCommand> command = ParseControlLine(line, why)) {
         handler_(*command);
-    else if (!why.empty())
-        complaint_(path_ + " line " + std::to_string(lineNumber_) + ": " + why + ", skipped");
+        // The line as written, without the carriage return a command may end with.
+        answer_(number + " taken: " + line.substr(0, line.find_last_not_of('\r') + 1));
+        return;
+    }
+    if (!why.empty()) complaint_(path_ + " " + number + ": " + why + ", skipped");
+    answer_(number + " skipped");
 }
 
 }  // namespace sim

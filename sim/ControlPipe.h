@@ -5,8 +5,12 @@
 // any number of times without an end of file. A thread of its own reads it; each whole
 // line is handed over as soon as it is read, a line split across writes is put together
 // first. A line that is not a command is reported, with its number (counted from 1 over
-// the whole run), and skipped. A read or poll error ends the reader, said once. Destroying
-// the reader stops the thread and drops an unfinished line.
+// the whole run), and skipped. Every line, once it has been dealt with, is answered with
+// its number: "line <n> taken: <line>" after the handler has returned for a command, "line
+// <n> skipped" for a blank line and for one that is not a command (after its complaint).
+// A writer that waits for the answer to its line knows that the command has been carried
+// out. A read or poll error ends the reader, said once. Destroying the reader stops the
+// thread and drops an unfinished line.
 #pragma once
 
 #include <functional>
@@ -21,13 +25,15 @@ class ControlPipe {
 public:
     using Handler = std::function<void(const ControlCommand&)>;
     using Complaint = std::function<void(const std::string&)>;
+    using Answer = std::function<void(const std::string&)>;
 
     // The longest line taken; a longer one is reported and skipped.
     static constexpr size_t kLineLimit = 4096;
 
     // Opens the pipe at `path` and starts reading it. A path that cannot be opened or is not
-    // a pipe is reported and nothing is read. Both callbacks run on the reader's thread.
-    ControlPipe(const std::string& path, Handler handler, Complaint complaint);
+    // a pipe is reported and nothing is read. The callbacks run on the reader's thread, one
+    // line at a time: the handler or the complaint, then the answer.
+    ControlPipe(const std::string& path, Handler handler, Complaint complaint, Answer answer);
     ~ControlPipe();
     ControlPipe(const ControlPipe&) = delete;
     ControlPipe& operator=(const ControlPipe&) = delete;
@@ -42,6 +48,7 @@ private:
 
     Handler handler_;
     Complaint complaint_;
+    Answer answer_;
     std::string path_;
     int pipe_ = -1;
     int stop_[2] = {-1, -1};  // written to once, to end the thread

@@ -49,7 +49,8 @@ DefaultModule::DefaultModule() {
     SimulatedDriver* driver = driver_.get();
     control_ = std::make_unique<ControlPipe>(
         path, [driver](const ControlCommand& command) { driver->Control(command); },
-        [](const std::string& complaint) { std::fprintf(stderr, "TALLINOR_SIM_CONTROL=%s\n", complaint.c_str()); });
+        [](const std::string& complaint) { std::fprintf(stderr, "TALLINOR_SIM_CONTROL=%s\n", complaint.c_str()); },
+        [](const std::string& answer) { std::fprintf(stderr, "simulated module: %s\n", answer.c_str()); });
 }
 
 DefaultModule::~DefaultModule() {

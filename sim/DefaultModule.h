@@ -12,7 +12,11 @@
 //
 // TALLINOR_SIM_CONTROL=<path> names a named pipe (made by whoever starts the program) from
 // which the module takes commands for its whole run, one a line (ControlCommand.h); a line
-// that is not a command is named on standard error with its number, and skipped.
+// that is not a command is named on standard error with its number, and skipped. Each line,
+// once dealt with, is answered on standard error with its number (counted from 1 over the
+// run): "simulated module: line 3 taken: hold-start" once the command has been carried out,
+// "simulated module: line 4 skipped" for a blank line or one that is not a command. A test
+// that waits for the answer to its line knows the module has acted on it.
 #pragma once
 
 #include <memory>

@@ -2,10 +2,11 @@
 # The program as a person uses it: the real tallinor binary on an X server of its own
 # (Xvfb, started by tests/ui/run-on-xvfb.sh), on the simulated module, driven by xdotool
 # with the pointer and the keyboard, and by the simulated module's test interface (a named
-# pipe, TALLINOR_SIM_CONTROL). window_shot_check reads the screenshots: sampled pixels of
-# the main window, the text a dialog's control shows (the control rendered with each
-# candidate text and compared), and a message box's text (the program's box made with each
-# candidate text and compared). The screenshots are kept, cropped to their window.
+# pipe, TALLINOR_SIM_CONTROL; after each line the scenario waits until the module has
+# answered that it has carried it out). window_shot_check reads the screenshots: sampled
+# pixels of the main window, the text a dialog's control shows (the control rendered with
+# each candidate text and compared), and a message box's text (the program's box made with
+# each candidate text and compared). The screenshots are kept, cropped to their window.
 #
 #   real_window.sh <scenario> <tallinor> <window_shot_check> <folder for the screenshots>
 #
@@ -237,8 +238,10 @@ shows() {  # <dialog> <control> <expected> <others...> [-- <dialog> ...]... <sho
 # The caption's width, as main_window measured it for <name>.
 caption_of() { awk '/^caption/ { print $2 }' "$shots/$1.txt"; }
 
-# Starts the program and waits for its window; sets pid and main.
+# Starts the program and waits for its window; sets pid and main. The module counts the
+# lines of its pipe from 1 again.
 start() {
+  lines_told=0
   LC_ALL=$program_locale ./tallinor > program.out 2>&1 &
   pid=$!
   await_window Tallinor
@@ -354,9 +357,27 @@ scenario_window_manager() {
   close_program
 }
 
-# A line to the simulated module's test interface.
+# A line to the simulated module's test interface, and a wait of up to 20 s for the module's
+# answer on standard error ("simulated module: line <n> taken: <line>", n counting the lines
+# of the run): the module has carried the command out by then, so that what the scenario
+# does next comes after it. A line the module skipped fails at once. Called in the
+# scenario's own shell, never in a subshell, so that the count of lines told goes on.
 tell_module() {
+  alive
   timeout 10 bash -c 'printf "%s\n" "$1" > "$2"' _ "$*" "$work/control" || fail "the module's pipe took no: $*"
+  lines_told=$((lines_told + 1))
+  local answer=
+  for _ in $(seq 400); do
+    answer=$(grep -m 1 "^simulated module: line $lines_told " program.out || true)
+    [ -n "$answer" ] && break
+    alive
+    sleep 0.05
+  done
+  [ -n "$answer" ] || { show_program_output; fail "the module did not answer line $lines_told ($*)"; }
+  [ "$answer" = "simulated module: line $lines_told taken: $*" ] || {
+    show_program_output
+    fail "the module answered line $lines_told ($*) with: $answer"
+  }
   say "module: $*"
 }
 

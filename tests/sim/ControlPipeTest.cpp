@@ -1,5 +1,6 @@
 // The test interface's pipe: whole lines from writers that come and go, numbered
-// complaints, and a reader that stops when it goes.
+// complaints, an answer to every line once it has been dealt with, and a reader that
+// stops when it goes.
 #include "sim/ControlPipe.h"
 
 #include <dirent.h>
@@ -59,11 +60,19 @@ protected:
             [this](const ControlCommand& c) {
                 std::lock_guard lock(mutex);
                 commands.push_back(c);
+                told.push_back("carried out");
                 changed.notify_all();
             },
             [this](const std::string& complaint) {
                 std::lock_guard lock(mutex);
                 complaints.push_back(complaint);
+                told.push_back(complaint);
+                changed.notify_all();
+            },
+            [this](const std::string& answer) {
+                std::lock_guard lock(mutex);
+                answers.push_back(answer);
+                told.push_back(answer);
                 changed.notify_all();
             });
     }
@@ -76,10 +85,11 @@ protected:
         ::close(fd);
     }
 
-    bool Await(size_t commandCount, size_t complaintCount) {
+    bool Await(size_t commandCount, size_t complaintCount, size_t answerCount = 0) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, kWait, [&] {
-            return commands.size() >= commandCount && complaints.size() >= complaintCount;
+            return commands.size() >= commandCount && complaints.size() >= complaintCount &&
+                   answers.size() >= answerCount;
         });
     }
 
@@ -115,6 +125,9 @@ protected:
     std::condition_variable changed;
     std::vector<ControlCommand> commands;
     std::vector<std::string> complaints;
+    std::vector<std::string> answers;
+    // The three in the order the reader told them; a command is "carried out".
+    std::vector<std::string> told;
 };
 
 TEST_F(PipeTest, WholeLinesFromWritersThatComeAndGo) {
@@ -126,7 +139,7 @@ TEST_F(PipeTest, WholeLinesFromWritersThatComeAndGo) {
     Write("11\n");
     Write(std::string(ControlPipe::kLineLimit + 1, 'a') + "\nreconnect\n");
     for (int i = 0; i < 20; ++i) Write("drop " + std::to_string(i) + "\n");
-    ASSERT_TRUE(Await(24, 3));
+    ASSERT_TRUE(Await(24, 3, 28));
 
     std::lock_guard lock(mutex);
     std::vector<ControlCommand> expected{{Kind::Unplug, 0}, {Kind::Plug, 0}, {Kind::Drop, 1011}, {Kind::Reconnect, 0}};
@@ -137,6 +150,28 @@ TEST_F(PipeTest, WholeLinesFromWritersThatComeAndGo) {
                               path + " line 5: signal takes a signal strength in dBm from -128 to 127, skipped",
                               path + " line 7: longer than 4096 characters, skipped",
                           }));
+    // Each line is answered once it has been dealt with: a command after it has been carried
+    // out, named as written (without its carriage return); a skipped line after its complaint.
+    std::vector<std::string> order{"carried out",
+                                   "line 1 taken: unplug",
+                                   complaints[0],
+                                   "line 2 skipped",
+                                   "line 3 skipped",
+                                   "carried out",
+                                   "line 4 taken: plug",
+                                   complaints[1],
+                                   "line 5 skipped",
+                                   "carried out",
+                                   "line 6 taken: drop 1011",
+                                   complaints[2],
+                                   "line 7 skipped",
+                                   "carried out",
+                                   "line 8 taken: reconnect"};
+    for (int i = 0; i < 20; ++i) {
+        order.push_back("carried out");
+        order.push_back("line " + std::to_string(9 + i) + " taken: drop " + std::to_string(i));
+    }
+    EXPECT_EQ(told, order);
 }
 
 TEST_F(PipeTest, StopsWithOrWithoutAWriterAndDropsAnUnfinishedLine) {
@@ -153,6 +188,7 @@ TEST_F(PipeTest, StopsWithOrWithoutAWriterAndDropsAnUnfinishedLine) {
     std::lock_guard lock(mutex);
     EXPECT_EQ(commands, (std::vector<ControlCommand>{{Kind::Plug, 0}}));
     EXPECT_TRUE(complaints.empty());
+    EXPECT_EQ(answers, std::vector<std::string>{"line 1 taken: plug"});  // the unfinished line gets none
 }
 
 // A descriptor that fails the reader: a read error, a poll error with nothing to read, a
@@ -191,10 +227,13 @@ TEST_F(PipeTest, AReadOrPollErrorEndsTheReaderAndIsToldOnce) {
             std::lock_guard lock(mutex);
             commands.clear();
             complaints.clear();
+            answers.clear();
+            told.clear();
         }
         ASSERT_TRUE(EndsAfter(c.swap));
         std::lock_guard lock(mutex);
         EXPECT_TRUE(commands.empty());
+        EXPECT_TRUE(answers.empty());
         EXPECT_EQ(complaints, (std::vector<std::string>{
                                   path + ": " + c.why + "; the pipe is read no more, later commands are ignored"}));
     }

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -568,9 +571,61 @@ TEST(DefaultModule, StartsWithTheSimLockedWhenAsked) {
     ::unsetenv("TALLINOR_SIM_PIN1");
 }
 
+// Standard error drawn into a pipe while it lives, read as a test script reads the
+// program's output.
+class StandardErrorPipe {
+public:
+    StandardErrorPipe() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int ends[2] = {-1, -1};
+        if (saved_ < 0 || ::pipe2(ends, O_CLOEXEC) != 0) return;
+        read_ = ends[0];
+        ::dup2(ends[1], STDERR_FILENO);
+        ::close(ends[1]);
+    }
+    ~StandardErrorPipe() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+        if (read_ >= 0) ::close(read_);
+    }
+    StandardErrorPipe(const StandardErrorPipe&) = delete;
+    StandardErrorPipe& operator=(const StandardErrorPipe&) = delete;
+
+    bool IsOpen() const { return read_ >= 0; }
+    // Reads until a whole line equal to `line` has come; false when it has not within the wait.
+    bool AwaitLine(const std::string& line) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        for (;;) {
+            if (("\n" + text_).find("\n" + line + "\n") != std::string::npos) return true;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd fd{read_, POLLIN, 0};
+            if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+            char buffer[512];
+            const ssize_t got = ::read(read_, buffer, sizeof(buffer));
+            if (got <= 0) return false;
+            text_.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    // All read so far.
+    const std::string& Text() const { return text_; }
+
+private:
+    int saved_ = -1;
+    int read_ = -1;
+    std::string text_;
+};
+
 // With TALLINOR_SIM_CONTROL the module takes its commands from the pipe, with the simulator
 // on or off: off, the module starts pulled out, for `plug` to plug it in. A line that is no
-// command is named on standard error with its number.
+// command is named on standard error with its number. Every line is answered on standard
+// error once it has been dealt with: when the answer to a command has come, the module has
+// carried it out, and nothing more is waited for.
 TEST(DefaultModule, TakesCommandsFromItsControlPipe) {
     char dir[] = "/tmp/sim-control-XXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
@@ -579,50 +634,47 @@ TEST(DefaultModule, TakesCommandsFromItsControlPipe) {
     ::setenv("TALLINOR_SIM_CONTROL", path.c_str(), 1);
     const struct {
         const char* simulator;  // null: unset
-        bool plugged;           // at start; each command line flips it
-        const char* first;
-        const char* second;
-    } cases[] = {{nullptr, true, "pull\nunplug\n", "signal -60\nplug\n"},
-                 {"0", false, "pull\nplug\n", "signal -60\nunplug\n"}};
+        bool plugged;           // at start; `flip` turns it over, `back` turns it back
+        const char* flip;
+        const char* back;
+    } cases[] = {{nullptr, true, "unplug", "plug"}, {"0", false, "plug", "unplug"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(Setting("TALLINOR_SIMULATOR", c.simulator));
-        HKEY serial = nullptr;
-        HANDLE changed = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-        // Writes the text and waits for the serial-port value, which plugging in and pulling
-        // out change last; the commands before it are carried out by then.
-        auto command = [&](const std::string& text) {
-            ASSERT_EQ(RegNotifyChangeKeyValue(serial, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
-                                              changed, TRUE),
-                      ERROR_SUCCESS);
+        auto write = [&](const std::string& text) {
             const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
             ASSERT_GE(fd, 0);
             ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
             ::close(fd);
-            ASSERT_EQ(WaitForSingleObject(changed, kWaitMs), WAIT_OBJECT_0);
         };
         auto adapters = [](bool plugged) {
             return plugged ? std::vector<std::string>{DriverNames().adapterName} : std::vector<std::string>{};
         };
-        {
-            testing::internal::CaptureStderr();
-            DefaultModule module;
-            ASSERT_NE(module.Driver(), nullptr);
-            EXPECT_EQ(module.Driver()->IsPluggedIn(), c.plugged);
-            EXPECT_EQ(UsbAdapterNames(), adapters(c.plugged));
-            // The key is there as long as a module is, plugged in or not.
-            ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSerialCommKey, 0, KEY_READ, &serial), ERROR_SUCCESS);
-            command(c.first);
-            EXPECT_EQ(module.Driver()->IsPluggedIn(), !c.plugged);
-            EXPECT_EQ(UsbAdapterNames(), adapters(!c.plugged));
-            command(c.second);
-            EXPECT_EQ(module.Driver()->IsPluggedIn(), c.plugged);
-            EXPECT_EQ(UsbAdapterNames(), adapters(c.plugged));
-            EXPECT_EQ(module.Driver()->StateSnapshot().signalStrength, -60);
-            EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                      "TALLINOR_SIM_CONTROL=" + path + " line 1: unknown command \"pull\", skipped\n");
-        }
-        CloseHandle(changed);
+        StandardErrorPipe output;
+        ASSERT_TRUE(output.IsOpen());
+        DefaultModule module;
+        ASSERT_NE(module.Driver(), nullptr);
+        EXPECT_EQ(module.Driver()->IsPluggedIn(), c.plugged);
+        EXPECT_EQ(UsbAdapterNames(), adapters(c.plugged));
+        // The key is there as long as a module is, plugged in or not.
+        HKEY serial = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSerialCommKey, 0, KEY_READ, &serial), ERROR_SUCCESS);
         RegCloseKey(serial);
+
+        write(std::string("pull\n") + c.flip + "\n");
+        ASSERT_TRUE(output.AwaitLine(std::string("simulated module: line 2 taken: ") + c.flip)) << output.Text();
+        EXPECT_EQ(module.Driver()->IsPluggedIn(), !c.plugged);
+        EXPECT_EQ(UsbAdapterNames(), adapters(!c.plugged));
+        write(std::string("signal -60\n\n") + c.back + "\r\n");
+        ASSERT_TRUE(output.AwaitLine(std::string("simulated module: line 5 taken: ") + c.back)) << output.Text();
+        EXPECT_EQ(module.Driver()->IsPluggedIn(), c.plugged);
+        EXPECT_EQ(UsbAdapterNames(), adapters(c.plugged));
+        EXPECT_EQ(module.Driver()->StateSnapshot().signalStrength, -60);
+        EXPECT_EQ(output.Text(), "TALLINOR_SIM_CONTROL=" + path + " line 1: unknown command \"pull\", skipped\n" +
+                                     "simulated module: line 1 skipped\n" +
+                                     "simulated module: line 2 taken: " + c.flip + "\n" +
+                                     "simulated module: line 3 taken: signal -60\n" +
+                                     "simulated module: line 4 skipped\n" +
+                                     "simulated module: line 5 taken: " + c.back + "\n");
     }
     ::unsetenv("TALLINOR_SIMULATOR");
     ::unsetenv("TALLINOR_SIM_CONTROL");
