@@ -611,6 +611,19 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
     const auto handled = [&](int responses) {
         return WaitUntil([&] { return dlg->responses > responses && dlg->NoticesTaken(); });
     };
+    // Answers the held read itself, with the error (0: success, without any setting), and
+    // waits until the window has handled the answer.
+    const auto answerHeld = [&](uint16_t id, uint16_t error) {
+        const int before = dlg->responses;
+        ASSERT_TRUE(Deliver(QMI_SVC_WDS, sim::MakeResponse(heldRequest(id), error)));
+        ASSERT_TRUE(handled(before));
+    };
+    // An automatic-connection change the module holds, sent while the arrival's read is held.
+    const auto changeHeld = [&] {
+        driver->AddAnswerRule({sim::kWds, kSetAutoconnect, sim::AnswerRule::Action::Hold});
+        ASSERT_EQ(dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0), 0);
+        ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 2; }));
+    };
     const struct {
         const char* name;
         uint16_t held;  // the arrival's read the module holds
@@ -625,19 +638,19 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
              dlg->ReadProfileAgain();
          },
          SettingsRead::Failed, SettingsRead::Read, {}},
+        {"the profile read refused", kProfileRead,
+         [&] { answerHeld(kProfileRead, sim::kErrInternal); },
+         SettingsRead::Failed, SettingsRead::Read, {"Error: WDSGetProfileSettingsReq failed with error 'Internal'."}},
+        {"the automatic connection's read refused", kAutoconnectRead,
+         [&] { answerHeld(kAutoconnectRead, sim::kErrInternal); },
+         SettingsRead::Read, SettingsRead::Failed, {"Error: AutoconnectSetting failed with error 'Internal'."}},
         {"the automatic connection answered without its setting", kAutoconnectRead,
-         [&] {
-             const int before = dlg->responses;
-             ASSERT_TRUE(Deliver(QMI_SVC_WDS, sim::MakeResponse(heldRequest(kAutoconnectRead), 0)));
-             ASSERT_TRUE(handled(before));
-         },
+         [&] { answerHeld(kAutoconnectRead, 0); },
          SettingsRead::Read, SettingsRead::Failed, {}},
         {"the profile read refused after it was asked again and that read answered", kProfileRead,
          [&] {
              ASSERT_TRUE(readAgain());
-             const int before = dlg->responses;
-             ASSERT_TRUE(Deliver(QMI_SVC_WDS, sim::MakeResponse(heldRequest(kProfileRead), sim::kErrInternal)));
-             ASSERT_TRUE(handled(before));
+             answerHeld(kProfileRead, sim::kErrInternal);
          },
          SettingsRead::Read, SettingsRead::Read, {}},
         {"the profile read asked before a save answered after it was sent", kProfileRead,
@@ -658,9 +671,7 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
          SettingsRead::Pending, SettingsRead::Read, {}},
         {"the automatic connection's read asked before a change answered after it was sent", kAutoconnectRead,
          [&] {
-             driver->AddAnswerRule({sim::kWds, kSetAutoconnect, sim::AnswerRule::Action::Hold});
-             ASSERT_EQ(dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0), 0);
-             ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 2; }));
+             changeHeld();
              // Its answer brings the setting from before the change.
              const int before = dlg->responses;
              driver->ReleaseHeld(sim::kWds, kAutoconnectRead);
@@ -670,13 +681,8 @@ TEST_F(DisplayTest, AReadEndsOnlyAsItsOwnAnswerOrItsSendSays)
          SettingsRead::Read, SettingsRead::Read, {}},
         {"the automatic connection's read asked before a change refused after it was sent", kAutoconnectRead,
          [&] {
-             driver->AddAnswerRule({sim::kWds, kSetAutoconnect, sim::AnswerRule::Action::Hold});
-             ASSERT_EQ(dlg->SendMessage(WM_CONFIG_ACTION, CONFIG_AUTOCONNECT_ON, 0), 0);
-             ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 2; }));
-             const int before = dlg->responses;
-             ASSERT_TRUE(
-                 Deliver(QMI_SVC_WDS, sim::MakeResponse(heldRequest(kAutoconnectRead), sim::kErrInternal)));
-             ASSERT_TRUE(handled(before));
+             changeHeld();
+             answerHeld(kAutoconnectRead, sim::kErrInternal);
              EXPECT_TRUE(dlg->IsAutoconnect());
          },
          SettingsRead::Read, SettingsRead::Read, {}},

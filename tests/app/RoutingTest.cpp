@@ -40,9 +40,11 @@ TEST_F(RoutingTest, EveryResponseAndIndicationEndsInItsBoxOrInSilence)
         {0x01020028, Failed("WDSModifyProfileSettingsReq"), ""},
         {0x01020029, Failed("WDSDeleteProfileReq"), ""},
         {0x0102002A, "", ""},
-        {0x0102002B, Failed("WDSGetProfileSettingsReq"), ""},
+        // Reads of settings the window has not asked for: only logged (the boxes of the reads
+        // it awaits: DisplayTest.AReadEndsOnlyAsItsOwnAnswerOrItsSendSays).
+        {0x0102002B, "", ""},
         {0x0102002C, Failed("WDSGetDefaultSettingsReq"), ""},
-        {0x01020034, Failed("AutoconnectSetting"), ""},
+        {0x01020034, "", ""},
         {0x0102004D, Failed("WDSSetClientIpFamilyPrefReq"), ""},
         {0x01020051, Failed("AutoconnectSetting"), ""},
         {0x02020001, "", ""},

@@ -76,6 +76,20 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // A folder of its own for a case, dir_/case, holding Tallinor.ini with `content` (none
+    // when null), given to the children's user and then set to `mode`; the file's path.
+    std::string CaseFolder(const char* content, unsigned mode) {
+        namespace fs = std::filesystem;
+        const fs::path folder = dir_ / "case";
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms(0755), ignored);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        if (content != nullptr) std::ofstream(folder / "Tallinor.ini", std::ios::binary) << content;
+        GiveToUser(folder);
+        fs::permissions(folder, fs::perms(mode));
+        return (folder / "Tallinor.ini").string();
+    }
     // The files whose names start with a dot: temporaries left behind.
     static std::vector<std::string> Hidden(const std::filesystem::path& folder) {
         std::vector<std::string> names;
@@ -295,16 +309,9 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
         {"a new file cut short", false, 0755, "Grow", longer.c_str(), ERROR_FILE_TOO_LARGE, ""},
     };
     const fs::path folder = dir_ / "case";
-    std::error_code ignored;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::permissions(folder, fs::perms(0755), ignored);
-        fs::remove_all(folder);
-        fs::create_directory(folder);
-        if (c.file) std::ofstream(folder / "Tallinor.ini", std::ios::binary) << before;
-        GiveToUser(folder);
-        fs::permissions(folder, fs::perms(c.folderMode));
-        const std::string file = (folder / "Tallinor.ini").string();
+        const std::string file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode);
         const int status = Finish(Start([&] {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{60, 60};
@@ -342,16 +349,9 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
         {"the first writer makes the file", false, 0755},
     };
     const fs::path folder = dir_ / "case";
-    std::error_code ignored;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::permissions(folder, fs::perms(0755), ignored);
-        fs::remove_all(folder);
-        fs::create_directory(folder);
-        if (c.file) std::ofstream(folder / "Tallinor.ini", std::ios::binary) << before;
-        GiveToUser(folder);
-        fs::permissions(folder, fs::perms(c.folderMode));
-        const std::string file = (folder / "Tallinor.ini").string();
+        const std::string file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode);
         const auto get = [&](const char* section, const char* key) {
             char value[64] = {};
             GetPrivateProfileStringA(section, key, "", value, sizeof value, file.c_str());
