@@ -315,20 +315,28 @@ int PlaceNew(const std::string& temp, const std::string& target) {
     return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-// Makes the file, whole at once: until then a reader finds no file. EEXIST when another
-// writer made it first, whose lines are then to be read and kept.
-int Create(const std::string& target, const std::string& content) {
-    std::string temp;
-    const int fd = MakeTemporary(target, temp);
-    if (fd < 0) return errno;
-    int error = WriteAll(fd, content);
+// Writes the text to the open temporary (`error`: a step before failed), closes it and gives
+// it the file's name, replacing the file there or, with `replace` false, only where there is
+// none (EEXIST); should any step fail, the temporary goes. 0 or the error.
+int Publish(int fd, const std::string& temp, const std::string& target, const std::string& content, int error,
+            bool replace) {
+    if (error == 0) error = WriteAll(fd, content);
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0) error = PlaceNew(temp, target);
+    if (error == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0 && !replace) error = PlaceNew(temp, target);
     if (error == 0)
         SyncFolder(target);
     else
         ::unlink(temp.c_str());
     return error;
+}
+
+// Makes the file, whole at once: until then a reader finds no file. EEXIST when another
+// writer made it first, whose lines are then to be read and kept.
+int Create(const std::string& target, const std::string& content) {
+    std::string temp;
+    const int fd = MakeTemporary(target, temp);
+    return fd < 0 ? errno : Publish(fd, temp, target, content, 0, false);
 }
 
 // Where no file can be made beside it (a folder the user may not write to, holding a file the
@@ -364,14 +372,7 @@ int Replace(const std::string& target, const Held& held, const std::string& cont
     }
     // Owner and group first: a change of owner may clear the set-id bits the mode then restores.
     (void)!::fchown(fd, held.st.st_uid, held.st.st_gid);
-    int error = ::fchmod(fd, held.st.st_mode & 07777) == 0 ? WriteAll(fd, content) : errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error == 0)
-        SyncFolder(target);
-    else
-        ::unlink(temp.c_str());
-    return error;
+    return Publish(fd, temp, target, content, ::fchmod(fd, held.st.st_mode & 07777) == 0 ? 0 : errno, true);
 }
 
 std::string LineEnding(const std::vector<Line>& lines) {

@@ -72,13 +72,10 @@ void ControlPipe::Read() {
             const char c = buffer[i];
             if (c == '\n') {
                 ++lineNumber_;
-                if (overlong) {
-                    complaint_(path_ + " line " + std::to_string(lineNumber_) + ": longer than " +
-                               std::to_string(kLineLimit) + " characters, skipped");
-                    answer_("line " + std::to_string(lineNumber_) + " skipped");
-                } else {
+                if (overlong)
+                    Skip("longer than " + std::to_string(kLineLimit) + " characters");
+                else
                     Take(line);
-                }
                 line.clear();
                 overlong = false;
             } else if (!overlong) {
@@ -98,14 +95,19 @@ void ControlPipe::Stop(const std::string& why) {
 }
 
 void ControlPipe::Take(const std::string& line) {
-    const std::string number = "line " + std::to_string(lineNumber_);
     std::string why;
     if (std::optional<ControlCommand> command = ParseControlLine(line, why)) {
         handler_(*command);
         // The line as written, without the carriage return a command may end with.
-        answer_(number + " taken: " + line.substr(0, line.find_last_not_of('\r') + 1));
+        const std::string written = line.substr(0, line.find_last_not_of('\r') + 1);
+        answer_("line " + std::to_string(lineNumber_) + " taken: " + written);
         return;
     }
+    Skip(why);
+}
+
+void ControlPipe::Skip(const std::string& why) {
+    const std::string number = "line " + std::to_string(lineNumber_);
     if (!why.empty()) complaint_(path_ + " " + number + ": " + why + ", skipped");
     answer_(number + " skipped");
 }

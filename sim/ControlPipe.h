@@ -43,6 +43,8 @@ public:
 private:
     void Read();
     void Take(const std::string& line);
+    // Answers the current line as skipped, after saying why (nothing for a blank line).
+    void Skip(const std::string& why);
     // Says why the reader ends, and that later commands go unread.
     void Stop(const std::string& why);
 
