@@ -2,6 +2,7 @@
 // cursors, the settings file, the commands outside the connection logic and shutdown.
 #include "app/TallinorDlg.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "Src/Mem/Logger.h"
@@ -11,6 +12,7 @@
 #include "app/Tallinor.h"
 #include "platform/DeviceStore.h"
 #include "platform/Profile.h"
+#include "platform/Runtime.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Events.h"
@@ -417,7 +419,17 @@ void TallinorDlg::LoadSettings()
 void TallinorDlg::SaveSettings()
 {
     const std::string file = GetSettingsFilePath();
-    if (!file.empty() && !WritePrivateProfileStringA("Application", "DebugPort", m_debug ? "1" : "0", file.c_str()))
-        Logger::Instance().Log("The settings could not be written to %s (error %lu)\n", file.c_str(),
-                               static_cast<unsigned long>(GetLastError()));
+    if (file.empty() || WritePrivateProfileStringA("Application", "DebugPort", m_debug ? "1" : "0", file.c_str()))
+        return;
+    // The error's number, and what it means in the system's words.
+    const DWORD error = GetLastError();
+    char words[256] = {};
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, words,
+                       sizeof words, nullptr) == 0)
+        std::snprintf(words, sizeof words, "an error the system has no text for");
+    std::string text = words;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    Logger::Instance().Log("The settings could not be written to %s (error %lu: %s)\n", file.c_str(),
+                           static_cast<unsigned long>(error), text.c_str());
 }

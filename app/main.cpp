@@ -4,11 +4,16 @@
 #include "app/Tallinor.h"
 #include "sim/DefaultModule.h"
 
+#include <csignal>
+
 // The one application object.
 Tallinor theApp;
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit (ulimit -f) fails with EFBIG like a full disk, where the
+    // log and the settings file meet it, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     sim::DefaultModule module;
     return AfxWinMain(argc, argv);
 }

@@ -107,7 +107,7 @@ TEST_F(FrameTest, TheSettingsFileTurnsDebugOnAndIsWrittenBackOnClose)
     Close();
     std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(DebugPort(), "1");
-    EXPECT_NE(Log().find(":The settings could not be written to " + IniPath() + " (error 5)\r\n"),
+    EXPECT_NE(Log().find(":The settings could not be written to " + IniPath() + " (error 5: Access is denied.)\r\n"),
               std::string::npos);
 }
 

@@ -16,6 +16,8 @@ TEST(FormatMessage, GivesSystemTextsInAnAllocatedBlock) {
              {ERROR_GEN_FAILURE, "A device attached to the system is not functioning.\r\n"},
              {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified.\r\n"},
              {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small.\r\n"},
+             {ERROR_DISK_FULL, "There is not enough space on the disk.\r\n"},
+             {ERROR_FILE_TOO_LARGE, "The file size exceeds the limit allowed and cannot be saved.\r\n"},
          }) {
         LPSTR text = nullptr;
         const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
