@@ -5,7 +5,6 @@
 #include "platform/Kernel.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,11 +73,20 @@ Parsed Parse(const std::string& text) {
 
 // Waits for the file's lock: shared to read it, exclusive to write it. Every reader and writer
 // of the file takes it, in every process, so that a reader sees a whole file and a writer's
-// read-modify-write is one step. Where the file system keeps no locks the file is used as it
-// is.
-void Lock(int fd, int operation) {
-    while (::flock(fd, operation) != 0 && errno == EINTR) {
+// read-modify-write is one step. The lock belongs to the open file (fcntl's open-file-description
+// lock): an exclusive one needs the file open for writing, here as on a network file system that
+// keeps only such locks, so writers open it so. Where the file system keeps no locks the file is
+// used as it is. 0 or the error.
+int Lock(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return 0;
+        return errno;
     }
+    return 0;
 }
 
 // The whole text of an open file, read from its start; nullopt with errno set.
@@ -92,10 +100,10 @@ std::optional<std::string> ReadAll(int fd) {
     return text;
 }
 
-// Opens a settings file; -1 with errno set. Only a regular file is one: a folder, a pipe or
-// a device of that name is not (and a pipe would block its reader).
-int OpenSettings(const char* fileName, struct stat& st) {
-    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// Opens a settings file (`access`: O_RDONLY or O_RDWR); -1 with errno set. Only a regular file
+// is one: a folder, a pipe or a device of that name is not (and a pipe would block its reader).
+int OpenSettings(const char* fileName, int access, struct stat& st) {
+    const int fd = ::open(fileName, access | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
     const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
@@ -107,9 +115,9 @@ int OpenSettings(const char* fileName, struct stat& st) {
 // The file's text, read under its shared lock, or nullopt with errno set.
 std::optional<std::string> ReadContent(const char* fileName) {
     struct stat st {};
-    const int fd = OpenSettings(fileName, st);
+    const int fd = OpenSettings(fileName, O_RDONLY, st);
     if (fd < 0) return std::nullopt;
-    Lock(fd, LOCK_SH);
+    (void)Lock(fd, F_RDLCK);  // a reader that cannot lock reads all the same
     std::optional<std::string> content = ReadAll(fd);
     const int error = errno;
     ::close(fd);
@@ -232,6 +240,9 @@ void SyncFolder(const std::string& file) {
     ::close(fd);
 }
 
+// How many times a write goes back to the file when it changed under it before giving up.
+constexpr int kWriteRounds = 10000;
+
 bool Fail(int error) {
     SetLastError(ErrnoToError(error));
     return false;
@@ -268,9 +279,12 @@ int MakeTemporary(const std::string& target, std::string& temp) {
     return -1;
 }
 
-// The settings file as a writer holds it: open, under its exclusive lock, and read.
+// The settings file as a writer holds it: open, under its lock, and read. A file the process may
+// not write is held open for reading only, under the shared lock: a write that would change it
+// is refused, one that changes nothing is done.
 struct Held {
     int fd = -1;
+    bool writable = false;
     struct stat st {};
     std::string content;
     Held() = default;
@@ -287,9 +301,15 @@ enum class Hold { Held, Missing, Replaced, Failed };
 // place while this one waited for the lock leaves the locked one without a name: Replaced,
 // and the new one is to be opened. Failed with errno set.
 Hold HoldForWrite(const std::string& target, Held& held) {
-    held.fd = OpenSettings(target.c_str(), held.st);
+    held.fd = OpenSettings(target.c_str(), O_RDWR, held.st);
+    held.writable = held.fd >= 0;
+    if (held.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
+        held.fd = OpenSettings(target.c_str(), O_RDONLY, held.st);
     if (held.fd < 0) return errno == ENOENT ? Hold::Missing : Hold::Failed;
-    Lock(held.fd, LOCK_EX);
+    if (const int error = Lock(held.fd, held.writable ? F_WRLCK : F_RDLCK); error != 0) {
+        errno = error;
+        return Hold::Failed;
+    }
     struct stat named {};
     if (::stat(target.c_str(), &named) != 0) return errno == ENOENT ? Hold::Replaced : Hold::Failed;
     if (named.st_dev != held.st.st_dev || named.st_ino != held.st.st_ino) return Hold::Replaced;
@@ -300,8 +320,8 @@ Hold HoldForWrite(const std::string& target, Held& held) {
     return Hold::Held;
 }
 
-// Gives a new file the name `target` unless a file has that name by now (EEXIST, and the
-// temporary stays); 0 or the error.
+// Gives a new file the name `target` unless a file has that name by now (EEXIST); 0 or the
+// error.
 int PlaceNew(const std::string& temp, const std::string& target) {
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno == EEXIST) return EEXIST;
@@ -315,64 +335,95 @@ int PlaceNew(const std::string& temp, const std::string& target) {
     return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-// Writes the text to the open temporary (`error`: a step before failed), closes it and gives
-// it the file's name, replacing the file there or, with `replace` false, only where there is
-// none (EEXIST); should any step fail, the temporary goes. 0 or the error.
-int Publish(int fd, const std::string& temp, const std::string& target, const std::string& content, int error,
-            bool replace) {
-    if (error == 0) error = WriteAll(fd, content);
+// Writes the whole text to the open temporary, flushed to the disk, and closes it; 0 or the
+// error.
+int Fill(int fd, const std::string& content) {
+    int error = WriteAll(fd, content);
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error == 0 && !replace) error = PlaceNew(temp, target);
-    if (error == 0)
-        SyncFolder(target);
-    else
-        ::unlink(temp.c_str());
     return error;
 }
 
 // Makes the file, whole at once: until then a reader finds no file. EEXIST when another
-// writer made it first, whose lines are then to be read and kept.
+// writer (or anyone) took the name first: what is there now is to be read and kept.
 int Create(const std::string& target, const std::string& content) {
     std::string temp;
     const int fd = MakeTemporary(target, temp);
-    return fd < 0 ? errno : Publish(fd, temp, target, content, 0, false);
-}
-
-// Where no file can be made beside it (a folder the user may not write to, holding a file the
-// user may), the file is rewritten where it is. The space the new text needs is taken first,
-// so that a full disk, a quota or a size limit fails the save before a byte has changed; a
-// write that fails all the same puts the old text back.
-int RewriteInPlace(const std::string& target, const Held& held, const std::string& content) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errno;
-    int error = content.size() > held.content.size()
-                    ? ::posix_fallocate(fd, 0, static_cast<off_t>(content.size()))
-                    : 0;
-    // A file that cannot have its space taken (a file system without the call) is written all
-    // the same; the old text is put back should that fail.
-    if (error == EINVAL || error == EOPNOTSUPP || error == ENOSYS) error = 0;
-    if (error == 0) error = WriteAll(fd, content);
-    if (error != 0) (void)WriteAll(fd, held.content);
-    if (::close(fd) != 0 && error == 0) error = errno;
+    int error = Fill(fd, content);
+    if (error == 0) error = PlaceNew(temp, target);
+    if (error == 0) {
+        SyncFolder(target);
+        return 0;
+    }
+    ::unlink(temp.c_str());
     return error;
 }
 
-// Puts the new text in the held file's place, keeping what its owner set on it: its
-// permissions and, where the process may set it, its owner and group. The text goes to a
-// temporary file beside it, which then takes its name, so a failed write, or one cut short
-// by a crash or a power cut, leaves the old file; where no file can be made there, the file
-// is rewritten where it is. 0 or the error.
+// Rewrites the held file where it is. The space the new text needs is taken first, without
+// changing the file's size, so that a full disk or a quota fails the save before a byte has
+// changed and a crash before the write leaves the old text as it was; a write that fails all
+// the same (a file system that cannot take space ahead, the size limit) puts the old text back.
+int RewriteInPlace(const Held& held, const std::string& content) {
+    if (content.size() > held.content.size() &&
+        ::fallocate(held.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+        return errno;
+    const int error = WriteAll(held.fd, content);
+    if (error != 0) (void)WriteAll(held.fd, held.content);
+    return error;
+}
+
+// Makes the new file the old one's: its permissions, then its owner and group. Only the
+// administrator may give a file to another user; a member of a group may give it that group. A
+// change of owner clears the set-id bits, which are then set again. False when the new file
+// cannot be made the old one's.
+bool TakeOwnership(int fd, const struct stat& old) {
+    const mode_t mode = old.st_mode & 07777;
+    struct stat st {};
+    if (::fchmod(fd, mode) != 0 || ::fstat(fd, &st) != 0) return false;
+    if (st.st_uid != old.st_uid || st.st_gid != old.st_gid) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (::fstat(fd, &st) != 0 || st.st_uid != old.st_uid || st.st_gid != old.st_gid) return false;
+    }
+    return (st.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0;
+}
+
+// Removes a temporary that is not to take the file's name. In a folder with the sticky bit only
+// a file's owner may remove it: one given to another user is taken back first (who could give
+// it away can).
+void Discard(const std::string& temp) {
+    if (::unlink(temp.c_str()) != 0 && errno == EPERM && ::lchown(temp.c_str(), ::geteuid(), -1) == 0)
+        ::unlink(temp.c_str());
+}
+
+// Puts the new text in the held file's place, keeping what its owner set on it: its owner,
+// group and permissions, and every name it has. The text goes to a temporary file beside it,
+// which then takes its name, so a failed write, or one cut short by a crash or a power cut,
+// leaves the old file. Where a new file cannot take the old one's place whole (no file can be
+// made beside it, it cannot be given the owner or the group, the file has other names, the
+// rename is refused, as in a folder anyone may write to over another user's file), the file is
+// rewritten where it is. 0 or the error.
 int Replace(const std::string& target, const Held& held, const std::string& content) {
+    if (held.st.st_nlink > 1) return RewriteInPlace(held, content);
     std::string temp;
     const int fd = MakeTemporary(target, temp);
     if (fd < 0) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) return RewriteInPlace(target, held, content);
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return RewriteInPlace(held, content);
         return errno;
     }
-    // Owner and group first: a change of owner may clear the set-id bits the mode then restores.
-    (void)!::fchown(fd, held.st.st_uid, held.st.st_gid);
-    return Publish(fd, temp, target, content, ::fchmod(fd, held.st.st_mode & 07777) == 0 ? 0 : errno, true);
+    if (!TakeOwnership(fd, held.st)) {
+        ::close(fd);
+        Discard(temp);
+        return RewriteInPlace(held, content);
+    }
+    int error = Fill(fd, content);
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0) {
+        SyncFolder(target);
+        return 0;
+    }
+    Discard(temp);
+    return error == EPERM || error == EACCES ? RewriteInPlace(held, content) : error;
 }
 
 std::string LineEnding(const std::vector<Line>& lines) {
@@ -464,9 +515,12 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
         return FALSE;
     }
     std::lock_guard lock(ProfileMutex());
-    const std::string target = WriteTarget(fileName);
-    if (target.empty()) return Fail(errno);  // a link to nothing, or a loop of links
-    for (;;) {
+    // Each round follows the name anew: another writer may have put a new file in its place, or
+    // made it a link, while this one waited. Rounds end only when the file changes under the
+    // writer again and again; each such round is another writer's save.
+    for (int round = 0; round < kWriteRounds; ++round) {
+        const std::string target = WriteTarget(fileName);
+        if (target.empty()) return Fail(errno);  // a link to nothing, or a loop of links
         Held held;
         const Hold state = HoldForWrite(target, held);
         if (state == Hold::Replaced) continue;
@@ -483,9 +537,10 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
         }
         // Without a write bit the file is read-only for the administrator too, as Windows'
         // read-only attribute is.
-        if ((held.st.st_mode & 0222) == 0) return Fail(EACCES);
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+        if ((held.st.st_mode & 0222) == 0 || !held.writable) return Fail(EACCES);
         const int error = Replace(target, held, content);
         return error == 0 ? TRUE : Fail(error);
     }
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return FALSE;
 }

@@ -11,13 +11,19 @@
 // without a directory is taken relative to the current directory.
 //
 // A write is one step against every other reader and writer of the file, in any process
-// (they hold its lock, flock(2)): no writer's change is lost to another's, the later of two
-// writes of one key wins, and a reader sees the file before a write or after it. A write
+// (they hold its lock: fcntl's lock of the open file, which writers take on the file open for
+// writing, as network file systems need): no writer's change is lost to another's, the later of
+// two writes of one key wins, and a reader sees the file before a write or after it. A write
 // that fails leaves the file as it was (a full disk: ERROR_DISK_FULL; the size limit:
-// ERROR_FILE_TOO_LARGE). The new text goes to a temporary file beside the file, flushed
-// to the disk before it takes the file's name, so that a crash or a power cut leaves the
-// old file or the new one; in a folder where no file can be made, the file is rewritten
-// where it is, its space taken before a byte changes.
+// ERROR_FILE_TOO_LARGE, where SIGXFSZ is ignored). The new text goes to a temporary file beside
+// the file, made the old one's (owner, group, permissions) and flushed to the disk before it
+// takes the file's name, so that a crash or a power cut leaves the old file or the new one.
+// Where a new file cannot take the old one's place whole (no file can be made in the folder,
+// the owner or the group cannot be given to it, the file has other names, the rename is
+// refused), the file is rewritten where it is: the space the new text needs is taken first
+// without changing its size, and a write that fails puts the old text back. A writer follows
+// the name anew whenever the file changed under it; one that finds it changed without end gives
+// up (ERROR_SHARING_VIOLATION).
 #pragma once
 
 #include "platform/Types.h"

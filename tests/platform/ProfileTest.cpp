@@ -4,14 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -19,6 +31,60 @@
 #include <string>
 
 namespace {
+
+// Has the kernel answer the system call `number` with `action` in this process from now on, every
+// other call as usual (a seccomp filter; the process can no longer gain privileges).
+bool FilterSystemCall(long number, std::uint32_t action) {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, action),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
+}
+
+// Takes a capability away from this process for good; false when it cannot.
+bool DropCapability(unsigned capability) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    data[capability / 32].effective &= ~(1u << capability % 32);
+    data[capability / 32].permitted &= ~(1u << capability % 32);
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// What another process does to the settings file's name at the moment a writer flushes the new
+// file it is about to give that name: a writer's process sets these, then has its flushes
+// trapped (OnFlush), the first of which makes the change.
+const char* g_name = nullptr;
+bool g_nameToLink = false;  // a link to nothing; otherwise a file of its own
+bool g_nameChanged = false;
+constexpr char kOtherFile[] = "[Other]\r\nkept=1\r\n";
+
+void OnFlush(int, siginfo_t*, void* context) {
+    if (!g_nameChanged) {
+        g_nameChanged = true;
+        if (g_nameToLink) {
+            ::syscall(SYS_symlinkat, "nowhere.ini", AT_FDCWD, g_name);
+        } else {
+            const long fd = ::syscall(SYS_openat, AT_FDCWD, g_name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ::syscall(SYS_write, fd, kOtherFile, sizeof kOtherFile - 1);
+            ::syscall(SYS_close, fd);
+        }
+    }
+    // The flush itself is skipped, and succeeds.
+    auto* state = static_cast<ucontext_t*>(context);
+#if defined(__x86_64__)
+    state->uc_mcontext.gregs[REG_RAX] = 0;
+#elif defined(__aarch64__)
+    state->uc_mcontext.regs[0] = 0;
+#else
+#error "the flush's result register of this processor is not named here"
+#endif
+}
 
 class Profile : public ::testing::Test {
 protected:
@@ -29,7 +95,12 @@ protected:
         std::filesystem::create_directories(dir_);
         file_ = (dir_ / "Tallinor.ini").string();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        Unmount(dir_ / "case");
+        std::error_code ignored;
+        std::filesystem::permissions(dir_ / "case", std::filesystem::perms(0755), ignored);
+        std::filesystem::remove_all(dir_);
+    }
 
     void Write(const std::string& content) {
         std::ofstream(file_, std::ios::binary) << content;
@@ -48,8 +119,11 @@ protected:
     }
 
     // The children below run as a user who is not the administrator, who may write in any
-    // folder and over a read-only bit: the folder and all in it become that user's.
+    // folder and over a read-only bit: the folder and all in it become that user's. That user
+    // is also a member of kShared, a group another user, kOther, shares files with.
     static constexpr uid_t kNobody = 65534;
+    static constexpr uid_t kOther = 65533;
+    static constexpr gid_t kShared = 65533;
     static bool Administrator() { return ::geteuid() == 0; }
     void GiveToUser(const std::filesystem::path& folder) {
         if (!Administrator()) return;
@@ -59,11 +133,14 @@ protected:
         ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
     }
     // Starts `body` in a child process of that user; its result is the child's exit status
-    // (255: the child could not become that user).
-    static pid_t Start(const std::function<int()>& body) {
+    // (255: the child could not become that user). A child still running after `seconds` is
+    // ended, so that a write that waits for good fails the test in seconds.
+    static pid_t Start(const std::function<int()>& body, unsigned seconds = 20, bool asUser = true) {
         const pid_t child = ::fork();
         if (child != 0) return child;
-        if (Administrator() && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(255);
+        ::alarm(seconds);
+        if (asUser && Administrator() && (::setgroups(1, &kShared) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(255);
         ::_exit(body());
     }
     // The child's exit status, or -1 when it did not exit.
@@ -77,18 +154,49 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // A folder of its own for a case, dir_/case, holding Tallinor.ini with `content` (none
-    // when null), given to the children's user and then set to `mode`; the file's path.
-    std::string CaseFolder(const char* content, unsigned mode) {
+    // when null), given to the children's user and then set to `mode`; the file's path. With a
+    // file system type, the folder is one of that type, mounted with `options` (an empty path
+    // when this process may not mount it).
+    std::string CaseFolder(const char* content, unsigned mode, const char* type = nullptr,
+                           const char* options = nullptr) {
         namespace fs = std::filesystem;
         const fs::path folder = dir_ / "case";
+        Unmount(folder);
         std::error_code ignored;
         fs::permissions(folder, fs::perms(0755), ignored);
         fs::remove_all(folder);
         fs::create_directory(folder);
+        if (type != nullptr && !Mount(folder, type, options)) return {};
         if (content != nullptr) std::ofstream(folder / "Tallinor.ini", std::ios::binary) << content;
         GiveToUser(folder);
         fs::permissions(folder, fs::perms(mode));
         return (folder / "Tallinor.ini").string();
+    }
+    // Mounts a file system of `type` on `folder`, in a mount namespace of this test process's own
+    // (made at the first mount, so that the mounts are seen by this process and its children
+    // only, and go with it); false with a failure when that cannot be done.
+    static bool Mount(const std::filesystem::path& folder, const char* type, const char* options) {
+        static const int made = [] {
+            if (::unshare(CLONE_NEWNS) != 0) return errno;
+            return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
+        }();
+        if (made != 0 || ::mount("tallinor-test", folder.c_str(), type, 0, options) != 0) {
+            ADD_FAILURE() << "a " << type << " file system cannot be mounted here: "
+                          << std::strerror(made != 0 ? made : errno);
+            return false;
+        }
+        return true;
+    }
+    static void Unmount(const std::filesystem::path& folder) {
+        while (::umount2(folder.c_str(), MNT_DETACH) == 0) {
+        }
+    }
+    // Fills the file system of `folder` until no byte more fits.
+    static void FillDisk(const std::filesystem::path& folder) {
+        std::ofstream filler(folder / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
     }
     // The files whose names start with a dot: temporaries left behind.
     static std::vector<std::string> Hidden(const std::filesystem::path& folder) {
@@ -206,6 +314,19 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         const char* changed;   // the file that then holds `expected`, with `mode`
         std::string expected;
         unsigned mode;
+        // Run by the administrator once the folder is the user's: what others own there. Rows
+        // with one are left out when the test runs as another user.
+        std::function<void(const fs::path& folder)> others = nullptr;
+        uid_t owner = kNobody;  // the changed file's owner and group then
+        gid_t group = kNobody;
+        // The writer is the administrator without CAP_FOWNER (a service whose capabilities are
+        // cut down): it may give a file to anyone, but not replace another user's file in a
+        // folder with the sticky bit.
+        bool administrator = false;
+    };
+    const auto giveTo = [](const fs::path& path, uid_t owner, gid_t group, unsigned mode) {
+        ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+        fs::permissions(path, fs::perms(mode));
     };
     const std::vector<Case> cases = {
         {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
@@ -244,11 +365,37 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         {"a byte-order mark is kept and its section found",
          [&](const fs::path& f) { std::ofstream(f / "Tallinor.ini", std::ios::binary) << bom << before; }, '0', 0,
          "Tallinor.ini", bom + after, 0644},
+        // A new file in the old one's place would be the writer's, or lose the other name.
+        {"a file another user shares with the writer's group keeps its owner and group",
+         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0660,
+         [&](const fs::path& f) {
+             giveTo(f / "Tallinor.ini", kOther, kShared, 0660);
+             giveTo(f, kOther, kShared, 0770);
+         },
+         kOther, kShared},
+        {"a file with a second name is written under both",
+         [](const fs::path& f) { fs::create_hard_link(f / "Tallinor.ini", f / "second.ini"); }, '0', 0,
+         "second.ini", after, 0644},
+        {"another user's file in a folder anyone may write to, as /tmp, is written",
+         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0666,
+         [&](const fs::path& f) {
+             giveTo(f / "Tallinor.ini", kOther, kOther, 0666);
+             giveTo(f, kOther, kOther, 01777);
+         },
+         kOther, kOther},
+        {"another user's file in a folder anyone may write to, by a writer who may not replace it there",
+         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0666,
+         [&](const fs::path& f) {
+             giveTo(f / "Tallinor.ini", kOther, kOther, 0666);
+             giveTo(f, kOther, kOther, 01777);
+         },
+         kOther, kOther, true},
     };
     const fs::path folder = dir_ / "case";
     std::error_code ignored;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.others && !Administrator()) continue;
         fs::permissions(folder, fs::perms(0755), ignored);
         fs::remove_all(folder);
         fs::create_directory(folder);
@@ -256,13 +403,16 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         chmod(folder / "Tallinor.ini", 0644);
         c.prepare(folder);
         GiveToUser(folder);
+        if (c.others) c.others(folder);
         const std::string file = (folder / "Tallinor.ini").string();
-        const int status = Finish(Start([&] {
+        const auto write = [&] {
+            if (c.administrator && !DropCapability(CAP_FOWNER)) return 127;
             char value[8] = {};
             GetPrivateProfileStringA("Application", "DebugPort", "x", value, sizeof value, file.c_str());
             const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
             return (value[0] == 'x' ? 128 : 0) + (ok ? 0 : static_cast<int>(GetLastError()) % 128);
-        }));
+        };
+        const int status = Finish(Start(write, 20, !c.administrator));
         ASSERT_GE(status, 0);
         EXPECT_EQ(status / 128, c.read == 'x' ? 1 : 0) << "DebugPort was read as the default, or not";
         EXPECT_EQ(static_cast<DWORD>(status % 128), c.error);
@@ -272,6 +422,12 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             EXPECT_FALSE(fs::is_symlink(folder / c.changed));
             EXPECT_EQ(fs::status(folder / c.changed).permissions(), fs::perms(c.mode));
             EXPECT_EQ(text(folder / c.changed), c.expected);
+            struct stat st {};
+            ASSERT_EQ(::stat((folder / c.changed).c_str(), &st), 0);
+            if (Administrator()) {
+                EXPECT_EQ(st.st_uid, c.owner);
+                EXPECT_EQ(st.st_gid, c.group);
+            }
         } else if (fs::is_regular_file(folder / "Tallinor.ini")) {
             chmod(folder / "Tallinor.ini", 0644);
             EXPECT_EQ(text(folder / "Tallinor.ini"), before);
@@ -284,44 +440,153 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     fs::permissions(folder, fs::perms(0755), ignored);
 }
 
-// A write that fails part-way (here the file size limit; a full disk or a quota alike) leaves
-// the file as it was, whichever way it is written: a temporary that takes the file's name, the
-// file rewritten where it is in a folder the user may not write to, or a file made anew.
+// A write that fails part-way (the file size limit, a full disk) leaves the file as it was,
+// whichever way it is written: a temporary that takes the file's name, the file rewritten where
+// it is in a folder the user may not write to, or a file made anew; and a save that would grow
+// a file in place onto a full disk fails before it writes a byte. A file system that cannot take
+// space ahead is written all the same.
 TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     namespace fs = std::filesystem;
     const std::string before = "[Application]\nDebugPort=0\n[Keep]\nlast=precious-value\n";  // 53 bytes
-    const std::string longer(80, 'v');  // more than the limit on its own
+    // Past the limit of 60 bytes already; a shorter text is still longer than the limit.
+    const std::string past = "[Application]\nDebugPort=0\nPad=" + std::string(40, 'p') + "\n[Keep]\nlast=precious-value\n";
+    // Most of a 4096-byte block; a few hundred bytes more need a second.
+    const std::string block = "[Application]\nDebugPort=0\nPad=" + std::string(3900, 'p') + "\n[Keep]\nlast=precious-value\n";
+    const std::string grow(24, 'v'), longer(80, 'v'), overBlock(4300, 'v'), overBlocks(5000, 'v');
+    constexpr rlim_t kNoLimit = RLIM_INFINITY;
     struct Case {
         const char* name;
-        bool file;             // Tallinor.ini is there at first, holding `before`
-        unsigned folderMode;   // 0555: no file can be made beside it
+        const char* disk;           // "full": a small disk of its own, filled up; or a file system
+                                    // type ("ramfs" takes no space ahead); null: the test's own
+        const std::string* before;  // Tallinor.ini at first; null: none
+        unsigned folderMode;        // 0555: no file can be made beside it
+        rlim_t limit;               // the file size limit
         const char* key;
-        const char* value;
-        DWORD error;           // 0: written
-        std::string expected;  // the file then; empty: no file
+        std::string value;
+        DWORD error;                // 0: written
+        std::string expected;       // the file then; empty: no file
+        bool untouched = false;     // the file is not written at all: its modification time stays
+    };
+    const auto with = [](const std::string& text, const char* key, const std::string& value) {
+        std::string changed = text;
+        const std::string line = "\n" + std::string(key) + "=";
+        const std::size_t at = changed.find(line) + line.size();
+        return changed.replace(at, changed.find('\n', at) - at, value);
     };
     const std::vector<Case> cases = {
-        {"a temporary cut short", true, 0755, "Grow", "vvvvvvvvvvvvvvvvvvvvvvvv", ERROR_FILE_TOO_LARGE, before},
-        {"in place, growing past the limit", true, 0555, "Grow", "vvvvvvvvvvvvvvvvvvvvvvvv", ERROR_FILE_TOO_LARGE,
-         before},
-        {"in place, within the limit", true, 0555, "DebugPort", "1", 0,
-         "[Application]\nDebugPort=1\n[Keep]\nlast=precious-value\n"},
-        {"a new file cut short", false, 0755, "Grow", longer.c_str(), ERROR_FILE_TOO_LARGE, ""},
+        {"a temporary cut short", nullptr, &before, 0755, 60, "Grow", grow, ERROR_FILE_TOO_LARGE, before, true},
+        {"in place, growing past the limit", nullptr, &before, 0555, 60, "Grow", grow, ERROR_FILE_TOO_LARGE, before},
+        {"in place, within the limit", nullptr, &before, 0555, 60, "DebugPort", "1", 0, with(before, "DebugPort", "1")},
+        // Bytes up to the limit are written before the write fails: they are put back.
+        {"in place, a file past the limit given a shorter text", nullptr, &past, 0555, 60, "Pad", "short",
+         ERROR_FILE_TOO_LARGE, past},
+        {"a new file cut short", nullptr, nullptr, 0755, 60, "Grow", longer, ERROR_FILE_TOO_LARGE, ""},
+        {"a temporary on a full disk", "full", &block, 0755, kNoLimit, "Pad", overBlock, ERROR_DISK_FULL, block, true},
+        {"in place on a full disk", "full", &block, 0555, kNoLimit, "Pad", overBlock, ERROR_DISK_FULL, block, true},
+        {"a new file on a full disk", "full", nullptr, 0755, kNoLimit, "Grow", grow, ERROR_DISK_FULL, ""},
+        {"in place, growing by blocks, where no space can be taken ahead", "ramfs", &before, 0555, kNoLimit, "DebugPort",
+         overBlocks, 0, with(before, "DebugPort", overBlocks)},
     };
     const fs::path folder = dir_ / "case";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode);
+        if (c.disk != nullptr && !Administrator()) continue;
+        const bool full = c.disk != nullptr && std::string(c.disk) == "full";
+        const std::string file = CaseFolder(c.before ? c.before->c_str() : nullptr, c.folderMode,
+                                            c.disk == nullptr ? nullptr : full ? "tmpfs" : c.disk, "size=64k,mode=0755");
+        if (file.empty()) continue;
+        // A time of long ago: a file written meanwhile has another.
+        const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        if (c.before) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+        }
+        if (full) FillDisk(folder);
         const int status = Finish(Start([&] {
             ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{60, 60};
+            const rlimit limit{c.limit, c.limit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 254;
-            const BOOL ok = WritePrivateProfileStringA("Application", c.key, c.value, file.c_str());
+            const BOOL ok = WritePrivateProfileStringA("Application", c.key, c.value.c_str(), file.c_str());
             return ok ? 0 : static_cast<int>(GetLastError() % 250);
         }));
         EXPECT_EQ(status, static_cast<int>(c.error));
         fs::permissions(folder, fs::perms(0755));
         if (c.expected.empty()) {
+            EXPECT_FALSE(fs::exists(file));
+        } else {
+            EXPECT_EQ(Text(file), c.expected);
+        }
+        struct stat st {};
+        if (c.untouched && ::stat(file.c_str(), &st) == 0) {
+            EXPECT_EQ(st.st_mtim.tv_sec, old[1].tv_sec) << "the file was written";
+        }
+        EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << "a temporary left behind";
+    }
+}
+
+// A save killed at its first write (a crash, a power cut) leaves the old text, and nothing that
+// the next save would keep: in place, the space taken ahead of the write does not change the
+// file's size. On the usual way a hidden temporary is left beside the file, and never read.
+TEST_F(Profile, ASaveKilledAtItsFirstWriteLeavesNothingThatLasts) {
+    namespace fs = std::filesystem;
+    const std::string before = "[Application]\nDebugPort=0\n[Keep]\nlast=precious-value\n";
+    const std::string grow(300, 'v');
+    const fs::path folder = dir_ / "case";
+    struct Case {
+        const char* name;
+        unsigned folderMode;  // 0555: rewritten where it is
+        std::size_t hidden;   // temporaries left by the kill
+    };
+    for (const Case& c : {Case{"in place", 0555, 0}, Case{"a temporary", 0755, 1}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = CaseFolder(before.c_str(), c.folderMode);
+        const int killed = Finish(Start([&] {
+            if (!FilterSystemCall(SYS_pwrite64, SECCOMP_RET_KILL_PROCESS)) return 254;
+            WritePrivateProfileStringA("Application", "Grow", grow.c_str(), file.c_str());
+            return 0;
+        }));
+        EXPECT_EQ(killed, -1) << "the save was not killed at its first write";
+        EXPECT_EQ(Text(file), before);
+        EXPECT_EQ(Finish(Start([&] {
+                      return WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str()) ? 0 : 1;
+                  })),
+                  0);
+        EXPECT_EQ(Text(file), "[Application]\nDebugPort=1\n[Keep]\nlast=precious-value\n");
+        fs::permissions(folder, fs::perms(0755));
+        EXPECT_EQ(Hidden(folder).size(), c.hidden);
+    }
+}
+
+// The name changes while a writer makes the file, between finding no file there and giving the
+// new one the name: another writer makes it (its lines are kept, not written over), or it becomes
+// a link to nothing (the write ends, as for such a link from the start).
+TEST_F(Profile, TheNameTakenWhileTheFileIsMadeIsNotWrittenOver) {
+    namespace fs = std::filesystem;
+    const fs::path folder = dir_ / "case";
+    struct Case {
+        const char* name;
+        bool link;
+        DWORD error;           // 0: written
+        std::string expected;  // the file then; empty: none
+    };
+    for (const Case& c : {Case{"another writer makes the file", false, 0,
+                               std::string(kOtherFile) + "[Application]\r\nDebugPort=1\r\n"},
+                          Case{"it becomes a link to nothing", true, ERROR_PATH_NOT_FOUND, ""}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = CaseFolder(nullptr, 0755);
+        const int status = Finish(Start([&] {
+            g_name = file.c_str();
+            g_nameToLink = c.link;
+            struct sigaction trap {};
+            trap.sa_sigaction = OnFlush;
+            trap.sa_flags = SA_SIGINFO;
+            if (::sigaction(SIGSYS, &trap, nullptr) != 0 || !FilterSystemCall(SYS_fsync, SECCOMP_RET_TRAP)) return 254;
+            const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
+            if (!g_nameChanged) return 253;
+            return ok ? 0 : static_cast<int>(GetLastError() % 250);
+        }));
+        EXPECT_EQ(status, static_cast<int>(c.error)) << "253: the name did not change; -1: the write did not end";
+        if (c.expected.empty()) {
+            EXPECT_TRUE(fs::is_symlink(file));
             EXPECT_FALSE(fs::exists(file));
         } else {
             EXPECT_EQ(Text(file), c.expected);
@@ -394,7 +659,7 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
                         return 1;
                 }
                 return 0;
-            }));
+            }, 240));
         // The reader: until each writer's last value is read (bounded), no value goes back and
         // the sections are the file's.
         children.push_back(Start([&] {
@@ -416,7 +681,7 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
                 }
             }
             return 0;
-        }));
+        }, 240));
         std::vector<int> statuses;
         for (const pid_t child : children) statuses.push_back(Finish(child));
         EXPECT_EQ(statuses, std::vector<int>(kWriters + 1, 0))
