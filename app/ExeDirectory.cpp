@@ -9,6 +9,7 @@ namespace {
 
 std::mutex g_overrideLock;
 std::string g_override;
+bool g_unknown = false;
 
 }  // namespace
 
@@ -16,12 +17,22 @@ void SetExeDirectoryForTesting(const std::string& directory)
 {
     std::lock_guard lock(g_overrideLock);
     g_override = directory;
+    g_unknown = false;
+}
+
+void SetExeDirectoryUnknownForTesting()
+{
+    std::lock_guard lock(g_overrideLock);
+    g_override.clear();
+    g_unknown = true;
 }
 
 std::string GetExeDirectory()
 {
     {
         std::lock_guard lock(g_overrideLock);
+        if (g_unknown)
+            return std::string();
         if (!g_override.empty())
             return g_override;
     }

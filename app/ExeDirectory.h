@@ -17,3 +17,7 @@ std::string GetSettingsFilePath();
 // Tests keep the settings file elsewhere: a directory (ending in its separator) that
 // GetExeDirectory returns instead; empty restores the executable's own.
 void SetExeDirectoryForTesting(const std::string& directory);
+
+// Tests of a program whose executable's path cannot be read: GetExeDirectory returns empty
+// until SetExeDirectoryForTesting is called again.
+void SetExeDirectoryUnknownForTesting();

@@ -85,15 +85,29 @@ TEST_F(FrameTest, TheSettingsFileTurnsDebugOnAndIsWrittenBackOnClose)
         const char* stored;  // null: no file
         bool debug;
         const char* written;
-    } rows[] = {{"7", true, "1"}, {"abc", false, "0"}, {nullptr, false, "0"}, {"0", false, "0"}};
+        // False: the executable's folder cannot be found, and the file lies in the working
+        // folder (the test's folder is both), where the program must not take it for its own.
+        bool folderKnown;
+    } rows[] = {{"7", true, "1", true},
+                {"abc", false, "0", true},
+                {nullptr, false, "0", true},
+                {"0", false, "0", true},
+                {"1", false, "1", false}};
     for (const auto& row : rows) {
         std::filesystem::remove(IniPath());
         if (row.stored != nullptr)
             WriteFile(IniPath(), std::string("[Application]\r\nDebugPort=") + row.stored + "\r\n");
+        if (!row.folderKnown)
+            SetExeDirectoryUnknownForTesting();
         Open();
         EXPECT_EQ(dlg->IsDebug(), row.debug) << (row.stored ? row.stored : "no file");
         Close();
+        SetExeDirectoryForTesting(m_dir.string() + "/");
         EXPECT_EQ(DebugPort(), row.written) << (row.stored ? row.stored : "no file");
+        if (!row.folderKnown) {
+            EXPECT_NE(Log().find(":The executable's folder could not be found: no settings file is read or written\r\n"),
+                      std::string::npos);
+        }
     }
     // The choice made in the configuration persists.
     Open();

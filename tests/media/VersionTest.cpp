@@ -2,6 +2,7 @@
 
 #include "platform/Kernel.h"
 #include "platform/ui/Version.h"
+#include "tests/support/Locales.h"
 
 #include <filesystem>
 #include <string>
@@ -67,6 +68,13 @@ TEST(VersionTest, StringTable040904B0) {
     EXPECT_EQ(Query(block, table + "LegalCopyright").rfind("Copyright", 0), 0u);
     // Names compare without regard to case, as on Windows.
     EXPECT_EQ(Query(block, "\\stringfileinfo\\040904b0\\productversion"), "1.6.4.6");
+    // In every locale: in Turkish and Azerbaijani the C library's 'I' and 'i' are no pair of cases.
+    for (const char* locale : test::kNameLocales) {
+        SCOPED_TRACE(locale);
+        test::ThreadLocale use(locale);
+        EXPECT_EQ(Query(block, "\\STRINGFILEINFO\\040904B0\\PRODUCTNAME"), "Hestral Tallinor");
+        EXPECT_EQ(Query(block, "\\stringfileinfo\\040904b0\\internalname"), "Tallinor");
+    }
 
     for (const char* missing : {"\\StringFileInfo\\040904B0\\Comments", "\\StringFileInfo\\040704B0\\ProductName",
                                 "\\StringFileInfo\\040904B0\\", "\\StringFileInfo\\040904B0\\ProductNameX",

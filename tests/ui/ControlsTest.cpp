@@ -8,6 +8,7 @@
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/testing/UiTesting.h"
+#include "tests/support/Locales.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -56,9 +57,15 @@ protected:
                                         {"BUTTON", 41, "Manual", BS_CHECKBOX | v, 70, 72, 50, 10},
                                         {"STATIC", 50, "&Save && go", SS_LEFT | WS_VISIBLE, 7, 100, 80, 8},
                                         {"STATIC", 51, "&Save && go", SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 7, 110, 80, 8},
+                                        {"static", 52, "&Save && go", SS_LEFT | WS_VISIBLE, 110, 100, 80, 8},
                                         {"msctls_progress32", 60, "", WS_VISIBLE, 7, 125, 100, 10},
                                     }});
-        ASSERT_TRUE(parent.Create(kControls));
+        {
+            // Made in Turkish, where the C library's toupper('i') is 'i': a class named in lower
+            // case is the same class.
+            test::ThreadLocale turkish(test::kTurkish);
+            ASSERT_TRUE(parent.Create(kControls));
+        }
         parent.ShowWindow(SW_SHOW);
         ui::test::Activate(parent);
         parent.notes.clear();
@@ -344,6 +351,10 @@ TEST_F(ControlsTest, AStaticShowsItsMnemonicsAsWindowsDoesUnlessToldNotTo) {
     EXPECT_EQ(plain->text(), QStringLiteral("Save & go"));
     EXPECT_EQ(raw->text(), QStringLiteral("&Save && go"));
     EXPECT_EQ(parent.GetDlgItem(50)->GetWindowTextString(), "&Save && go");
+    // Its class named in lower case.
+    auto* lower = qobject_cast<QLabel*>(parent.GetDlgItem(52)->GetWidget());
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(lower->text(), QStringLiteral("Save & go"));
 }
 
 TEST_F(ControlsTest, AProgressBarKeepsARangeAPositionAndAStep) {
