@@ -30,7 +30,9 @@
 # drop-reconnect  Connected, the network ends the call: "Connect"; the module brings a call up
 #               by itself: "Disconnect"; Disconnect ends that call, without an error box.
 # refused-start The module refuses the start (Call Failed): a box says so; confirmed, the
-#               button reads "Connect" again and connects.
+#               button reads "Connect" again and connects. The module reads its pipe 1.5 s late
+#               (TALLINOR_SIM_CONTROL_DELAY), so that Connect, clicked before the refusal had
+#               been taken, would connect: the scenario's wait for the module's answer is tried.
 # configuration-unplugged  The configuration dialog open, an APN with a blank is refused in a
 #               box; once it is closed the APN has the focus with its text selected, so what is
 #               typed next replaces it. The module is pulled out: Apply says in a box that no
@@ -105,7 +107,7 @@ cd "$work"
 # The settings file lies beside the executable: a link of its own keeps it in this folder.
 ln "$program" tallinor 2>/dev/null || cp "$program" tallinor
 export XDG_RUNTIME_DIR=$work/runtime
-unset TALLINOR_SIMULATOR TALLINOR_SIM_PIN1
+unset TALLINOR_SIMULATOR TALLINOR_SIM_PIN1 TALLINOR_SIM_CONTROL_DELAY
 # The simulated module's test interface.
 mkfifo "$work/control"
 export TALLINOR_SIM_CONTROL=$work/control
@@ -679,6 +681,9 @@ scenario_drop_reconnect() {
 }
 
 scenario_refused_start() {
+  # Each line the module takes 1.5 s after it was written: only the wait in tell_module keeps
+  # the click on Connect after the refusal.
+  export TALLINOR_SIM_CONTROL_DELAY=1500
   start
   await_ready ready
   tell_module refuse-start 14
@@ -799,6 +804,6 @@ scenario_no_service() {
 }
 
 "scenario_${scenario//-/_}"
-# Every line written to the module's pipe was a command.
-if grep -F "TALLINOR_SIM_CONTROL" program.out >&2; then fail "the module skipped lines"; fi
+# Every line written to the module's pipe was a command, and its settings were taken.
+if grep -F "TALLINOR_SIM_CONTROL" program.out >&2; then fail "the module skipped lines or refused a setting"; fi
 echo "PASS ($scenario) in $((SECONDS - started)) s; screenshots in $out"
