@@ -5,13 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace sim {
 
-ControlPipe::ControlPipe(const std::string& path, Handler handler, Complaint complaint, Answer answer)
-    : handler_(std::move(handler)), complaint_(std::move(complaint)), answer_(std::move(answer)), path_(path) {
+ControlPipe::ControlPipe(const std::string& path, Handler handler, Complaint complaint, Answer answer,
+                         std::chrono::milliseconds delay)
+    : handler_(std::move(handler)),
+      complaint_(std::move(complaint)),
+      answer_(std::move(answer)),
+      path_(path),
+      delay_(delay) {
     pipe_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (pipe_ < 0) {
         complaint_(path_ + ": " + std::strerror(errno));
@@ -71,6 +78,7 @@ void ControlPipe::Read() {
         for (ssize_t i = 0; i < got; ++i) {
             const char c = buffer[i];
             if (c == '\n') {
+                if (!WaitOutDelay()) return;
                 ++lineNumber_;
                 if (overlong)
                     Skip("longer than " + std::to_string(kLineLimit) + " characters");
@@ -87,6 +95,22 @@ void ControlPipe::Read() {
                 }
             }
         }
+    }
+}
+
+bool ControlPipe::WaitOutDelay() {
+    if (delay_.count() <= 0) return true;
+    const auto until = std::chrono::steady_clock::now() + delay_;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
+        pollfd stop{stop_[0], POLLIN, 0};
+        // A delay beyond poll's int is waited out in several polls.
+        const int timeout = static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 1 << 30));
+        const int ready = ::poll(&stop, 1, timeout);
+        if (ready > 0) return false;
+        // A poll that fails otherwise leaves the line to be dealt with now.
+        if (ready < 0 && errno != EINTR) return true;
     }
 }
 

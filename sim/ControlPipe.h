@@ -9,10 +9,13 @@
 // its number: "line <n> taken: <line>" after the handler has returned for a command, "line
 // <n> skipped" for a blank line and for one that is not a command (after its complaint).
 // A writer that waits for the answer to its line knows that the command has been carried
-// out. A read or poll error ends the reader, said once. Destroying the reader stops the
-// thread and drops an unfinished line.
+// out. A reader given a delay waits that long before it deals with each line, as a module
+// slow to read would (a test's writer that goes on without the answer is then caught). A
+// read or poll error ends the reader, said once. Destroying the reader stops the thread at
+// once, in the midst of a delay too, and drops an unfinished line and one still delayed.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -32,8 +35,10 @@ public:
 
     // Opens the pipe at `path` and starts reading it. A path that cannot be opened or is not
     // a pipe is reported and nothing is read. The callbacks run on the reader's thread, one
-    // line at a time: the handler or the complaint, then the answer.
-    ControlPipe(const std::string& path, Handler handler, Complaint complaint, Answer answer);
+    // line at a time: the handler or the complaint, then the answer, each line `delay` after
+    // it was read (or after the line before it was dealt with).
+    ControlPipe(const std::string& path, Handler handler, Complaint complaint, Answer answer,
+                std::chrono::milliseconds delay = std::chrono::milliseconds(0));
     ~ControlPipe();
     ControlPipe(const ControlPipe&) = delete;
     ControlPipe& operator=(const ControlPipe&) = delete;
@@ -42,6 +47,8 @@ public:
 
 private:
     void Read();
+    // Waits out the delay before a line; false when the reader is to stop meanwhile.
+    bool WaitOutDelay();
     void Take(const std::string& line);
     // Answers the current line as skipped, after saying why (nothing for a blank line).
     void Skip(const std::string& why);
@@ -52,6 +59,7 @@ private:
     Complaint complaint_;
     Answer answer_;
     std::string path_;
+    std::chrono::milliseconds delay_;
     int pipe_ = -1;
     int stop_[2] = {-1, -1};  // written to once, to end the thread
     std::thread reader_;

@@ -1,5 +1,6 @@
 #include "sim/DefaultModule.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,21 @@ void ApplyStartSettings(ModuleState& state) {
     else
         std::fprintf(stderr, "TALLINOR_SIM_PIN1=%s is not a setting of the simulated module (only \"locked\")\n",
                      pin1);
+}
+
+std::chrono::milliseconds ControlDelay() {
+    const char* setting = std::getenv("TALLINOR_SIM_CONTROL_DELAY");
+    if (setting == nullptr || *setting == '\0') return std::chrono::milliseconds(0);
+    const char* end = setting + std::strlen(setting);
+    long long milliseconds = 0;
+    const auto [ptr, ec] = std::from_chars(setting, end, milliseconds);
+    if (ec == std::errc() && ptr == end && milliseconds >= 0 && milliseconds <= kMaxControlDelay.count())
+        return std::chrono::milliseconds(milliseconds);
+    std::fprintf(stderr,
+                 "TALLINOR_SIM_CONTROL_DELAY=%s is not a setting of the simulated module (a delay in milliseconds "
+                 "from 0 to %lld): its pipe is read without one\n",
+                 setting, static_cast<long long>(kMaxControlDelay.count()));
+    return std::chrono::milliseconds(0);
 }
 
 namespace {
@@ -50,7 +66,8 @@ DefaultModule::DefaultModule() {
     control_ = std::make_unique<ControlPipe>(
         path, [driver](const ControlCommand& command) { driver->Control(command); },
         [](const std::string& complaint) { std::fprintf(stderr, "TALLINOR_SIM_CONTROL=%s\n", complaint.c_str()); },
-        [](const std::string& answer) { std::fprintf(stderr, "simulated module: %s\n", answer.c_str()); });
+        [](const std::string& answer) { std::fprintf(stderr, "simulated module: %s\n", answer.c_str()); },
+        ControlDelay());
 }
 
 DefaultModule::~DefaultModule() {

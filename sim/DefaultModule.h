@@ -17,8 +17,14 @@
 // run): "simulated module: line 3 taken: hold-start" once the command has been carried out,
 // "simulated module: line 4 skipped" for a blank line or one that is not a command. A test
 // that waits for the answer to its line knows the module has acted on it.
+//
+// TALLINOR_SIM_CONTROL_DELAY=<milliseconds> (0 to 10000) makes the module read its pipe late:
+// it waits that long before it deals with each line, so that a test that goes on before the
+// answer to its line has come finds the command not yet carried out. Unset or empty, each line
+// is dealt with at once; another value is named on standard error and ignored.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "sim/ControlPipe.h"
@@ -31,6 +37,11 @@ bool SimulatorEnabled();
 
 // The start settings the environment gives the module (TALLINOR_SIM_PIN1).
 void ApplyStartSettings(ModuleState& state);
+
+// The delay before each line of the control pipe (TALLINOR_SIM_CONTROL_DELAY); 0 when unset,
+// empty, or not a number of milliseconds from 0 to kMaxControlDelay (said on standard error).
+inline constexpr std::chrono::milliseconds kMaxControlDelay{10000};
+std::chrono::milliseconds ControlDelay();
 
 class DefaultModule {
 public:

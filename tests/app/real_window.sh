@@ -30,7 +30,9 @@
 # drop-reconnect  Connected, the network ends the call: "Connect"; the module brings a call up
 #               by itself: "Disconnect"; Disconnect ends that call, without an error box.
 # refused-start The module refuses the start (Call Failed): a box says so; confirmed, the
-#               button reads "Connect" again and connects.
+#               button reads "Connect" again and connects. The module reads its pipe 1.5 s late
+#               (TALLINOR_SIM_CONTROL_DELAY), so that Connect, clicked before the refusal had
+#               been taken, would connect: the scenario's wait for the module's answer is tried.
 # configuration-unplugged  The configuration dialog open, an APN with a blank is refused in a
 #               box; once it is closed the APN has the focus with its text selected, so what is
 #               typed next replaces it. The module is pulled out: Apply says in a box that no
@@ -44,6 +46,13 @@
 #               when the module lets go of held starts no call comes up.
 # no-service    Ready, the module loses service: the bars show no signal and the radio picture
 #               goes, Connect stays; service back (UMTS): the bars and the picture come back.
+# size-limit    Under a file-size limit (ulimit -f 16, for the program's process alone), beside a
+#               settings file that the save at close would grow past it: started with a log
+#               already above the limit (below the log's own cap), the window gets ready, the
+#               close button ends the program with status 0, and the settings file and the log are
+#               as they were, no temporary left beside the settings file. Started again with a
+#               small log: the same, and the log tells that the settings could not be written
+#               (error 223, in the system's words).
 # window-manager  Under a window manager (openbox), with the SIM locked: the PIN, information and
 #               configuration dialogs are transient for the main window, the PIN dialog's box
 #               for the PIN dialog; each asks to stay out of the task bar and for a frame with a
@@ -60,7 +69,7 @@
 set -euo pipefail
 
 scenarios="session locked-sim wrong-pin replug drop-reconnect refused-start configuration-unplugged"
-scenarios+=" abort-double-click no-service window-manager"
+scenarios+=" abort-double-click no-service size-limit window-manager"
 if [ "${1:-}" != "--inside" ]; then
   [ $# -eq 4 ] && [[ " $scenarios " == *" $1 "* ]] ||
     { echo "usage: $0 ${scenarios// /|} <tallinor> <window_shot_check> <folder>" >&2; exit 2; }
@@ -105,7 +114,7 @@ cd "$work"
 # The settings file lies beside the executable: a link of its own keeps it in this folder.
 ln "$program" tallinor 2>/dev/null || cp "$program" tallinor
 export XDG_RUNTIME_DIR=$work/runtime
-unset TALLINOR_SIMULATOR TALLINOR_SIM_PIN1
+unset TALLINOR_SIMULATOR TALLINOR_SIM_PIN1 TALLINOR_SIM_CONTROL_DELAY
 # The simulated module's test interface.
 mkfifo "$work/control"
 export TALLINOR_SIM_CONTROL=$work/control
@@ -238,11 +247,18 @@ shows() {  # <dialog> <control> <expected> <others...> [-- <dialog> ...]... <sho
 # The caption's width, as main_window measured it for <name>.
 caption_of() { awk '/^caption/ { print $2 }' "$shots/$1.txt"; }
 
+# The file-size limit the program runs under (ulimit -f, in units of 1024 bytes), when a
+# scenario sets one: set in the program's own process only, so that the harness's files
+# (the screenshots, the copies it compares with) are not held to it.
+file_limit=
 # Starts the program and waits for its window; sets pid and main. The module counts the
 # lines of its pipe from 1 again.
 start() {
   lines_told=0
-  LC_ALL=$program_locale ./tallinor > program.out 2>&1 &
+  (
+    [ -z "$file_limit" ] || ulimit -f "$file_limit"
+    LC_ALL=$program_locale exec ./tallinor
+  ) > program.out 2>&1 &
   pid=$!
   await_window Tallinor
   main=$found
@@ -679,6 +695,9 @@ scenario_drop_reconnect() {
 }
 
 scenario_refused_start() {
+  # Each line the module takes 1.5 s after it was written: only the wait in tell_module keeps
+  # the click on Connect after the refusal.
+  export TALLINOR_SIM_CONTROL_DELAY=1500
   start
   await_ready ready
   tell_module refuse-start 14
@@ -798,7 +817,46 @@ scenario_no_service() {
   close_program
 }
 
+# A settings file and a log that the program meets under a file-size limit: neither is cut,
+# nor a temporary left beside the settings file, and the program ends as it should.
+scenario_size_limit() {
+  file_limit=16
+  local limit=$((file_limit * 1024)) earlier i
+  # 4 bytes short of the limit, and without DebugPort, which the save at close adds.
+  { printf '[Keep]\r\nNote='; head -c $((limit - 19)) /dev/zero | tr '\0' x; printf '\r\n'; } > Tallinor.ini
+  [ "$(stat -c %s Tallinor.ini)" -eq $((limit - 4)) ] || fail "the settings file is not 4 bytes short of the limit"
+  cp Tallinor.ini settings.before
+  # A log already above the limit, well below the 1 MiB beyond which the program empties it.
+  earlier='[Corvane]-[Thu Jan  1 00:00:00 2026 ] :an earlier line'
+  for i in $(seq 400); do printf '%s %d\r\n' "$earlier" "$i"; done > corvane_log.txt
+  [ "$(stat -c %s corvane_log.txt)" -gt "$limit" ] || fail "the log is not above the limit"
+  cp corvane_log.txt log.before
+  settings_kept() {  # <when>
+    cmp -s Tallinor.ini settings.before || fail "$1: the settings file changed"
+    ! compgen -G ".Tallinor.ini.*" > /dev/null || fail "$1: a temporary was left: $(compgen -G '.Tallinor.ini.*')"
+  }
+
+  start
+  await_ready ready-full-log
+  close_program
+  cp program.out "$shots/program-full-log.out"
+  settings_kept "with a full log"
+  cmp -s corvane_log.txt log.before || fail "the log above the limit changed"
+  say "a full log: ready, closed with status 0, the settings file and the log as they were"
+
+  printf '%s\r\n' "$earlier" > corvane_log.txt
+  start
+  await_ready ready-small-log
+  close_program
+  settings_kept "with a small log"
+  [ "$(head -n 1 corvane_log.txt)" = "$earlier"$'\r' ] || fail "the log lost its earlier line"
+  local told="The settings could not be written to $(pwd -P)/Tallinor.ini"
+  told+=" (error 223: The file size exceeds the limit allowed and cannot be saved.)"
+  log_has "$told" || fail "the log lacks: $told"
+  say "a small log: ready, closed with status 0, the settings file as it was, the log tells why"
+}
+
 "scenario_${scenario//-/_}"
-# Every line written to the module's pipe was a command.
-if grep -F "TALLINOR_SIM_CONTROL" program.out >&2; then fail "the module skipped lines"; fi
+# Every line written to the module's pipe was a command, and its settings were taken.
+if grep -F "TALLINOR_SIM_CONTROL" program.out >&2; then fail "the module skipped lines or refused a setting"; fi
 echo "PASS ($scenario) in $((SECONDS - started)) s; screenshots in $out"

@@ -54,7 +54,7 @@ protected:
         ::rmdir(dir.c_str());
     }
 
-    std::unique_ptr<ControlPipe> Reader() {
+    std::unique_ptr<ControlPipe> Reader(std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
         return std::make_unique<ControlPipe>(
             path,
             [this](const ControlCommand& c) {
@@ -74,7 +74,8 @@ protected:
                 answers.push_back(answer);
                 told.push_back(answer);
                 changed.notify_all();
-            });
+            },
+            delay);
     }
 
     // One writer: opens the pipe, writes, closes it.
@@ -189,6 +190,21 @@ TEST_F(PipeTest, StopsWithOrWithoutAWriterAndDropsAnUnfinishedLine) {
     EXPECT_EQ(commands, (std::vector<ControlCommand>{{Kind::Plug, 0}}));
     EXPECT_TRUE(complaints.empty());
     EXPECT_EQ(answers, std::vector<std::string>{"line 1 taken: plug"});  // the unfinished line gets none
+}
+
+// A reader with a delay deals with no line before the delay is over, and waits it out again
+// before the next line; stopped meanwhile, it drops that line and does not wait the delay out.
+TEST_F(PipeTest, ALateReaderWaitsBeforeEachLineAndStopsInTheMidstOfItsDelay) {
+    constexpr auto kDelay = std::chrono::seconds(2);
+    auto reader = Reader(kDelay);
+    const auto written = std::chrono::steady_clock::now();
+    Write("plug\nunplug\n");
+    ASSERT_TRUE(Await(1, 0, 1));
+    EXPECT_GE(std::chrono::steady_clock::now() - written, kDelay);
+    reader.reset();  // within the second line's delay
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(commands, (std::vector<ControlCommand>{{Kind::Plug, 0}}));
+    EXPECT_EQ(answers, std::vector<std::string>{"line 1 taken: plug"});
 }
 
 // A descriptor that fails the reader: a read error, a poll error with nothing to read, a

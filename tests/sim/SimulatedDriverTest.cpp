@@ -621,6 +621,33 @@ private:
     std::string text_;
 };
 
+// TALLINOR_SIM_CONTROL_DELAY: a whole decimal number of milliseconds within the bound is the
+// delay before each line of the pipe; anything else is named on standard error and no delay.
+TEST(DefaultModule, ReadsItsControlPipeLateWhenAsked) {
+    const std::string complaint = " is not a setting of the simulated module (a delay in milliseconds from 0 to "
+                                  "10000): its pipe is read without one\n";
+    const struct {
+        const char* setting;  // null: unset
+        int delay;            // milliseconds
+        bool named;           // said on standard error
+    } cases[] = {
+        {nullptr, 0, false},     {"", 0, false},        {"0", 0, false},      {"1500", 1500, false},
+        {"10000", 10000, false}, {"10001", 0, true},    {"-1", 0, true},      {"1.5", 0, true},
+        {"1500ms", 0, true},     {" 1500", 0, true},    {"99999999999999999999", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Setting("TALLINOR_SIM_CONTROL_DELAY", c.setting));
+        StandardErrorPipe output;
+        ASSERT_TRUE(output.IsOpen());
+        EXPECT_EQ(ControlDelay(), std::chrono::milliseconds(c.delay));
+        std::fputs("done\n", stderr);
+        ASSERT_TRUE(output.AwaitLine("done"));
+        EXPECT_EQ(output.Text(),
+                  (c.named ? "TALLINOR_SIM_CONTROL_DELAY=" + std::string(c.setting) + complaint : "") + "done\n");
+    }
+    ::unsetenv("TALLINOR_SIM_CONTROL_DELAY");
+}
+
 // With TALLINOR_SIM_CONTROL the module takes its commands from the pipe, with the simulator
 // on or off: off, the module starts pulled out, for `plug` to plug it in. A line that is no
 // command is named on standard error with its number. Every line is answered on standard
