@@ -324,9 +324,14 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         // folder with the sticky bit.
         bool administrator = false;
     };
-    const auto giveTo = [](const fs::path& path, uid_t owner, gid_t group, unsigned mode) {
-        ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
-        fs::permissions(path, fs::perms(mode));
+    // The file and the folder become kOther's, of `group`, with those modes.
+    const auto othersIn = [](gid_t group, unsigned fileMode, unsigned folderMode) {
+        return [=](const fs::path& f) {
+            for (const auto& [path, mode] : {std::pair{f / "Tallinor.ini", fileMode}, std::pair{f, folderMode}}) {
+                ASSERT_EQ(::chown(path.c_str(), kOther, group), 0);
+                fs::permissions(path, fs::perms(mode));
+            }
+        };
     };
     const std::vector<Case> cases = {
         {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
@@ -367,29 +372,15 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
          "Tallinor.ini", bom + after, 0644},
         // A new file in the old one's place would be the writer's, or lose the other name.
         {"a file another user shares with the writer's group keeps its owner and group",
-         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0660,
-         [&](const fs::path& f) {
-             giveTo(f / "Tallinor.ini", kOther, kShared, 0660);
-             giveTo(f, kOther, kShared, 0770);
-         },
-         kOther, kShared},
+         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0660, othersIn(kShared, 0660, 0770), kOther, kShared},
         {"a file with a second name is written under both",
          [](const fs::path& f) { fs::create_hard_link(f / "Tallinor.ini", f / "second.ini"); }, '0', 0,
          "second.ini", after, 0644},
         {"another user's file in a folder anyone may write to, as /tmp, is written",
-         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0666,
-         [&](const fs::path& f) {
-             giveTo(f / "Tallinor.ini", kOther, kOther, 0666);
-             giveTo(f, kOther, kOther, 01777);
-         },
-         kOther, kOther},
+         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0666, othersIn(kOther, 0666, 01777), kOther, kOther},
         {"another user's file in a folder anyone may write to, by a writer who may not replace it there",
-         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0666,
-         [&](const fs::path& f) {
-             giveTo(f / "Tallinor.ini", kOther, kOther, 0666);
-             giveTo(f, kOther, kOther, 01777);
-         },
-         kOther, kOther, true},
+         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0666, othersIn(kOther, 0666, 01777), kOther, kOther,
+         true},
     };
     const fs::path folder = dir_ / "case";
     std::error_code ignored;
