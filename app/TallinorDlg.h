@@ -144,10 +144,13 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Hands one request text to the message manager (tests watch the texts here); false
-    // when it was not sent. `transactionId` takes the id the request went out with.
-    virtual bool SendText(const std::string& text, uint16_t& transactionId);
-    // Sends `text` unless it is empty; false when nothing went out. `transactionId` takes
-    // the request's id, 0 when nothing went out.
+    // when it was not sent. `transactionId` takes the request's transaction id (for an
+    // abort, the id of the request it aborts), `headerId` the id in its own header, which
+    // its answer carries.
+    virtual bool SendText(const std::string& text, uint16_t& transactionId, uint16_t& headerId);
+    // Sends `text` unless it is empty; false when nothing went out. The ids are those of
+    // SendText, 0 when nothing went out.
+    bool Send(const std::string& text, uint16_t& transactionId, uint16_t& headerId);
     bool Send(const std::string& text, uint16_t& transactionId);
     bool Send(const std::string& text);
 
@@ -204,11 +207,13 @@ protected:
     // (the route's label and box) or a message of another class.
     template <class T>
     TRCPointer<T> Succeeded(const TRCPointer<Message>& message, const ResponseRoute& route);
-    // Succeeded for the answer to an abort or a stop; once the request has been sent again
-    // (`sentAgain`), a failure is only logged: the other answer, or the call's own state,
-    // tells how it went, and one of the two is bound to fail.
+    // Succeeded for the answer to a copy of an abort or a stop (TakeAnswer). Of copies sent
+    // again, one is bound to fail: only the refusal of the copy sent last is told, unless
+    // another copy has succeeded before it; any other refusal is only logged.
+    struct PressedRequest;
     template <class T>
-    TRCPointer<T> SucceededOnce(const TRCPointer<Message>& message, const ResponseRoute& route, bool sentAgain);
+    TRCPointer<T> SucceededOnce(const TRCPointer<Message>& message, const ResponseRoute& route,
+                                PressedRequest& request);
     template <class T>
     void ProcessErrorOnly(const TRCPointer<Message>& message, const ResponseRoute& route)
     {
@@ -238,19 +243,30 @@ protected:
     void ResetSession();
     void SetSessionConnected(uint32_t handle);
     void SetAborting();
-    // An abort or a stop a press of the Connect button sent: outstanding until answered.
+    // An abort or a stop a press of the Connect button sent, perhaps more than once: a copy
+    // that has had no answer for kSlowAnswerMs is sent again by the next press (MaySend).
+    // The copies are told apart by the ids in their headers, which their answers carry. The
+    // request is outstanding while the copy sent last has had no answer: an answer to a copy
+    // sent before it leaves it so; any other answer, or the session's end, ends it.
     struct PressedRequest {
-        const char* name;        // as the log names it: "An abort", "A stop"
-        bool outstanding = false;
-        DWORD sentAt = 0;
-        bool sentAgain = false;  // the last one was sent while an earlier one was outstanding
+        const char* name;               // as the log names it: "An abort", "A stop"
+        bool outstanding = false;       // the copy sent last has had no answer
+        DWORD sentAt = 0;               // when the copy sent last went out
+        uint16_t lastId = 0;            // the header id of the copy sent last
+        std::vector<uint16_t> earlier{};  // the header ids of copies sent before it, unanswered
+        // A copy sent before the last one succeeded while the last had no answer: the last
+        // can only be refused now, and that is not told.
+        bool earlierSucceeded = false;
     };
-    // Whether a press may send the request: none is outstanding, or the one outstanding has
+    // Whether a press may send the request: none is outstanding, or the copy sent last has
     // had no answer for kSlowAnswerMs (it may never come, and the button would do nothing
     // for good). Logs why not, or that it is sent again.
     bool MaySend(const PressedRequest& request);
-    // Notes a press's request as sent (or as not sent, when `sent` is false).
-    void NoteSent(PressedRequest& request, bool sent);
+    // Sends a copy of the request and, when it went out, notes it as the copy sent last.
+    void SendPressedRequest(PressedRequest& request, const std::string& text);
+    // Takes the answer to a copy of the request (`headerId`, whether it `succeeded`): null
+    // when a refusal of it is told, else why it is only logged.
+    static const char* TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded);
     void ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -377,7 +393,7 @@ protected:
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
     bool m_aborting = false;
-    // A second press sends no second stop or abort while one is outstanding (MaySend).
+    // A second press sends no second stop or abort while one is outstanding and fresh (MaySend).
     PressedRequest m_stop{"A stop"};
     PressedRequest m_abort{"An abort"};
     uint16_t m_startTransactionId = 0;

@@ -180,15 +180,22 @@ bool TallinorDlg::BuildVerifyPinString(const char* pin, std::string& text)
     return true;
 }
 
-bool TallinorDlg::SendText(const std::string& text, uint16_t& transactionId)
+bool TallinorDlg::SendText(const std::string& text, uint16_t& transactionId, uint16_t& headerId)
 {
-    return MessageManager::Instance().SendMessageWithTxId(text, transactionId);
+    return MessageManager::Instance().SendMessageWithTxId(text, transactionId, headerId);
+}
+
+bool TallinorDlg::Send(const std::string& text, uint16_t& transactionId, uint16_t& headerId)
+{
+    transactionId = 0;
+    headerId = 0;
+    return !text.empty() && SendText(text, transactionId, headerId);
 }
 
 bool TallinorDlg::Send(const std::string& text, uint16_t& transactionId)
 {
-    transactionId = 0;
-    return !text.empty() && SendText(text, transactionId);
+    uint16_t headerId = 0;
+    return Send(text, transactionId, headerId);
 }
 
 bool TallinorDlg::Send(const std::string& text)

@@ -47,11 +47,16 @@ TRCPointer<T> TallinorDlg::Succeeded(const TRCPointer<Message>& message, const R
 }
 
 template <class T>
-TRCPointer<T> TallinorDlg::SucceededOnce(const TRCPointer<Message>& message, const ResponseRoute& route, bool sentAgain)
+TRCPointer<T> TallinorDlg::SucceededOnce(const TRCPointer<Message>& message, const ResponseRoute& route,
+                                         PressedRequest& request)
 {
     TRCPointer<T> rsp = As<T>(message);
-    if (sentAgain && !rsp.IsNull() && rsp.Get()->GetResultCode() != 0) {
-        Logger::Instance().Log("%s, sent again, was answered with error %u: no box\n", route.label,
+    if (rsp.IsNull())
+        return rsp;
+    const bool failed = rsp.Get()->GetResultCode() != 0;
+    const char* untold = TakeAnswer(request, rsp.Get()->GetHeaderTransactionId(), !failed);
+    if (failed && untold != nullptr) {
+        Logger::Instance().Log("%s, %s, was answered with error %u: no box\n", route.label, untold,
                                static_cast<unsigned>(rsp.Get()->GetErrorCode()));
         return TRCPointer<T>();
     }

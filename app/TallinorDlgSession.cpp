@@ -1,6 +1,9 @@
 // The Connect button and the packet-data session: the button's caption is its state
 // ("Connect", "Abort", "Disconnect"); the WDS responses and the packet-service status move
 // it; the UI states show, hide and enable the window's controls as the device road goes.
+#include <algorithm>
+#include <utility>
+
 #include "Src/Mem/Logger.h"
 #include "app/TallinorDlgRouting.h"
 #include "platform/ui/Clock.h"
@@ -124,11 +127,36 @@ bool TallinorDlg::MaySend(const PressedRequest& request)
     return true;
 }
 
-void TallinorDlg::NoteSent(PressedRequest& request, bool sent)
+void TallinorDlg::SendPressedRequest(PressedRequest& request, const std::string& text)
 {
-    request.sentAgain = request.outstanding;
-    request.outstanding = sent;
+    uint16_t transactionId = 0;
+    uint16_t headerId = 0;
+    if (!Send(text, transactionId, headerId))
+        return;  // nothing went out: the copy sent last, if any, is still the one awaited
+    // The copy sent last, still to be answered, is now one sent before the last.
+    if (request.outstanding || request.earlierSucceeded)
+        request.earlier.push_back(request.lastId);
+    request.outstanding = true;
+    request.earlierSucceeded = false;
+    request.lastId = headerId;
     request.sentAt = ui::CurrentClock().Now();
+}
+
+const char* TallinorDlg::TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded)
+{
+    const auto earlier = std::find(request.earlier.begin(), request.earlier.end(), headerId);
+    if (earlier != request.earlier.end()) {
+        // The copy sent last stays outstanding, if it was; once this one has succeeded it can
+        // only be refused, and that is not told.
+        request.earlier.erase(earlier);
+        if (succeeded)
+            request.earlierSucceeded = request.outstanding;
+        return "a copy sent before the last one";
+    }
+    // Any other answer is taken as the last one's: a request never sent again is answered
+    // as it always was, whatever the id.
+    request.outstanding = false;
+    return std::exchange(request.earlierSucceeded, false) ? "sent again after an earlier copy had succeeded" : nullptr;
 }
 
 void TallinorDlg::OnConnect()
@@ -151,7 +179,7 @@ void TallinorDlg::OnConnect()
     }
     if (caption == "Abort") {
         if (MaySend(m_abort))
-            NoteSent(m_abort, Send(BuildWDSAbortString(m_startTransactionId)));
+            SendPressedRequest(m_abort, BuildWDSAbortString(m_startTransactionId));
         return;
     }
     if (caption == "Disconnect") {
@@ -159,7 +187,7 @@ void TallinorDlg::OnConnect()
             if (!MaySend(m_stop))
                 return;
             Logger::Instance().Log("Valied Data Handle, Stop Interface\n");
-            NoteSent(m_stop, Send(BuildWDSStopString(m_packetDataHandle)));
+            SendPressedRequest(m_stop, BuildWDSStopString(m_packetDataHandle));
             return;
         }
         // The module connected by itself: its interface cannot be stopped from here.
@@ -196,16 +224,14 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
 
 void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    m_abort.outstanding = false;  // answered, whatever the answer
-    if (!SucceededOnce<WDSAbortRsp>(message, route, m_abort.sentAgain).IsNull())
+    if (!SucceededOnce<WDSAbortRsp>(message, route, m_abort).IsNull())
         ResetSession();
 }
 
 void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     Logger::Instance().Log("!!!!important!!!!\t\tProcessWDSStopRsp\n");
-    m_stop.outstanding = false;  // answered, whatever the answer
-    if (SucceededOnce<WDSStopNetworkInterfaceRsp>(message, route, m_stop.sentAgain).IsNull())
+    if (SucceededOnce<WDSStopNetworkInterfaceRsp>(message, route, m_stop).IsNull())
         return;  // a failed stop keeps the session and its handle
     ResetSession();
     Logger::Instance().Log("send NAS detach qmi msg after stop interface!\n");

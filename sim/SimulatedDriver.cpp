@@ -604,6 +604,10 @@ void SimulatedDriver::ReleaseHeld(uint8_t service, uint16_t messageId) {
     core_->WithModule([&](SimulatedModule& m) { return m.ReleaseHeld(service, messageId); });
 }
 
+void SimulatedDriver::RefuseHeld(uint8_t service, uint16_t messageId, uint16_t error) {
+    core_->WithModule([&](SimulatedModule& m) { return m.RefuseHeld(service, messageId, error); });
+}
+
 size_t SimulatedDriver::HeldCount() const {
     return core_->Inspect([](const SimulatedModule& m, auto&, auto&, size_t) { return m.HeldCount(); });
 }

@@ -103,6 +103,8 @@ public:
     void ClearAnswerRules();
     void ReleaseHeld();
     void ReleaseHeld(uint8_t service, uint16_t messageId);
+    // Refuses the oldest held request of the message id with `error` (not carried out).
+    void RefuseHeld(uint8_t service, uint16_t messageId, uint16_t error);
     size_t HeldCount() const;
 
     // Frames to every active client of the service (one that has read or written).

@@ -670,6 +670,16 @@ std::vector<Outgoing> SimulatedModule::ReleaseDue(Clock::time_point now) {
     return ReleaseWhere([&](const Held& h) { return h.deadline && *h.deadline <= now; });
 }
 
+std::vector<Outgoing> SimulatedModule::RefuseHeld(uint8_t service, uint16_t messageId, uint16_t error) {
+    const auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) {
+        return h.service == service && h.request.messageId == messageId;
+    });
+    if (it == held_.end()) return {};
+    std::vector<Outgoing> out{Outgoing{it->service, it->client, Encode(MakeResponse(it->request, error))}};
+    held_.erase(it);
+    return out;
+}
+
 std::optional<Clock::time_point> SimulatedModule::NextDeadline() const {
     std::optional<Clock::time_point> next;
     for (const Held& h : held_)

@@ -183,6 +183,9 @@ public:
     std::vector<Outgoing> ReleaseHeld();
     std::vector<Outgoing> ReleaseHeld(uint8_t service, uint16_t messageId);
     std::vector<Outgoing> ReleaseDue(Clock::time_point now);
+    // Answers the oldest held request of the message id with `error`, without carrying it
+    // out; nothing when none is held.
+    std::vector<Outgoing> RefuseHeld(uint8_t service, uint16_t messageId, uint16_t error);
     std::optional<Clock::time_point> NextDeadline() const;
     size_t HeldCount() const { return held_.size(); }
 

@@ -171,7 +171,15 @@ bool MessageManager::SendMessage(const std::string& messageString)
 
 bool MessageManager::SendMessageWithTxId(const std::string& messageString, uint16_t& transactionId)
 {
+    uint16_t headerId = 0;
+    return SendMessageWithTxId(messageString, transactionId, headerId);
+}
+
+bool MessageManager::SendMessageWithTxId(const std::string& messageString, uint16_t& transactionId,
+                                         uint16_t& headerId)
+{
     transactionId = 0;
+    headerId = 0;
     TRCPointer<Message> request(MessageFactory::Instance().CreateFromString(messageString));
     if (request.IsNull())
         return false;
@@ -206,6 +214,7 @@ bool MessageManager::SendMessageWithTxId(const std::string& messageString, uint1
     if (!notice.IsNull())
         Publish(notice);
     transactionId = request.Get()->GetTransactionId();
+    headerId = request.Get()->GetHeaderTransactionId();
     return true;
 }
 

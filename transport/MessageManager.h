@@ -66,6 +66,9 @@ public:
     // The same; `transactionId` receives the request's transaction id (0 on failure). For an
     // abort request it is the id of the request being aborted.
     bool SendMessageWithTxId(const std::string& messageString, uint16_t& transactionId);
+    // The same; `headerId` receives the id in the request's own header as well (0 on
+    // failure), the one its answer carries: `transactionId` for every request but an abort.
+    bool SendMessageWithTxId(const std::string& messageString, uint16_t& transactionId, uint16_t& headerId);
 
     // Connects the named adapter through the channel of `serviceType` (the main window
     // passes DMS). The outcome reaches the subscribers as device notices. Always true.

@@ -175,6 +175,10 @@ public:
     virtual uint16_t GetMessageType() const { return messageType; }
     virtual uint8_t GetControlType() const { return controlType; }
     virtual uint16_t GetTransactionId() const { return transactionId; }
+    // The id in the message's own header: drawn when a request's text was read, or read
+    // with a received message. Only a class that overrides GetTransactionId (the abort
+    // requests, which answer the id they abort) makes the two differ.
+    uint16_t GetHeaderTransactionId() const { return transactionId; }
     // The number of TLV bytes (the header's TLV length).
     virtual uint16_t GetLength() const { return length; }
     // The packed or received bytes; null before Pack or Unpack.

@@ -137,10 +137,10 @@ private:
     std::vector<std::pair<TRCPointer<Notice>, Publisher<TRCPointer<Notice>>*>> m_held;
 
 protected:
-    bool SendText(const std::string& text, uint16_t& transactionId) override
+    bool SendText(const std::string& text, uint16_t& transactionId, uint16_t& headerId) override
     {
         sent.push_back(text);
-        return TallinorDlg::SendText(text, transactionId);
+        return TallinorDlg::SendText(text, transactionId, headerId);
     }
 };
 

@@ -196,6 +196,136 @@ TEST_F(SessionTest, AnAbortOrAStopLongUnansweredIsSentAgainByTheNextPress)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
+// With an abort or a stop sent again, both copies may be refused: the refusal of the copy
+// sent last is told, once, whichever answer comes first, and the button offers the request
+// again. The copy sent first is only logged, refused before or after the last one, or not
+// until the request is done; once it has succeeded, the refusal of the last one is only
+// logged too.
+TEST_F(SessionTest, OfTwoRefusedCopiesOfAnAbortOrAStopTheOneSentLastIsTold)
+{
+    ReachReady();
+    struct Kind {
+        const char* name;
+        uint16_t request;
+        const char* text;
+        const char* label;
+        const char* caption;  // while the request is outstanding, and after its refusal
+        std::function<void()> begin;
+        // Whether the window has taken what follows a copy that goes through (the aborted
+        // start's answer; the module's word that the call is over), given the responses it
+        // had taken and the log's size before it was sent.
+        std::function<bool(int, size_t)> ended;
+    };
+    const std::vector<Kind> kinds = {
+        {"abort", kAbort, "QMI_WDS_ABORT_REQ", "WDSAbortReq", "Abort",
+         [&] {
+             driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+             ui::test::Click(dlg->m_connect);
+             ASSERT_TRUE(WaitUntil([&] { return Caption() == "Abort"; }));
+         },
+         [&](int responses, size_t) { return dlg->responses >= responses + 2; }},
+        {"stop", kStop, "QMI_WDS_STOP_NETWORK_INTERFACE_REQ", "WDSStopNetworkInterfaceReq", "Disconnect",
+         [&] {
+             ui::test::Click(dlg->m_connect);
+             ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+         },
+         [&](int, size_t logFrom) {
+             return Log().find(":indRCP->GetConnectionStatus() = 1\r\n", logFrom) != std::string::npos;
+         }},
+    };
+    // How the two copies are answered. A copy refused here is refused with 'Internal' when
+    // it is the first, with 'No Effect' when it is the one sent last.
+    enum class Answers { FirstThenLast, LastThenFirst, LastWhileTheFirstIsUnanswered, FirstSucceedsThenLastRefused };
+    const struct {
+        const char* name;
+        Answers answers;
+    } orders[] = {
+        {"both refused, the first first", Answers::FirstThenLast},
+        {"both refused, the last first", Answers::LastThenFirst},
+        {"the last refused, the first not until the request is done", Answers::LastWhileTheFirstIsUnanswered},
+        {"the first succeeds, then the last is refused", Answers::FirstSucceedsThenLastRefused},
+    };
+    for (const Kind& kind : kinds) {
+        for (const auto& order : orders) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + order.name);
+            driver->ClearAnswerRules();
+            kind.begin();
+            boxes.Clear();
+            const size_t logFrom = Log().size();
+            const auto logged = [&](const std::string& line) {
+                return WaitUntil([&] { return Log().find(std::string(":") + kind.label + line, logFrom) != std::string::npos; });
+            };
+            const auto refuseTheFirst = [&] {
+                driver->RefuseHeld(sim::kWds, kind.request, sim::kErrInternal);
+                ASSERT_TRUE(logged(", a copy sent before the last one, was answered with error 3: no box\r\n"));
+            };
+            const std::vector<std::string> told{std::string("Error: ") + kind.label +
+                                                " failed with error 'No Effect'."};
+
+            // The first copy is held; the one sent again is held too, or refused at once.
+            driver->AddAnswerRule({sim::kWds, kind.request, sim::AnswerRule::Action::Hold});
+            if (order.answers == Answers::FirstThenLast || order.answers == Answers::FirstSucceedsThenLastRefused)
+                driver->AddAnswerRule({sim::kWds, kind.request, sim::AnswerRule::Action::Hold});
+            else
+                driver->AddAnswerRule({sim::kWds, kind.request, sim::AnswerRule::Action::Fail, sim::kErrNoEffect});
+            const size_t from = dlg->sent.size();
+            ui::test::Click(dlg->m_connect);
+            clock.Advance(kSlowAnswerMs);
+            ui::test::Click(dlg->m_connect);
+            ASSERT_EQ(dlg->SentNamed(kind.text, from).size(), 2u);
+
+            switch (order.answers) {
+            case Answers::FirstThenLast:
+                refuseTheFirst();
+                ui::test::ProcessEvents();
+                EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+                // The copy sent last is still awaited, and fresh: a press sends nothing.
+                ui::test::Click(dlg->m_connect);
+                EXPECT_EQ(dlg->SentNamed(kind.text, from).size(), 2u);
+                driver->RefuseHeld(sim::kWds, kind.request, sim::kErrNoEffect);
+                ASSERT_TRUE(boxes.WaitForCount(1));
+                break;
+            case Answers::LastThenFirst:
+                ASSERT_TRUE(boxes.WaitForCount(1));
+                refuseTheFirst();
+                break;
+            case Answers::LastWhileTheFirstIsUnanswered:
+                ASSERT_TRUE(boxes.WaitForCount(1));
+                break;
+            case Answers::FirstSucceedsThenLastRefused:
+                // Both are carried out in turn: the first ends the request, and the module
+                // refuses the last, which finds it ended.
+                driver->ReleaseHeld(sim::kWds, kind.request);
+                EXPECT_TRUE(logged(", sent again after an earlier copy had succeeded, was answered with error "));
+                ui::test::ProcessEvents();
+                EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+                EXPECT_EQ(Caption(), "Connect");
+                EXPECT_FALSE(dlg->IsSessionUp() || dlg->IsAborting());
+                continue;
+            }
+            ui::test::ProcessEvents();
+            EXPECT_EQ(BoxTexts(), told);
+            EXPECT_EQ(Caption(), kind.caption);
+
+            // The button offers the request again at once, and it goes through now.
+            driver->ClearAnswerRules();
+            const size_t again = dlg->sent.size();
+            const int responses = dlg->responses;
+            const size_t logAgain = Log().size();
+            ui::test::Click(dlg->m_connect);
+            EXPECT_EQ(dlg->SentNamed(kind.text, again).size(), 1u);
+            ASSERT_TRUE(WaitUntil([&] { return kind.ended(responses, logAgain) && dlg->NoticesTaken(); }));
+            EXPECT_FALSE(dlg->IsSessionUp() || dlg->IsAborting());
+            if (order.answers == Answers::LastWhileTheFirstIsUnanswered)
+                refuseTheFirst();
+            ui::test::ProcessEvents();
+            EXPECT_EQ(BoxTexts(), told);
+            EXPECT_EQ(Caption(), "Connect");
+            EXPECT_EQ(driver->HeldCount(), 0u);
+        }
+    }
+}
+
 TEST_F(SessionTest, ADoubleClickIsOnePressWhateverTheFirstClickChanged)
 {
     ReachReady();

@@ -212,6 +212,18 @@ TEST_F(ModuleTest, HeldRequestsAreAnsweredWhenReleasedOrDue) {
     module.Receive(kDms, kClient, FromHex("00 03 00 26 00 00 00"), out, t0);
     module.ClientClosed(kClient);
     EXPECT_TRUE(module.ReleaseHeld().empty());
+    // Held requests refused, the oldest first, with the error given and not carried out:
+    // two stops of the call the start above brought up.
+    ASSERT_TRUE(module.State().sessionUp);
+    module.AddRule(AnswerRule{kWds, 0x0021, AnswerRule::Action::Hold, kErrNone, {}, 2});
+    module.Receive(kWds, kClient, FromHex("00 04 00 21 00 07 00 01 04 00 20 1B 3F 9A"), out, t0);
+    module.Receive(kWds, kClient, FromHex("00 05 00 21 00 07 00 01 04 00 20 1B 3F 9A"), out, t0);
+    EXPECT_EQ(Hex(module.RefuseHeld(kWds, 0x0021, kErrCallFailed)),
+              std::vector<std::string>{"02 04 00 21 00 07 00 02 04 00 01 00 0E 00"});
+    EXPECT_EQ(Hex(module.RefuseHeld(kWds, 0x0021, kErrNoEffect)),
+              std::vector<std::string>{"02 05 00 21 00 07 00 02 04 00 01 00 1A 00"});
+    EXPECT_TRUE(module.RefuseHeld(kWds, 0x0021, kErrCallFailed).empty());
+    EXPECT_TRUE(module.State().sessionUp);
 }
 
 TEST_F(ModuleTest, AnswerRulesDropDuplicateAndFail) {

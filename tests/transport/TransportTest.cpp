@@ -202,15 +202,21 @@ TEST_F(TransportTest, ProfileWrittenIsReadBackAndADelayedStartIsAborted)
     EXPECT_EQ(settings->GetAuthPref(), 2);
     EXPECT_EQ(settings->GetPdpType(), 0);
 
-    // The module keeps the start waiting; the abort names it by its transaction id.
+    // The module keeps the start waiting; the abort names it by its transaction id, and its
+    // answer carries the id in the abort's own header.
     driver->AddAnswerRule({sim::kWds, 0x0020, sim::AnswerRule::Action::Hold});
     const size_t from = recorder.Size();
     uint16_t started = 0;
-    ASSERT_TRUE(Manager().SendMessageWithTxId("QMI_WDS_START_NETWORK_INTERFACE_REQ {}", started));
+    uint16_t startHeader = 0;
+    ASSERT_TRUE(Manager().SendMessageWithTxId("QMI_WDS_START_NETWORK_INTERFACE_REQ {}", started, startHeader));
+    EXPECT_EQ(startHeader, started);
     uint16_t aborted = 0;
-    ASSERT_TRUE(Manager().SendMessageWithTxId("QMI_WDS_ABORT_REQ { TxId " + std::to_string(started) + " }", aborted));
+    uint16_t abortHeader = 0;
+    ASSERT_TRUE(Manager().SendMessageWithTxId("QMI_WDS_ABORT_REQ { TxId " + std::to_string(started) + " }", aborted,
+                                              abortHeader));
     EXPECT_EQ(aborted, started);
-    const std::optional<Seen> abortAnswer = recorder.WaitFor(IsMessage(kAbortRsp), from);
+    EXPECT_NE(abortHeader, started);
+    const std::optional<Seen> abortAnswer = recorder.WaitFor(IsMessage(kAbortRsp, abortHeader), from);
     const std::optional<Seen> startAnswer = recorder.WaitFor(IsMessage(kStartRsp, started), from);
     ASSERT_TRUE(abortAnswer && startAnswer);
     EXPECT_EQ(As<ResponseMessage>(*abortAnswer)->GetResultCode(), 0);
