@@ -30,6 +30,19 @@ protected:
     {
         driver->InjectIndication(sim::kWds, kPacketServiceStatus, {sim::FieldWriter().U8(status).U8(0).Done(0x01)});
     }
+    // The captions an abort and a stop are pressed on: a start the module holds ("Abort"), and
+    // a call brought up ("Disconnect").
+    void HoldAStart()
+    {
+        driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+        ui::test::Click(dlg->m_connect);
+        ASSERT_TRUE(WaitUntil([&] { return Caption() == "Abort" && dlg->GetStartTransactionId() != 0; }));
+    }
+    void BringACallUp()
+    {
+        ui::test::Click(dlg->m_connect);
+        ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+    }
 };
 
 TEST_F(SessionTest, ConnectStartsASessionAndDisconnectStopsItAndDetaches)
@@ -155,18 +168,9 @@ TEST_F(SessionTest, AnAbortOrAStopLongUnansweredIsSentAgainByTheNextPress)
         const char* logged;
     };
     const std::vector<Row> rows = {
-        {"abort", kAbort, "QMI_WDS_ABORT_REQ",
-         [&] {
-             driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
-             ui::test::Click(dlg->m_connect);
-             ASSERT_TRUE(WaitUntil([&] { return Caption() == "Abort" && dlg->GetStartTransactionId() != 0; }));
-         },
+        {"abort", kAbort, "QMI_WDS_ABORT_REQ", [&] { HoldAStart(); },
          ":An abort has had no answer for 5000 ms: it is sent again\r\n"},
-        {"stop", kStop, "QMI_WDS_STOP_NETWORK_INTERFACE_REQ",
-         [&] {
-             ui::test::Click(dlg->m_connect);
-             ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
-         },
+        {"stop", kStop, "QMI_WDS_STOP_NETWORK_INTERFACE_REQ", [&] { BringACallUp(); },
          ":A stop has had no answer for 5000 ms: it is sent again\r\n"},
     };
     for (const Row& row : rows) {
@@ -217,18 +221,10 @@ TEST_F(SessionTest, OfTwoRefusedCopiesOfAnAbortOrAStopTheOneSentLastIsTold)
         std::function<bool(int, size_t)> ended;
     };
     const std::vector<Kind> kinds = {
-        {"abort", kAbort, "QMI_WDS_ABORT_REQ", "WDSAbortReq", "Abort",
-         [&] {
-             driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
-             ui::test::Click(dlg->m_connect);
-             ASSERT_TRUE(WaitUntil([&] { return Caption() == "Abort"; }));
-         },
+        {"abort", kAbort, "QMI_WDS_ABORT_REQ", "WDSAbortReq", "Abort", [&] { HoldAStart(); },
          [&](int responses, size_t) { return dlg->responses >= responses + 2; }},
         {"stop", kStop, "QMI_WDS_STOP_NETWORK_INTERFACE_REQ", "WDSStopNetworkInterfaceReq", "Disconnect",
-         [&] {
-             ui::test::Click(dlg->m_connect);
-             ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
-         },
+         [&] { BringACallUp(); },
          [&](int, size_t logFrom) {
              return Log().find(":indRCP->GetConnectionStatus() = 1\r\n", logFrom) != std::string::npos;
          }},
