@@ -335,30 +335,6 @@ int PlaceNew(const std::string& temp, const std::string& target) {
     return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-// Writes the whole text to the open temporary, flushed to the disk, and closes it; 0 or the
-// error.
-int Fill(int fd, const std::string& content) {
-    int error = WriteAll(fd, content);
-    if (::close(fd) != 0 && error == 0) error = errno;
-    return error;
-}
-
-// Makes the file, whole at once: until then a reader finds no file. EEXIST when another
-// writer (or anyone) took the name first: what is there now is to be read and kept.
-int Create(const std::string& target, const std::string& content) {
-    std::string temp;
-    const int fd = MakeTemporary(target, temp);
-    if (fd < 0) return errno;
-    int error = Fill(fd, content);
-    if (error == 0) error = PlaceNew(temp, target);
-    if (error == 0) {
-        SyncFolder(target);
-        return 0;
-    }
-    ::unlink(temp.c_str());
-    return error;
-}
-
 // Rewrites the held file where it is. The space the new text needs is taken first, without
 // changing the file's size, so that a full disk or a quota fails the save before a byte has
 // changed and a crash before the write leaves the old text as it was; a write that fails all
@@ -396,6 +372,30 @@ void Discard(const std::string& temp) {
         ::unlink(temp.c_str());
 }
 
+// Writes the text to the open temporary, flushed to the disk, closes it and gives it the file's
+// name: replacing the file there, or with `replace` false only where there is none (EEXIST).
+// Should any step fail the temporary goes. 0 or the error.
+int Publish(int fd, const std::string& temp, const std::string& target, const std::string& content, bool replace) {
+    int error = WriteAll(fd, content);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0 && !replace) error = PlaceNew(temp, target);
+    if (error == 0) {
+        SyncFolder(target);
+        return 0;
+    }
+    Discard(temp);
+    return error;
+}
+
+// Makes the file, whole at once: until then a reader finds no file. EEXIST when another
+// writer (or anyone) took the name first: what is there now is to be read and kept.
+int Create(const std::string& target, const std::string& content) {
+    std::string temp;
+    const int fd = MakeTemporary(target, temp);
+    return fd < 0 ? errno : Publish(fd, temp, target, content, false);
+}
+
 // Puts the new text in the held file's place, keeping what its owner set on it: its owner,
 // group and permissions, and every name it has. The text goes to a temporary file beside it,
 // which then takes its name, so a failed write, or one cut short by a crash or a power cut,
@@ -416,13 +416,7 @@ int Replace(const std::string& target, const Held& held, const std::string& cont
         Discard(temp);
         return RewriteInPlace(held, content);
     }
-    int error = Fill(fd, content);
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error == 0) {
-        SyncFolder(target);
-        return 0;
-    }
-    Discard(temp);
+    const int error = Publish(fd, temp, target, content, true);
     return error == EPERM || error == EACCES ? RewriteInPlace(held, content) : error;
 }
 
