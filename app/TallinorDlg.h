@@ -207,10 +207,14 @@ protected:
     // (the route's label and box) or a message of another class.
     template <class T>
     TRCPointer<T> Succeeded(const TRCPointer<Message>& message, const ResponseRoute& route);
-    // Succeeded for the answer to a copy of an abort or a stop (TakeAnswer). Of copies sent
-    // again, one is bound to fail: only the refusal of the copy sent last is told, unless
-    // another copy has succeeded before it; any other refusal is only logged.
+    // The answer to a copy of a start, an abort or a stop, taken for the request it answers
+    // (TakeAnswer): the message as its class when it counts, whatever it reports; null when
+    // it only goes to the log.
     struct PressedRequest;
+    template <class T>
+    TRCPointer<T> Counted(const TRCPointer<Message>& message, const ResponseRoute& route, PressedRequest& request);
+    // Counted, for an abort or a stop: the response when it counts and succeeded; a refusal
+    // that counts is told by the route's box.
     template <class T>
     TRCPointer<T> SucceededOnce(const TRCPointer<Message>& message, const ResponseRoute& route,
                                 PressedRequest& request);
@@ -243,30 +247,48 @@ protected:
     void ResetSession();
     void SetSessionConnected(uint32_t handle);
     void SetAborting();
-    // An abort or a stop a press of the Connect button sent, perhaps more than once: a copy
-    // that has had no answer for kSlowAnswerMs is sent again by the next press (MaySend).
-    // The copies are told apart by the ids in their headers, which their answers carry. The
-    // request is outstanding while the copy sent last has had no answer: an answer to a copy
-    // sent before it leaves it so; any other answer, or the session's end, ends it.
+    // A start, an abort or a stop a press of the Connect button sent; an abort or a stop
+    // perhaps more than once: a copy that has had no answer for kSlowAnswerMs is sent again
+    // by the next press (MaySend). The copies are told apart by the ids in their headers,
+    // which their answers carry. A request lasts until the next one of its kind begins: a
+    // new start begins a start, its abort and the stop of the session it may bring up; the
+    // module's going ends all three. Only an answer to a copy of the current request
+    // counts; an answer to a copy of an earlier one, or one answered already, is only
+    // logged. An answer of a kind the window has sent nothing of since the module came
+    // counts as the only answer of its request.
     struct PressedRequest {
-        const char* name;               // as the log names it: "An abort", "A stop"
+        const char* name;               // as the log names it: "A start", "An abort", "A stop"
+        bool sentSinceArrival = false;  // a copy of this kind went out since the module came
+        std::vector<uint16_t> unanswered{};  // the header ids of the current request's copies
+        uint16_t lastId = 0;            // the header id of the copy sent last
         bool outstanding = false;       // the copy sent last has had no answer
         DWORD sentAt = 0;               // when the copy sent last went out
-        uint16_t lastId = 0;            // the header id of the copy sent last
-        std::vector<uint16_t> earlier{};  // the header ids of copies sent before it, unanswered
-        // A copy sent before the last one succeeded while the last had no answer: the last
-        // can only be refused now, and that is not told.
-        bool earlierSucceeded = false;
+        // A copy has succeeded: the request is done, and a refusal of another copy, which
+        // then finds nothing to do, is not told.
+        bool succeeded = false;
+    };
+    // How an answer to a copy is taken (TakeAnswer): it counts, or it is only logged, and why.
+    struct CopyAnswer {
+        bool counts;
+        const char* why;  // when it does not count, or counts only for the log
     };
     // Whether a press may send the request: none is outstanding, or the copy sent last has
     // had no answer for kSlowAnswerMs (it may never come, and the button would do nothing
     // for good). Logs why not, or that it is sent again.
     bool MaySend(const PressedRequest& request);
+    // A new request of the kind begins: the copies of the one before no longer count.
+    static void BeginRequest(PressedRequest& request);
+    // The module has gone: no copy will be answered, and nothing of the kind has been sent
+    // to the next one.
+    static void ForgetRequest(PressedRequest& request);
+    // Notes a copy sent of the request as the copy sent last.
+    void CopySent(PressedRequest& request, uint16_t headerId);
     // Sends a copy of the request and, when it went out, notes it as the copy sent last.
     void SendPressedRequest(PressedRequest& request, const std::string& text);
-    // Takes the answer to a copy of the request (`headerId`, whether it `succeeded`): null
-    // when a refusal of it is told, else why it is only logged.
-    static const char* TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded);
+    // Takes the answer to a copy of the request (`headerId`, whether it `succeeded`). A
+    // success counts once for a request; a refusal counts when it is of the copy sent last
+    // and no copy has succeeded.
+    static CopyAnswer TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded);
     void ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -393,7 +415,9 @@ protected:
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
     bool m_aborting = false;
-    // A second press sends no second stop or abort while one is outstanding and fresh (MaySend).
+    // The requests of the Connect button; a second press sends no second stop or abort while
+    // one is outstanding and fresh (MaySend).
+    PressedRequest m_start{"A start"};
     PressedRequest m_stop{"A stop"};
     PressedRequest m_abort{"An abort"};
     uint16_t m_startTransactionId = 0;

@@ -176,7 +176,11 @@ void TallinorDlg::ResetDeviceState()
     m_pin1Status = 0;
     m_pinLock.ShowWindow(SW_HIDE);
     m_inService = true;
-    m_pinOperations.clear();  // no answer comes from a device that has gone
+    // No answer comes from a device that has gone.
+    m_pinOperations.clear();
+    ForgetRequest(m_start);
+    ForgetRequest(m_abort);
+    ForgetRequest(m_stop);
 }
 
 void TallinorDlg::ShowNoDevice()

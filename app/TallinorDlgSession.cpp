@@ -89,8 +89,6 @@ void TallinorDlg::ResetSession()
     m_sessionUp = false;
     m_packetDataHandle = 0;
     m_aborting = false;
-    m_abort.outstanding = false;
-    m_stop.outstanding = false;
     SetCaption(CONNECT_TEXT_CONNECT);
     RefreshCursor();
 }
@@ -100,8 +98,6 @@ void TallinorDlg::SetSessionConnected(uint32_t handle)
     m_sessionUp = true;
     m_packetDataHandle = handle;
     m_aborting = false;
-    m_abort.outstanding = false;
-    m_stop.outstanding = false;
     SetCaption(CONNECT_TEXT_DISCONNECT);
     RefreshCursor();
 }
@@ -127,36 +123,60 @@ bool TallinorDlg::MaySend(const PressedRequest& request)
     return true;
 }
 
+void TallinorDlg::BeginRequest(PressedRequest& request)
+{
+    request.unanswered.clear();
+    request.outstanding = false;
+    request.succeeded = false;
+}
+
+void TallinorDlg::ForgetRequest(PressedRequest& request)
+{
+    BeginRequest(request);
+    request.sentSinceArrival = false;
+}
+
+void TallinorDlg::CopySent(PressedRequest& request, uint16_t headerId)
+{
+    request.sentSinceArrival = true;
+    request.unanswered.push_back(headerId);
+    request.lastId = headerId;
+    request.outstanding = true;
+    request.sentAt = ui::CurrentClock().Now();
+}
+
 void TallinorDlg::SendPressedRequest(PressedRequest& request, const std::string& text)
 {
     uint16_t transactionId = 0;
     uint16_t headerId = 0;
-    if (!Send(text, transactionId, headerId))
-        return;  // nothing went out: the copy sent last, if any, is still the one awaited
-    // The copy sent last, still to be answered, is now one sent before the last.
-    if (request.outstanding || request.earlierSucceeded)
-        request.earlier.push_back(request.lastId);
-    request.outstanding = true;
-    request.earlierSucceeded = false;
-    request.lastId = headerId;
-    request.sentAt = ui::CurrentClock().Now();
+    // When nothing went out, the copy sent last, if any, is still the one awaited.
+    if (Send(text, transactionId, headerId))
+        CopySent(request, headerId);
 }
 
-const char* TallinorDlg::TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded)
+TallinorDlg::CopyAnswer TallinorDlg::TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded)
 {
-    const auto earlier = std::find(request.earlier.begin(), request.earlier.end(), headerId);
-    if (earlier != request.earlier.end()) {
-        // The copy sent last stays outstanding, if it was; once this one has succeeded it can
-        // only be refused, and that is not told.
-        request.earlier.erase(earlier);
-        if (succeeded)
-            request.earlierSucceeded = request.outstanding;
-        return "a copy sent before the last one";
+    const auto copy = std::find(request.unanswered.begin(), request.unanswered.end(), headerId);
+    if (copy == request.unanswered.end()) {
+        // Nothing of the kind sent to this module: the answer is its request's only one.
+        if (!request.sentSinceArrival)
+            return {true, nullptr};
+        return {false, "a copy of an earlier request, or one answered already"};
     }
-    // Any other answer is taken as the last one's: a request never sent again is answered
-    // as it always was, whatever the id.
-    request.outstanding = false;
-    return std::exchange(request.earlierSucceeded, false) ? "sent again after an earlier copy had succeeded" : nullptr;
+    request.unanswered.erase(copy);
+    const bool last = headerId == request.lastId;
+    if (last)
+        request.outstanding = false;
+    if (request.succeeded)
+        return {false, "a copy answered after another had succeeded"};
+    if (succeeded) {
+        request.succeeded = true;
+        return {true, nullptr};
+    }
+    // An earlier copy's refusal is not told: the copy sent last may still go through.
+    if (!last)
+        return {false, "a copy sent before the last one"};
+    return {true, nullptr};
 }
 
 void TallinorDlg::OnConnect()
@@ -166,7 +186,8 @@ void TallinorDlg::OnConnect()
     if (caption == "Connect") {
         SetAborting();
         uint16_t transactionId = 0;
-        if (!Send(BuildWDSStartString(), transactionId)) {
+        uint16_t headerId = 0;
+        if (!Send(BuildWDSStartString(), transactionId, headerId)) {
             // Nothing is outstanding: the button goes back.
             m_aborting = false;
             SetCaption(CONNECT_TEXT_CONNECT);
@@ -175,6 +196,12 @@ void TallinorDlg::OnConnect()
         }
         // Kept at once: an abort may be pressed before anything else is handled.
         SetStartTransactionId(transactionId);
+        // A new start: the start before it, its abort and the stop of its session are over,
+        // and an answer to any of them that comes late changes nothing.
+        BeginRequest(m_start);
+        BeginRequest(m_abort);
+        BeginRequest(m_stop);
+        CopySent(m_start, headerId);
         return;
     }
     if (caption == "Abort") {
@@ -207,7 +234,7 @@ void TallinorDlg::OnConnect()
 
 void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<WDSStartNetworkInterfaceRsp> rsp = As<WDSStartNetworkInterfaceRsp>(message);
+    TRCPointer<WDSStartNetworkInterfaceRsp> rsp = Counted<WDSStartNetworkInterfaceRsp>(message, route, m_start);
     if (rsp.IsNull())
         return;
     if (rsp.Get()->GetResultCode() != 0) {

@@ -248,12 +248,21 @@ TEST_F(SessionTest, OfTwoRefusedCopiesOfAnAbortOrAStopTheOneSentLastIsTold)
             kind.begin();
             boxes.Clear();
             const size_t logFrom = Log().size();
-            const auto logged = [&](const std::string& line) {
-                return WaitUntil([&] { return Log().find(std::string(":") + kind.label + line, logFrom) != std::string::npos; });
+            // A line of the log from `logFrom` on about the request, ending with `tail`.
+            const auto logged = [&](const std::string& tail) {
+                return WaitUntil([&] {
+                    const std::string log = Log();
+                    for (size_t at = log.find(tail, logFrom); at != std::string::npos; at = log.find(tail, at + 1)) {
+                        const size_t line = log.rfind('\n', at) + 1;
+                        if (log.find(std::string(":") + kind.label + ", transaction ", line) < at)
+                            return true;
+                    }
+                    return false;
+                });
             };
-            const auto refuseTheFirst = [&] {
+            const auto refuseTheFirst = [&](const std::string& why = "a copy sent before the last one") {
                 driver->RefuseHeld(sim::kWds, kind.request, sim::kErrInternal);
-                ASSERT_TRUE(logged(", a copy sent before the last one, was answered with error 3: no box\r\n"));
+                ASSERT_TRUE(logged(", " + why + ", refused with error 3: nothing is done\r\n"));
             };
             const std::vector<std::string> told{std::string("Error: ") + kind.label +
                                                 " failed with error 'No Effect'."};
@@ -292,7 +301,7 @@ TEST_F(SessionTest, OfTwoRefusedCopiesOfAnAbortOrAStopTheOneSentLastIsTold)
                 // Both are carried out in turn: the first ends the request, and the module
                 // refuses the last, which finds it ended.
                 driver->ReleaseHeld(sim::kWds, kind.request);
-                EXPECT_TRUE(logged(", sent again after an earlier copy had succeeded, was answered with error "));
+                EXPECT_TRUE(logged(", a copy answered after another had succeeded, refused with error "));
                 ui::test::ProcessEvents();
                 EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
                 EXPECT_EQ(Caption(), "Connect");
@@ -313,7 +322,7 @@ TEST_F(SessionTest, OfTwoRefusedCopiesOfAnAbortOrAStopTheOneSentLastIsTold)
             ASSERT_TRUE(WaitUntil([&] { return kind.ended(responses, logAgain) && dlg->NoticesTaken(); }));
             EXPECT_FALSE(dlg->IsSessionUp() || dlg->IsAborting());
             if (order.answers == Answers::LastWhileTheFirstIsUnanswered)
-                refuseTheFirst();
+                refuseTheFirst("a copy answered after another had succeeded");
             ui::test::ProcessEvents();
             EXPECT_EQ(BoxTexts(), told);
             EXPECT_EQ(Caption(), "Connect");
