@@ -38,6 +38,7 @@
 class RecordingDlg : public TallinorDlg {
 public:
     std::vector<std::string> sent;  // every text handed to the message manager, in order
+    std::vector<uint16_t> sentIds;  // the id in each one's header, 0 for a text not sent
     // Responses handed to the window: each is counted once it has been queued and posted, so
     // that events processed after the count is seen take it.
     std::atomic<int> responses{0};
@@ -140,7 +141,9 @@ protected:
     bool SendText(const std::string& text, uint16_t& transactionId, uint16_t& headerId) override
     {
         sent.push_back(text);
-        return TallinorDlg::SendText(text, transactionId, headerId);
+        const bool went = TallinorDlg::SendText(text, transactionId, headerId);
+        sentIds.push_back(went ? headerId : 0);
+        return went;
     }
 };
 

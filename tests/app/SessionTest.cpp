@@ -331,6 +331,197 @@ TEST_F(SessionTest, OfTwoRefusedCopiesOfAnAbortOrAStopTheOneSentLastIsTold)
     }
 }
 
+// The module holds every start, abort, stop and detach; the test answers the copies the
+// window sent, each by the id in its header, in the order it chooses.
+class AnswerOrderTest : public SessionTest {
+protected:
+    struct Copy {
+        char kind;    // 's' start, 'a' abort, 't' stop
+        uint16_t id;  // the id in its header
+        int start;    // the starts sent before it, itself included: the request it belongs to
+    };
+
+    void HoldTheModule()
+    {
+        for (const auto& [service, id] : {std::pair{sim::kWds, kStart}, {sim::kWds, kAbort}, {sim::kWds, kStop},
+                                          std::pair{sim::kNas, kAttach}})
+            driver->AddAnswerRule({service, id, sim::AnswerRule::Action::Hold, sim::kErrInternal, {}, -1});
+    }
+
+    // Presses Connect and notes the copy it sent, if any; the detach a stop's success sends
+    // is counted apart.
+    void Press()
+    {
+        const size_t from = dlg->sent.size();
+        ui::test::Click(dlg->m_connect);
+        for (size_t i = from; i < dlg->sent.size(); ++i) {
+            const std::string& text = dlg->sent[i];
+            const char kind = text.rfind("QMI_WDS_START_", 0) == 0  ? 's'
+                              : text.rfind("QMI_WDS_ABORT_", 0) == 0 ? 'a'
+                              : text.rfind("QMI_WDS_STOP_", 0) == 0  ? 't'
+                                                                     : '?';
+            ASSERT_NE(kind, '?') << text;
+            ASSERT_NE(dlg->sentIds[i], 0) << text;
+            if (kind == 's')
+                ++starts;
+            copies.push_back({kind, dlg->sentIds[i], starts});
+        }
+    }
+
+    // The copy named by its kind's word and its place among the copies of that kind, from 1:
+    // "abort2" is the second abort sent.
+    const Copy& Named(const std::string& name) const
+    {
+        const char kind = name.rfind("start", 0) == 0 ? 's' : name.rfind("abort", 0) == 0 ? 'a' : 't';
+        int place = std::stoi(name.substr(name.find_first_of("0123456789")));
+        for (const Copy& copy : copies)
+            if (copy.kind == kind && --place == 0)
+                return copy;
+        ADD_FAILURE() << "no copy " << name;
+        return copies.front();
+    }
+
+    // Answers a copy: `error` 0 is success (a start's brings `handle`).
+    void Answer(const Copy& copy, uint16_t error, uint32_t handle = 0)
+    {
+        sim::QmiMessage request;
+        request.messageId = copy.kind == 's' ? kStart : copy.kind == 'a' ? kAbort : kStop;
+        request.transactionId = copy.id;
+        std::vector<sim::Tlv> tlvs;
+        if (copy.kind == 's' && error == 0)
+            tlvs.push_back(sim::FieldWriter().U32(handle).Done(0x01));
+        ASSERT_TRUE(Deliver(sim::kWds, sim::MakeResponse(request, error, tlvs)));
+        ASSERT_TRUE(WaitUntil([&] { return dlg->NoticesTaken(); }));
+        ui::test::ProcessEvents();
+    }
+
+    size_t Detaches() const { return dlg->SentNamed("QMI_NAS_INITIATE_ATTACH_REQ").size(); }
+
+    std::vector<Copy> copies;
+    int starts = 0;
+};
+
+// A scripted run of presses and answers, with what the window shows along it.
+struct AnswerStep {
+    enum Op { Press, Late, Answer, Expect } op;
+    std::string copy{};                // Answer: the copy answered ("abort2": the second abort)
+    uint16_t error = 0;                // Answer: 0 succeeds
+    std::string caption{};             // Expect
+    std::vector<std::string> boxes{};  // Expect: every box so far
+    size_t copies = 0;                 // Expect: starts, aborts and stops sent so far
+    size_t detaches = 0;               // Expect: detaches sent so far
+};
+
+struct AnswerOrderRow {
+    const char* name;
+    std::vector<AnswerStep> steps;
+};
+
+void PrintTo(const AnswerOrderRow& row, std::ostream* os) { *os << row.name; }
+
+class ScriptedAnswerTest : public AnswerOrderTest, public ::testing::WithParamInterface<AnswerOrderRow> {};
+
+// Each answer counts for the request it answers: a late answer to an earlier start, to the
+// abort of an earlier start or to the stop of an earlier session changes nothing; a copy of
+// the current request that succeeds counts whatever came between, and a refusal is told
+// when it is of the copy sent last and no copy has succeeded.
+TEST_P(ScriptedAnswerTest, AnAnswerCountsForTheRequestItAnswers)
+{
+    ReachReady();
+    HoldTheModule();
+    const size_t detachesBefore = Detaches();
+    const std::vector<AnswerStep>& steps = GetParam().steps;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const AnswerStep& step = steps[i];
+        SCOPED_TRACE(testing::Message() << "step " << i + 1);
+        switch (step.op) {
+        case AnswerStep::Press:
+            ASSERT_NO_FATAL_FAILURE(Press());
+            break;
+        case AnswerStep::Late:
+            clock.Advance(kSlowAnswerMs);
+            break;
+        case AnswerStep::Answer: {
+            const Copy& copy = Named(step.copy);
+            ASSERT_NO_FATAL_FAILURE(Answer(copy, step.error, 0x5000u + static_cast<uint32_t>(copy.start)));
+            break;
+        }
+        case AnswerStep::Expect:
+            EXPECT_EQ(Caption(), step.caption);
+            EXPECT_EQ(dlg->IsAborting(), step.caption == "Abort");
+            EXPECT_EQ(dlg->IsSessionUp(), step.caption == "Disconnect");
+            EXPECT_EQ(BoxTexts(), step.boxes);
+            EXPECT_EQ(copies.size(), step.copies);
+            EXPECT_EQ(Detaches() - detachesBefore, step.detaches);
+            break;
+        }
+    }
+}
+
+AnswerStep Pressed() { return {AnswerStep::Press}; }
+AnswerStep Late() { return {AnswerStep::Late}; }
+AnswerStep Answered(const char* copy, uint16_t error) { return {AnswerStep::Answer, copy, error}; }
+AnswerStep Shows(const char* caption, size_t copies, std::vector<std::string> boxes = {}, size_t detaches = 0)
+{
+    return {AnswerStep::Expect, {}, 0, caption, std::move(boxes), copies, detaches};
+}
+
+const std::string kRefusedAbort = "Error: WDSAbortReq failed with error 'No Effect'.";
+const std::string kRefusedStop = "Error: WDSStopNetworkInterfaceReq failed with error 'No Effect'.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScriptedAnswerTest,
+    ::testing::Values(
+        // The start is aborted before the first copy of its abort succeeds; the copy sent
+        // again finds nothing to abort.
+        AnswerOrderRow{"StartAbortedThenFirstAbortSucceedsThenTheOneSentAgainRefused",
+                       {Pressed(), Pressed(), Late(), Pressed(), Answered("start1", sim::kErrAborted),
+                        Shows("Connect", 3), Answered("abort1", 0), Answered("abort2", sim::kErrInvalidTransactionId),
+                        Shows("Connect", 3)}},
+        AnswerOrderRow{"TheOneSentAgainRefusedFirstThenTheFirstSucceeds",
+                       {Pressed(), Pressed(), Late(), Pressed(), Answered("abort2", sim::kErrNoEffect),
+                        Shows("Abort", 3, {kRefusedAbort}), Answered("abort1", 0),
+                        Answered("start1", sim::kErrAborted), Shows("Connect", 3, {kRefusedAbort})}},
+        AnswerOrderRow{"AnEarlierStartsAbortSucceedsLateWhileTheNewAbortWaits",
+                       {Pressed(), Pressed(), Answered("start1", sim::kErrAborted), Pressed(), Pressed(),
+                        Answered("abort1", 0), Shows("Abort", 4), Pressed(), Shows("Abort", 4),
+                        Answered("abort2", sim::kErrNoEffect), Shows("Abort", 4, {kRefusedAbort})}},
+        AnswerOrderRow{"TheOnlyCopyOfAnEarlierStartsAbortRefusedLate",
+                       {Pressed(), Pressed(), Answered("start1", sim::kErrAborted), Pressed(), Pressed(),
+                        Answered("abort1", sim::kErrNoEffect), Shows("Abort", 4), Pressed(), Shows("Abort", 4),
+                        Answered("abort2", sim::kErrNoEffect), Shows("Abort", 4, {kRefusedAbort}), Pressed(),
+                        Shows("Abort", 5, {kRefusedAbort})}},
+        // After an earlier copy's success, the copy that was sent last belongs to the
+        // request that is over: the next start's abort is awaited alone.
+        AnswerOrderRow{"AfterAnEarlierCopysSuccessTheNextAbortIsAwaitedAlone",
+                       {Pressed(), Pressed(), Late(), Pressed(), Answered("abort1", 0), Shows("Connect", 3), Pressed(),
+                        Pressed(), Answered("abort2", sim::kErrNoEffect), Shows("Abort", 5), Pressed(),
+                        Shows("Abort", 5), Answered("abort3", sim::kErrNoEffect), Shows("Abort", 5, {kRefusedAbort})}},
+        AnswerOrderRow{"AnEarlierStartAbortedAfterANewOneWasSent",
+                       {Pressed(), Pressed(), Answered("abort1", 0), Shows("Connect", 2), Pressed(),
+                        Answered("start1", sim::kErrAborted), Shows("Abort", 3), Answered("start2", 0),
+                        Shows("Disconnect", 3)}},
+        AnswerOrderRow{"AnEarlierStartSucceedsAfterANewOneWasSent",
+                       {Pressed(), Pressed(), Answered("abort1", 0), Pressed(), Answered("start1", 0), Shows("Abort", 3),
+                        Answered("start2", sim::kErrCallFailed),
+                        Shows("Connect", 3, {"Error: WDSStartNetworkInterfaceReq failed with error 'Call Failed'."})}},
+        AnswerOrderRow{"AStopsFirstCopySucceedsTheOneSentAgainIsRefused",
+                       {Pressed(), Answered("start1", 0), Pressed(), Late(), Pressed(), Answered("stop1", 0),
+                        Shows("Connect", 3, {}, 1), Answered("stop2", sim::kErrNoEffect), Shows("Connect", 3, {}, 1)}},
+        AnswerOrderRow{"TwoCopiesOfAStopSucceedOneDetach",
+                       {Pressed(), Answered("start1", 0), Pressed(), Late(), Pressed(), Answered("stop2", 0),
+                        Answered("stop1", 0), Shows("Connect", 3, {}, 1)}},
+        AnswerOrderRow{"AnEarlierSessionsStopAnsweredLateWhileANewStartWaitsAndOnceItIsUp",
+                       {Pressed(), Answered("start1", 0), Pressed(), Late(), Pressed(), Answered("stop2", 0),
+                        Shows("Connect", 3, {}, 1), Pressed(), Answered("stop1", 0), Shows("Abort", 4, {}, 1),
+                        Answered("start2", 0), Pressed(), Answered("stop1", sim::kErrNoEffect),
+                        Shows("Disconnect", 5, {}, 1), Answered("stop3", sim::kErrNoEffect),
+                        Shows("Disconnect", 5, {kRefusedStop}, 1)}},
+        AnswerOrderRow{"ACopyAnsweredTwiceCountsOnce",
+                       {Pressed(), Pressed(), Answered("abort1", sim::kErrNoEffect), Shows("Abort", 2, {kRefusedAbort}),
+                        Answered("abort1", sim::kErrNoEffect), Shows("Abort", 2, {kRefusedAbort})}}),
+    [](const ::testing::TestParamInfo<AnswerOrderRow>& info) { return std::string(info.param.name); });
+
 TEST_F(SessionTest, ADoubleClickIsOnePressWhateverTheFirstClickChanged)
 {
     ReachReady();
