@@ -6,10 +6,14 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "qmi/core/TransactionId.h"
 #include "sim/QmiCodec.h"
 
 namespace {
@@ -521,6 +525,159 @@ INSTANTIATE_TEST_SUITE_P(
                        {Pressed(), Pressed(), Answered("abort1", sim::kErrNoEffect), Shows("Abort", 2, {kRefusedAbort}),
                         Answered("abort1", sim::kErrNoEffect), Shows("Abort", 2, {kRefusedAbort})}}),
     [](const ::testing::TestParamInfo<AnswerOrderRow>& info) { return std::string(info.param.name); });
+
+// The copies a module never answered go with it: a new abort that gets the id of one of
+// them, once the transaction ids have come round, is the new abort's own; and an answer of a
+// kind nothing has been sent of to the module now there counts as its only answer.
+TEST_F(AnswerOrderTest, TheCopiesAModuleNeverAnsweredGoWithIt)
+{
+    ReachReady();
+    HoldTheModule();
+    ASSERT_NO_FATAL_FAILURE(Press());
+    ASSERT_NO_FATAL_FAILURE(Answer(Named("start1"), 0, 0x5001));
+    ASSERT_NO_FATAL_FAILURE(Press());  // a stop, never answered
+    ASSERT_NO_FATAL_FAILURE(Answer(Named("stop1"), sim::kErrNoEffect));
+    ASSERT_NO_FATAL_FAILURE(Press());  // sent again at once after the refusal, never answered
+    ASSERT_NO_FATAL_FAILURE(Answer(Named("stop1"), 0));
+    ASSERT_NO_FATAL_FAILURE(Press());
+    ASSERT_EQ(copies.size(), 3u);
+    ASSERT_EQ(Caption(), "Disconnect");
+    ASSERT_NO_FATAL_FAILURE(Answer(Named("start1"), 0, 0x5001));  // the session up again
+    ASSERT_EQ(Caption(), "Disconnect");
+    boxes.Clear();
+
+    PullOutAndWaitForTheDetach();
+    EXPECT_EQ(Caption(), "Connect");
+    driver->ClearAnswerRules();
+    const int before = dlg->responses;
+    PlugInAndConnect();
+    ASSERT_TRUE(WaitUntil([&] {
+        return dlg->GetUiState() == UIS_READY && dlg->responses >= before + 10 && dlg->NoticesTaken();
+    }));
+    HoldTheModule();
+
+    // A stop's refusal, as the routing delivers one: this module was sent no stop.
+    ASSERT_NO_FATAL_FAILURE(Answer({'t', static_cast<uint16_t>(Named("stop2").id ^ 0x8000), 0}, sim::kErrNoEffect));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRefusedStop});
+    boxes.Clear();
+
+    // A start, and its abort under the id of the stop the module took with it.
+    ASSERT_NO_FATAL_FAILURE(Press());
+    const uint16_t stale = Named("stop2").id;
+    while (GetNextTransactionId() != static_cast<uint16_t>(stale == 1 ? 65535 : stale - 1)) {
+    }
+    ASSERT_NO_FATAL_FAILURE(Press());
+    ASSERT_EQ(copies.back().kind, 'a');
+    ASSERT_EQ(copies.back().id, stale) << "another request took the id";
+    ASSERT_NO_FATAL_FAILURE(Answer(copies.back(), sim::kErrNoEffect));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRefusedAbort});
+    EXPECT_EQ(Caption(), "Abort");
+}
+
+// Presses, waits and answers in random orders, each answer to any copy sent so far,
+// answered or not, current or not: the window shows after each step what the requests'
+// answers mean, kept here apart from the window: per start, its answer, and whether a copy
+// of its abort or its stop has succeeded.
+TEST_F(AnswerOrderTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
+{
+    ReachReady();
+    HoldTheModule();
+    const size_t detachesBefore = Detaches();
+    // What the answers so far mean for the window.
+    struct Expected {
+        std::string caption = "Connect";
+        uint32_t handle = 0;
+        std::vector<std::string> boxes;
+        size_t detaches = 0;
+    } expected;
+    struct Request {  // the copies of an abort or a stop of the current start
+        std::vector<uint16_t> unanswered;
+        uint16_t last = 0;
+        DWORD lastSentAt = 0;
+        bool succeeded = false;
+    };
+    Request abort, stop;
+    std::vector<bool> answered;  // by copy
+    const uint16_t refusals[] = {sim::kErrNoEffect, sim::kErrInternal, sim::kErrAborted, sim::kErrCallFailed,
+                                 sim::kErrInvalidTransactionId};
+    const std::map<uint16_t, std::string> names{{sim::kErrNoEffect, "No Effect"},
+                                                {sim::kErrInternal, "Internal"},
+                                                {sim::kErrAborted, "Aborted"},
+                                                {sim::kErrCallFailed, "Call Failed"},
+                                                {sim::kErrInvalidTransactionId, "Invalid Transaction ID"}};
+    const auto box = [&](const char* label, uint16_t error) {
+        expected.boxes.push_back(std::string("Error: ") + label + " failed with error '" + names.at(error) + "'.");
+    };
+    const auto awaited = [](const Request& request, uint16_t id) {
+        return std::find(request.unanswered.begin(), request.unanswered.end(), id) != request.unanswered.end();
+    };
+
+    std::mt19937 random(20261216);
+    std::string steps;  // the run so far, for a failure's report
+    for (int step = 0; step < 1500; ++step) {
+        const int pick = static_cast<int>(random() % 10);
+        if (pick < 3) {
+            // A press: what it sends follows from the caption and the request's last copy.
+            const size_t before = copies.size();
+            const std::string caption = expected.caption;
+            ASSERT_NO_FATAL_FAILURE(Press());
+            Request* request = caption == "Abort" ? &abort : caption == "Disconnect" ? &stop : nullptr;
+            const bool sends = request == nullptr || !awaited(*request, request->last) ||
+                               clock.Now() - request->lastSentAt >= kSlowAnswerMs;
+            ASSERT_EQ(copies.size(), before + (sends ? 1 : 0)) << steps;
+            steps += sends ? std::string(1, copies.back().kind) + std::to_string(copies.size() - 1) + " " : "- ";
+            answered.resize(copies.size());
+            if (!sends)
+                continue;
+            if (request == nullptr) {
+                expected.caption = "Abort";
+                abort = stop = Request{};
+            } else {
+                request->unanswered.push_back(copies.back().id);
+                request->last = copies.back().id;
+                request->lastSentAt = clock.Now();
+            }
+        } else if (pick < 4) {
+            clock.Advance(kSlowAnswerMs);
+            steps += "late ";
+        } else if (!copies.empty()) {
+            const size_t index = random() % copies.size();
+            const Copy& copy = copies[index];
+            const bool success = random() % 2 == 0;
+            const uint16_t error = success ? 0 : refusals[random() % std::size(refusals)];
+            const uint32_t handle = 0x5000u + static_cast<uint32_t>(copy.start);
+            steps += "answer" + std::to_string(index) + (success ? "+ " : "-" + std::to_string(error) + " ");
+            const bool current = copy.start == starts && !answered[index];
+            answered[index] = true;
+            if (current && copy.kind == 's') {
+                expected.caption = success ? "Disconnect" : "Connect";
+                expected.handle = success ? handle : 0;
+                if (!success && error != sim::kErrAborted)
+                    box("WDSStartNetworkInterfaceReq", error);
+            } else if (current) {
+                Request& request = copy.kind == 'a' ? abort : stop;
+                const bool last = copy.id == request.last;
+                request.unanswered.erase(std::find(request.unanswered.begin(), request.unanswered.end(), copy.id));
+                if (request.succeeded) {
+                } else if (success) {
+                    request.succeeded = true;
+                    expected.caption = "Connect";
+                    expected.handle = 0;
+                    expected.detaches += copy.kind == 't' ? 1 : 0;
+                } else if (last) {
+                    box(copy.kind == 'a' ? "WDSAbortReq" : "WDSStopNetworkInterfaceReq", error);
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(Answer(copy, error, handle));
+        }
+        ASSERT_EQ(Caption(), expected.caption) << steps;
+        ASSERT_EQ(dlg->IsAborting(), expected.caption == "Abort") << steps;
+        ASSERT_EQ(dlg->IsSessionUp(), expected.caption == "Disconnect") << steps;
+        ASSERT_EQ(dlg->GetPacketDataHandle(), expected.handle) << steps;
+        ASSERT_EQ(BoxTexts(), expected.boxes) << steps;
+        ASSERT_EQ(Detaches() - detachesBefore, expected.detaches) << steps;
+    }
+}
 
 TEST_F(SessionTest, ADoubleClickIsOnePressWhateverTheFirstClickChanged)
 {
