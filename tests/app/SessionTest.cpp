@@ -641,7 +641,15 @@ TEST_F(AnswerOrderTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
             clock.Advance(kSlowAnswerMs);
             steps += "late ";
         } else if (!copies.empty()) {
-            const size_t index = random() % copies.size();
+            // Mostly a copy of the current start's requests still unanswered, so that their
+            // orders come up; else any copy.
+            std::vector<size_t> awaitedCopies;
+            for (size_t i = 0; i < copies.size(); ++i)
+                if (copies[i].start == starts && !answered[i])
+                    awaitedCopies.push_back(i);
+            const size_t index = !awaitedCopies.empty() && random() % 3 != 0
+                                     ? awaitedCopies[random() % awaitedCopies.size()]
+                                     : random() % copies.size();
             const Copy& copy = copies[index];
             const bool success = random() % 2 == 0;
             const uint16_t error = success ? 0 : refusals[random() % std::size(refusals)];
