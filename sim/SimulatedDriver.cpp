@@ -100,9 +100,19 @@ public:
     }
 
     void Cancelled(const platform::IoRequestPtr& request) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         Forget(notifications_, request);
-        if (auto it = clients_.find(request->File()->Id()); it != clients_.end()) Forget(it->second.reads, request);
+        auto it = clients_.find(request->File()->Id());
+        if (it != clients_.end()) Forget(it->second.reads, request);
+        changed_.notify_all();
+        if (it == clients_.end() || request->Kind() != platform::IoKind::Read || holdCancels_ != it->second.service)
+            return;
+        // Held: the thread that cancelled stays here until the test or a pull-out lets it go.
+        ++heldCancels_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !holdCancels_; });
+        --heldCancels_;
+        if (!request->File()->IsOpen()) ++cancelsReturnedToClosedFiles_;
         changed_.notify_all();
     }
 
@@ -122,6 +132,7 @@ public:
         if (plugged_ == plugged) return false;
         plugged_ = plugged;
         if (!plugged) {
+            holdCancels_.reset();
             const uint8_t mask[4] = {kDeviceDetachedMask, 0, 0, 0};
             for (const platform::IoRequestPtr& r : notifications_) r->Complete(ERROR_SUCCESS, mask);
             notifications_.clear();
@@ -161,6 +172,12 @@ public:
         failWrites_ = count;
         failWriteError_ = error;
         failWriteBytes_ = bytesWritten;
+    }
+
+    void HoldReadCancels(std::optional<uint8_t> service) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holdCancels_ = service;
+        changed_.notify_all();
     }
 
     void CompleteNotifications(uint32_t mask) {
@@ -213,6 +230,8 @@ public:
         std::vector<platform::IoRequestPtr> reads;
     };
     size_t droppedFrames_ = 0;
+    size_t heldCancels_ = 0;
+    size_t cancelsReturnedToClosedFiles_ = 0;
     std::deque<ReceivedRequest> received_;
     std::map<uint64_t, Client> clients_;
     std::vector<platform::IoRequestPtr> notifications_;
@@ -367,6 +386,7 @@ private:
     int failWrites_ = 0;
     DWORD failWriteError_ = ERROR_GEN_FAILURE;
     DWORD failWriteBytes_ = 0;
+    std::optional<uint8_t> holdCancels_;  // the service whose read cancels are held
 };
 
 namespace {
@@ -581,6 +601,19 @@ void SimulatedDriver::FailWrites(int count, DWORD error, DWORD bytesWritten) {
 }
 
 void SimulatedDriver::CompleteNotifications(uint32_t mask) { core_->CompleteNotifications(mask); }
+
+void SimulatedDriver::HoldReadCancels(uint8_t service) { core_->HoldReadCancels(service); }
+
+void SimulatedDriver::ReleaseReadCancels() { core_->HoldReadCancels(std::nullopt); }
+
+bool SimulatedDriver::WaitForHeldCancels(size_t count, std::chrono::milliseconds timeout) {
+    return core_->WaitFor(timeout, [&] { return core_->heldCancels_ == count; });
+}
+
+size_t SimulatedDriver::CancelsReturnedToClosedFiles() const {
+    return core_->Inspect(
+        [&](const SimulatedModule&, auto&, auto&, size_t) { return core_->cancelsReturnedToClosedFiles_; });
+}
 
 void SimulatedDriver::AddAnswerRule(const AnswerRule& rule) {
     core_->WithModule([&](SimulatedModule& m) {

@@ -11,8 +11,8 @@
 // files, the serial-port value and the present devices away again.
 //
 // Test control: opens that fail, answers that are held, dropped, duplicated or failed,
-// injected indications and malformed frames, state changes, and read-back of every
-// request the program wrote.
+// cancels of reads that are held, injected indications and malformed frames, state
+// changes, and read-back of every request the program wrote.
 #pragma once
 
 #include <chrono>
@@ -97,6 +97,15 @@ public:
     void FailWrites(int count, DWORD error = ERROR_GEN_FAILURE, DWORD bytesWritten = 0);
     // Completes the pending device-notification requests with `mask` (the module stays).
     void CompleteNotifications(uint32_t mask);
+    // A pending read on a file of the service that is cancelled (CancelIo or CloseHandle)
+    // is aborted for its caller at once, but the cancelling call stays in the driver until
+    // ReleaseReadCancels, or until the module is pulled out, which also ends the holding.
+    void HoldReadCancels(uint8_t service);
+    void ReleaseReadCancels();
+    // Waits until exactly `count` cancelling calls are held.
+    bool WaitForHeldCancels(size_t count, std::chrono::milliseconds timeout);
+    // Held cancels whose file's handle had been closed by the time they returned.
+    size_t CancelsReturnedToClosedFiles() const;
 
     // Answers.
     void AddAnswerRule(const AnswerRule& rule);

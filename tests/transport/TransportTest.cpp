@@ -417,6 +417,50 @@ TEST_F(TransportTest, ThreadsEndWhenCancellingTheirRequestFails)
     platform::ClearInjectedFailures();
 }
 
+TEST_F(TransportTest, CloseWarnsOfAReadThreadThatDoesNotEndAndStillWaitsForIt)
+{
+    PlugStartConnect();
+    ASSERT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));
+    ServiceChannel& channel = *Manager().GetChannel(QMI_SVC_WDS);
+    // Closed while its read is pending: the read thread, ending, cancels the read and stays in
+    // the driver's cancel until the test lets it go.
+    ASSERT_TRUE(driver->WaitForPendingReads(sim::kWds, 1, kBound));
+    driver->HoldReadCancels(sim::kWds);
+    const int closeTimeout = ServiceThreadCloseTimeout;
+    ServiceThreadCloseTimeout = 50;
+
+    const size_t from = recorder.Size();
+    std::atomic<bool> returned{false};
+    bool closed = true;
+    std::thread closing([&] {
+        closed = channel.Close();
+        returned = true;
+    });
+    const std::string abnormal = "Error: Abnormal exit from service thread:\n  Service Type: WDS\n\n";
+    const std::optional<Seen> warning = recorder.WaitFor(IsStatus(abnormal), from);
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(warning);
+    if (warning) {
+        EXPECT_EQ(warning->text, abnormal);
+        EXPECT_EQ(warning->code, ST_WARNING);
+    }
+    // The thread is still in the driver, its file still open.
+    EXPECT_TRUE(driver->WaitForHeldCancels(1, kBound));
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(channel.IsOpen());
+    EXPECT_EQ(driver->ClientCount(sim::kWds), 1u);
+
+    driver->ReleaseReadCancels();
+    closing.join();
+    ServiceThreadCloseTimeout = closeTimeout;
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(driver->ClientCount(sim::kWds), 0u);
+    EXPECT_EQ(driver->CancelsReturnedToClosedFiles(), 0u) << "the file was closed under the read thread";
+    EXPECT_EQ(recorder.Count(IsStatus(abnormal), from), 1u);
+    EXPECT_TRUE(Exchange(kPktSrvcStatusReq, kPktSrvcStatusRsp));  // reopens the channel
+}
+
 TEST_F(TransportTest, ClosingTheChannelsWakesEveryReadThreadBeforeWaitingForOne)
 {
     // Each read thread, ending, fails to cancel its read and says so; the first to say so
