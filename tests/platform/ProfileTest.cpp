@@ -198,6 +198,31 @@ protected:
         while (filler.write(block.data(), block.size()) && filler.flush()) {
         }
     }
+    // Starts a process that holds a read lease on `file`, as a file server sharing its folder
+    // does, and gives it up when another process opens the file to write it: it then ends with
+    // status 0. Returns once the lease is held.
+    static pid_t HoldLease(const std::filesystem::path& file) {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) return -1;
+        const pid_t holder = Start([&] {
+            sigset_t io;
+            sigemptyset(&io);
+            sigaddset(&io, SIGIO);
+            siginfo_t info;
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (::sigprocmask(SIG_BLOCK, &io, nullptr) != 0 || fd < 0 || ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 ||
+                ::write(ready[1], "", 1) != 1)
+                return 1;
+            if (::sigwaitinfo(&io, &info) != SIGIO) return 2;
+            return ::fcntl(fd, F_SETLEASE, F_UNLCK) == 0 ? 0 : 3;
+        }, 20, false);
+        ::close(ready[1]);
+        char byte = 0;
+        const bool held = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        EXPECT_TRUE(held) << "no lease could be held on the file";
+        return holder;
+    }
     // The files whose names start with a dot: temporaries left behind.
     static std::vector<std::string> Hidden(const std::filesystem::path& folder) {
         std::vector<std::string> names;
@@ -333,6 +358,7 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             }
         };
     };
+    pid_t holder = -1;  // a process holding a lease on the file
     const std::vector<Case> cases = {
         {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
          "Tallinor.ini", after, 0600},
@@ -367,6 +393,8 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
              ASSERT_EQ(::mkfifo((f / "Tallinor.ini").c_str(), 0644), 0);
          },
          'x', ERROR_GEN_FAILURE, nullptr, "", 0},
+        {"a file another process holds a lease on is written once the lease is given up",
+         [&](const fs::path& f) { holder = HoldLease(f / "Tallinor.ini"); }, '0', 0, "Tallinor.ini", after, 0644},
         {"a byte-order mark is kept and its section found",
          [&](const fs::path& f) { std::ofstream(f / "Tallinor.ini", std::ios::binary) << bom << before; }, '0', 0,
          "Tallinor.ini", bom + after, 0644},
@@ -404,6 +432,10 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             return (value[0] == 'x' ? 128 : 0) + (ok ? 0 : static_cast<int>(GetLastError()) % 128);
         };
         const int status = Finish(Start(write, 20, !c.administrator));
+        if (holder >= 0) {
+            EXPECT_EQ(Finish(holder), 0) << "the lease was not asked back, or not given up";
+            holder = -1;
+        }
         ASSERT_GE(status, 0);
         EXPECT_EQ(status / 128, c.read == 'x' ? 1 : 0) << "DebugPort was read as the default, or not";
         EXPECT_EQ(static_cast<DWORD>(status % 128), c.error);
