@@ -100,10 +100,36 @@ std::optional<std::string> ReadAll(int fd) {
     return text;
 }
 
+// Opens the regular file of that name as an ordinary open does, waiting for a lease another
+// process holds on it to be given up; -1 with errno set (EWOULDBLOCK where the name is no
+// regular file, or the file found cannot be opened again without /proc).
+int OpenLeased(const char* fileName, int access) {
+    const int path = ::open(fileName, O_PATH | O_CLOEXEC);
+    if (path < 0) return -1;
+    struct stat st {};
+    int fd = -1;
+    if (::fstat(path, &st) == 0 && !S_ISREG(st.st_mode)) errno = EWOULDBLOCK;
+    if (S_ISREG(st.st_mode)) {
+        // The file found, not whatever has the name by now.
+        const std::string found = "/proc/self/fd/" + std::to_string(path);
+        while ((fd = ::open(found.c_str(), access | O_CLOEXEC)) < 0 && errno == EINTR) {
+        }
+        if (fd < 0 && errno == ENOENT) errno = EWOULDBLOCK;
+    }
+    const int error = errno;
+    ::close(path);
+    errno = error;
+    return fd;
+}
+
 // Opens a settings file (`access`: O_RDONLY or O_RDWR); -1 with errno set. Only a regular file
-// is one: a folder, a pipe or a device of that name is not (and a pipe would block its reader).
+// is one: a folder, a pipe or a device of that name is not (and a pipe would block its reader),
+// so the name is opened without waiting. A lease on the file (a file server sharing the folder
+// takes one) refuses such an open while its holder is asked to give it up: the file is then
+// opened again, waiting.
 int OpenSettings(const char* fileName, int access, struct stat& st) {
-    const int fd = ::open(fileName, access | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(fileName, access | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EWOULDBLOCK) fd = OpenLeased(fileName, access);
     if (fd < 0) return -1;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
     const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;

@@ -64,6 +64,18 @@ bool g_nameToLink = false;  // a link to nothing; otherwise a file of its own
 bool g_nameChanged = false;
 constexpr char kOtherFile[] = "[Other]\r\nkept=1\r\n";
 
+// Makes the trapped system call, skipped, return 0.
+void Succeed(void* context) {
+    auto* state = static_cast<ucontext_t*>(context);
+#if defined(__x86_64__)
+    state->uc_mcontext.gregs[REG_RAX] = 0;
+#elif defined(__aarch64__)
+    state->uc_mcontext.regs[0] = 0;
+#else
+#error "the system call's result register of this processor is not named here"
+#endif
+}
+
 void OnFlush(int, siginfo_t*, void* context) {
     if (!g_nameChanged) {
         g_nameChanged = true;
@@ -76,14 +88,20 @@ void OnFlush(int, siginfo_t*, void* context) {
         }
     }
     // The flush itself is skipped, and succeeds.
-    auto* state = static_cast<ucontext_t*>(context);
-#if defined(__x86_64__)
-    state->uc_mcontext.gregs[REG_RAX] = 0;
-#elif defined(__aarch64__)
-    state->uc_mcontext.regs[0] = 0;
-#else
-#error "the flush's result register of this processor is not named here"
-#endif
+    Succeed(context);
+}
+
+// Another writer's save at every round of a writer: each time the writer has locked the file, a
+// new file takes its name, made beside it at g_side and renamed. The lock itself is skipped, and
+// succeeds.
+const char* g_side = nullptr;
+void OnLock(int, siginfo_t*, void* context) {
+    g_nameChanged = true;
+    const long fd = ::syscall(SYS_openat, AT_FDCWD, g_side, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::syscall(SYS_write, fd, kOtherFile, sizeof kOtherFile - 1);
+    ::syscall(SYS_close, fd);
+    ::syscall(SYS_renameat2, AT_FDCWD, g_side, AT_FDCWD, g_name, 0);
+    Succeed(context);
 }
 
 class Profile : public ::testing::Test {
@@ -197,6 +215,31 @@ protected:
         const std::string block(4096, 'f');
         while (filler.write(block.data(), block.size()) && filler.flush()) {
         }
+    }
+    // Starts a process that holds a read lease on `file`, as a file server sharing its folder
+    // does, and gives it up when another process opens the file to write it: it then ends with
+    // status 0. Returns once the lease is held.
+    static pid_t HoldLease(const std::filesystem::path& file) {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) return -1;
+        const pid_t holder = Start([&] {
+            sigset_t io;
+            sigemptyset(&io);
+            sigaddset(&io, SIGIO);
+            siginfo_t info;
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (::sigprocmask(SIG_BLOCK, &io, nullptr) != 0 || fd < 0 || ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 ||
+                ::write(ready[1], "", 1) != 1)
+                return 1;
+            if (::sigwaitinfo(&io, &info) != SIGIO) return 2;
+            return ::fcntl(fd, F_SETLEASE, F_UNLCK) == 0 ? 0 : 3;
+        }, 20, false);
+        ::close(ready[1]);
+        char byte = 0;
+        const bool held = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        EXPECT_TRUE(held) << "no lease could be held on the file";
+        return holder;
     }
     // The files whose names start with a dot: temporaries left behind.
     static std::vector<std::string> Hidden(const std::filesystem::path& folder) {
@@ -333,6 +376,7 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             }
         };
     };
+    pid_t holder = -1;  // a process holding a lease on the file
     const std::vector<Case> cases = {
         {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
          "Tallinor.ini", after, 0600},
@@ -367,6 +411,8 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
              ASSERT_EQ(::mkfifo((f / "Tallinor.ini").c_str(), 0644), 0);
          },
          'x', ERROR_GEN_FAILURE, nullptr, "", 0},
+        {"a file another process holds a lease on is written once the lease is given up",
+         [&](const fs::path& f) { holder = HoldLease(f / "Tallinor.ini"); }, '0', 0, "Tallinor.ini", after, 0644},
         {"a byte-order mark is kept and its section found",
          [&](const fs::path& f) { std::ofstream(f / "Tallinor.ini", std::ios::binary) << bom << before; }, '0', 0,
          "Tallinor.ini", bom + after, 0644},
@@ -404,6 +450,10 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             return (value[0] == 'x' ? 128 : 0) + (ok ? 0 : static_cast<int>(GetLastError()) % 128);
         };
         const int status = Finish(Start(write, 20, !c.administrator));
+        if (holder >= 0) {
+            EXPECT_EQ(Finish(holder), 0) << "the lease was not asked back, or not given up";
+            holder = -1;
+        }
         ASSERT_GE(status, 0);
         EXPECT_EQ(status / 128, c.read == 'x' ? 1 : 0) << "DebugPort was read as the default, or not";
         EXPECT_EQ(static_cast<DWORD>(status % 128), c.error);
@@ -434,8 +484,8 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
 // A write that fails part-way (the file size limit, a full disk) leaves the file as it was,
 // whichever way it is written: a temporary that takes the file's name, the file rewritten where
 // it is in a folder the user may not write to, or a file made anew; and a save that would grow
-// a file in place onto a full disk fails before it writes a byte. A file system that cannot take
-// space ahead is written all the same.
+// a file in place onto a full disk fails before it writes a byte, as does one whose lock fails. A
+// file system that cannot take space ahead, or keeps no locks, is written all the same.
 TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     namespace fs = std::filesystem;
     const std::string before = "[Application]\nDebugPort=0\n[Keep]\nlast=precious-value\n";  // 53 bytes
@@ -457,6 +507,8 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
         DWORD error;                // 0: written
         std::string expected;       // the file then; empty: no file
         bool untouched = false;     // the file is not written at all: its modification time stays
+        long refused = -1;          // a system call the file system fails, with `refusal`
+        int refusal = 0;
     };
     const auto with = [](const std::string& text, const char* key, const std::string& value) {
         std::string changed = text;
@@ -477,6 +529,16 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
         {"a new file on a full disk", "full", nullptr, 0755, kNoLimit, "Grow", grow, ERROR_DISK_FULL, ""},
         {"in place, growing by blocks, where no space can be taken ahead", "ramfs", &before, 0555, kNoLimit, "DebugPort",
          overBlocks, 0, with(before, "DebugPort", overBlocks)},
+        {"in place, growing, where the file system has no way to take space ahead", nullptr, &before, 0555, kNoLimit,
+         "DebugPort", grow, 0, with(before, "DebugPort", grow), false, SYS_fallocate, ENOSYS},
+        {"in place, growing, where the file system takes no space ahead of this kind", nullptr, &before, 0555,
+         kNoLimit, "DebugPort", grow, 0, with(before, "DebugPort", grow), false, SYS_fallocate, EINVAL},
+        // A file system that keeps no locks (NFS version 3 without its lock service) is written
+        // unlocked; a lock that fails otherwise fails the save.
+        {"a file system without locks", nullptr, &before, 0755, kNoLimit, "DebugPort", "1", 0,
+         with(before, "DebugPort", "1"), false, SYS_fcntl, ENOLCK},
+        {"a lock that fails", nullptr, &before, 0755, kNoLimit, "DebugPort", "1", ERROR_GEN_FAILURE, before, true,
+         SYS_fcntl, EIO},
     };
     const fs::path folder = dir_ / "case";
     for (const auto& c : cases) {
@@ -496,6 +558,9 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{c.limit, c.limit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 254;
+            if (c.refused >= 0 &&
+                !FilterSystemCall(c.refused, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(c.refusal)))
+                return 254;
             const BOOL ok = WritePrivateProfileStringA("Application", c.key, c.value.c_str(), file.c_str());
             return ok ? 0 : static_cast<int>(GetLastError() % 250);
         }));
@@ -549,7 +614,8 @@ TEST_F(Profile, ASaveKilledAtItsFirstWriteLeavesNothingThatLasts) {
 
 // The name changes while a writer makes the file, between finding no file there and giving the
 // new one the name: another writer makes it (its lines are kept, not written over), or it becomes
-// a link to nothing (the write ends, as for such a link from the start).
+// a link to nothing (the write ends, as for such a link from the start). A name taken by a new
+// file each time the writer has locked the old one, for good, has the writer give up, and say so.
 TEST_F(Profile, TheNameTakenWhileTheFileIsMadeIsNotWrittenOver) {
     namespace fs = std::filesystem;
     const fs::path folder = dir_ / "case";
@@ -558,19 +624,26 @@ TEST_F(Profile, TheNameTakenWhileTheFileIsMadeIsNotWrittenOver) {
         bool link;
         DWORD error;           // 0: written
         std::string expected;  // the file then; empty: none
+        bool everyRound = false;  // the file is there, and replaced each time it is locked
     };
     for (const Case& c : {Case{"another writer makes the file", false, 0,
                                std::string(kOtherFile) + "[Application]\r\nDebugPort=1\r\n"},
-                          Case{"it becomes a link to nothing", true, ERROR_PATH_NOT_FOUND, ""}}) {
+                          Case{"it becomes a link to nothing", true, ERROR_PATH_NOT_FOUND, ""},
+                          Case{"another writer replaces the file at every round", false, ERROR_SHARING_VIOLATION,
+                               kOtherFile, true}}) {
         SCOPED_TRACE(c.name);
-        const std::string file = CaseFolder(nullptr, 0755);
+        const std::string file = CaseFolder(c.everyRound ? kOtherFile : nullptr, 0755);
+        const std::string side = file + "-other";
         const int status = Finish(Start([&] {
             g_name = file.c_str();
+            g_side = side.c_str();
             g_nameToLink = c.link;
             struct sigaction trap {};
-            trap.sa_sigaction = OnFlush;
+            trap.sa_sigaction = c.everyRound ? OnLock : OnFlush;
             trap.sa_flags = SA_SIGINFO;
-            if (::sigaction(SIGSYS, &trap, nullptr) != 0 || !FilterSystemCall(SYS_fsync, SECCOMP_RET_TRAP)) return 254;
+            if (::sigaction(SIGSYS, &trap, nullptr) != 0 ||
+                !FilterSystemCall(c.everyRound ? SYS_fcntl : SYS_fsync, SECCOMP_RET_TRAP))
+                return 254;
             const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
             if (!g_nameChanged) return 253;
             return ok ? 0 : static_cast<int>(GetLastError() % 250);
