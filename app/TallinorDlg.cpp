@@ -15,6 +15,7 @@
 #include "platform/Runtime.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/EnBitmap.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MessageBox.h"
@@ -28,6 +29,16 @@ constexpr const char* kVendorWebPage = "https://tallinor.example.org/";
 
 // {4D36E978-E325-11CE-BFC1-08002BE10318}: ports.
 constexpr GUID kPortsClass = GUID_DEVCLASS_PORTS;
+
+// The filter of a window's registration for the device interfaces of a class.
+DEV_BROADCAST_DEVICEINTERFACE_A InterfaceFilter(const GUID& classGuid)
+{
+    DEV_BROADCAST_DEVICEINTERFACE_A filter{};
+    filter.dbcc_size = sizeof filter;
+    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    filter.dbcc_classguid = classGuid;
+    return filter;
+}
 
 }  // namespace
 
@@ -109,10 +120,7 @@ BOOL TallinorDlg::OnInitDialog()
     m_background.LoadBitmap(184);
     LoadSettings();
 
-    DEV_BROADCAST_DEVICEINTERFACE_A filter{};
-    filter.dbcc_size = sizeof filter;
-    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    filter.dbcc_classguid = kPortsClass;
+    DEV_BROADCAST_DEVICEINTERFACE_A filter = InterfaceFilter(kPortsClass);
     m_deviceNotify = RegisterDeviceNotificationA(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
     if (m_deviceNotify == nullptr)
         return FALSE;
@@ -145,6 +153,45 @@ BOOL TallinorDlg::OnInitDialog()
     region.CreateRoundRectRgn(1, 1, client.Width() - 1, client.Height() - 1, 12, 12);
     SetWindowRgn(static_cast<HRGN>(region.m_hObject), TRUE);
     return TRUE;
+}
+
+HDEVNOTIFY TallinorDlg::RegisterPortNotification(HWND window, const GUID& classGuid)
+{
+    DEV_BROADCAST_DEVICEINTERFACE_A filter = InterfaceFilter(classGuid);
+    HDEVNOTIFY notification = RegisterDeviceNotificationA(window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+    if (notification == nullptr) {
+        const DWORD error = GetLastError();
+        std::printf("RegisterDeviceNotification failed: %lx.\n", static_cast<unsigned long>(error));
+        std::fflush(stdout);
+    }
+    return notification;
+}
+
+bool TallinorDlg::LoadScaledPicture(const std::string& path, int width, int height, CxImage& image)
+{
+    image.Destroy();
+    if (width <= 0 || height <= 0)
+        return false;
+    CEnBitmap picture;
+    CBitmap scaled;
+    if (!picture.LoadImage(path.c_str()) || !scaled.CreateCompatibleBitmap(nullptr, width, height))
+        return false;
+    CDC source;
+    CDC target;
+    source.CreateCompatibleDC(nullptr);
+    target.CreateCompatibleDC(nullptr);
+    CBitmap* sourceBefore = source.SelectObject(&picture);
+    CBitmap* targetBefore = target.SelectObject(&scaled);
+    target.SetStretchBltMode(HALFTONE);
+    target.SetBrushOrg(0, 0);
+    const BOOL drawn =
+        target.StretchBlt(0, 0, width, height, &source, 0, 0, picture.GetWidth(), picture.GetHeight(), SRCCOPY);
+    source.SelectObject(sourceBefore);
+    target.SelectObject(targetBefore);
+    if (!drawn || !image.CreateFromHBITMAP(scaled))
+        return false;
+    image.SetTransColor(RGB(255, 255, 255));
+    return true;
 }
 
 namespace {

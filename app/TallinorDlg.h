@@ -101,6 +101,18 @@ public:
     // bytes. Nothing shows or keeps it, so the routing does not make it for every message.
     static std::string FormatTrace(const Message& message);
 
+    // ---- device notifications and pictures, which the window itself does not use -------
+    // Registers `window` for the arrivals and removals of the device interfaces of
+    // `classGuid` (WM_DEVICECHANGE). The registration, for UnregisterDeviceNotification;
+    // null when it fails, after "RegisterDeviceNotification failed: <error>.\n" on standard
+    // output, the error being the last error in hexadecimal.
+    static HDEVNOTIFY RegisterPortNotification(HWND window, const GUID& classGuid);
+    // Loads a picture file (PNG or BMP) and scales it smoothly (HALFTONE) to `width` x
+    // `height` into `image`: 24 bits a pixel, white its transparent colour. False, and
+    // `image` without a picture, for a file that is missing or does not decode, or a size
+    // that is not positive.
+    static bool LoadScaledPicture(const std::string& path, int width, int height, CxImage& image);
+
     // The "Application Error" box of a failed command, shown by a thread of its own
     // without an owner; cause 0 is a bad SIM card.
     void ShowCommandError(int causeIndex) override;

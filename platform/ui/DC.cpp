@@ -654,14 +654,9 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int s
     QRect from = Normalised(sx, sy, sw, sh).translated(source->d->Offset());
     QRect to = Normalised(x, y, width, height);
     if (from.isEmpty() || to.isEmpty()) return FALSE;
-    QImage pixels = source->ReadDevice(from).convertToFormat(QImage::Format_ARGB32);
+    QImage pixels = source->ReadDevice(from);
     if (pixels.isNull()) return FALSE;
-    const QRgb key = qRgb(GetRValue(transparentColour), GetGValue(transparentColour), GetBValue(transparentColour));
-    for (int row = 0; row < pixels.height(); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(row));
-        for (int col = 0; col < pixels.width(); ++col)
-            if ((line[col] & 0xFFFFFF) == (key & 0xFFFFFF)) line[col] = 0;
-    }
+    pixels = ui::WithoutColour(pixels, transparentColour);
     DcPainter p(*this);
     if (!p) return FALSE;
     p->drawImage(to, pixels);

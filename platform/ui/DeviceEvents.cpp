@@ -23,6 +23,7 @@ std::mutex g_lock;
 std::map<std::uintptr_t, Registration> g_registrations;
 std::uintptr_t g_next = 0x7000;
 int g_failures = 0;
+DWORD g_failureError = ERROR_NOT_ENOUGH_MEMORY;
 
 // Delivers on the UI thread to the windows still registered for the class.
 void Deliver(UINT event, GUID classGuid, std::string name) {
@@ -65,7 +66,7 @@ HDEVNOTIFY RegisterDeviceNotificationA(HANDLE recipient, LPVOID filter, DWORD fl
         std::lock_guard<std::mutex> lock(g_lock);
         if (g_failures > 0) {
             --g_failures;
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            SetLastError(g_failureError);
             return nullptr;
         }
     }
@@ -113,9 +114,10 @@ void InjectDeviceInterfaceEvent(UINT event, const GUID& classGuid, const std::st
     Queue(event, classGuid, name);
 }
 
-void FailDeviceRegistrations(int count) {
+void FailDeviceRegistrations(int count, DWORD error) {
     std::lock_guard<std::mutex> lock(g_lock);
     g_failures = count;
+    g_failureError = error;
 }
 
 }  // namespace ui

@@ -42,8 +42,8 @@ namespace ui {
 // of a class to the windows registered for it, as the device store's changes do. From any
 // thread; delivered on the UI thread.
 void InjectDeviceInterfaceEvent(UINT event, const GUID& classGuid, const std::string& name);
-// The next `count` registrations fail.
-void FailDeviceRegistrations(int count);
+// The next `count` registrations fail, with `error` as their last error.
+void FailDeviceRegistrations(int count, DWORD error = ERROR_NOT_ENOUGH_MEMORY);
 // Sends WM_POWERBROADCAST with the event to every top-level window (UI thread).
 void InjectPowerEvent(UINT event);
 // Starts following logind's sleep announcements, when the system bus has it; true then.

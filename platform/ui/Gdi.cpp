@@ -318,6 +318,17 @@ HBITMAP CreateBitmapFromImage(const QImage& image) {
     return static_cast<HBITMAP>(static_cast<HGDIOBJ>(r));
 }
 
+QImage WithoutColour(const QImage& image, COLORREF key) {
+    QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb colour = qRgb(GetRValue(key), GetGValue(key), GetBValue(key));
+    for (int row = 0; row < pixels.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(row));
+        for (int col = 0; col < pixels.width(); ++col)
+            if ((line[col] & 0xFFFFFF) == (colour & 0xFFFFFF)) line[col] = 0;
+    }
+    return pixels;
+}
+
 QRegion* RegionOf(HRGN region) {
     GdiRecord* r = FindRecord(region, OBJ_REGION);
     return r ? &r->region : nullptr;

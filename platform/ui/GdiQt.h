@@ -24,6 +24,9 @@ inline RECT ToRect(const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width()
 QImage* BitmapImage(HBITMAP bitmap);
 // A new bitmap holding the image (converted to premultiplied ARGB32).
 HBITMAP CreateBitmapFromImage(const QImage& image);
+// The image as ARGB32 with the pixels of the key colour (red, green and blue equal, alpha
+// aside) made fully transparent: how key-colour transparency leaves pixels out.
+QImage WithoutColour(const QImage& image, COLORREF key);
 
 QRegion* RegionOf(HRGN region);
 HRGN CreateRegion(const QRegion& region);

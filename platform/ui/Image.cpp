@@ -1,16 +1,24 @@
 #include "platform/ui/Image.h"
 
 #include "platform/ui/DC.h"
+#include "platform/ui/GdiQt.h"
 #include "platform/ui/Png.h"
+
+#include <QPainter>
 
 CxImage::CxImage(DWORD) {}
 
 CxImage::~CxImage() = default;
 
+void CxImage::Destroy() {
+    image_ = QImage();
+    transColour_ = CLR_NONE;
+}
+
 bool CxImage::LoadResource(HRSRC resource, DWORD imageType, HMODULE module) {
     if (!resource) {
         error_ = "no resource";
-        image_ = QImage();
+        Destroy();
         return false;
     }
     const auto* bytes = static_cast<const BYTE*>(LockResource(::LoadResource(module, resource)));
@@ -18,7 +26,7 @@ bool CxImage::LoadResource(HRSRC resource, DWORD imageType, HMODULE module) {
 }
 
 bool CxImage::Decode(const BYTE* buffer, DWORD size, DWORD imageType) {
-    image_ = QImage();
+    Destroy();
     if (imageType != CXIMAGE_FORMAT_PNG) {
         error_ = "only PNG pictures are decoded";
         return false;
@@ -31,10 +39,28 @@ bool CxImage::Decode(const BYTE* buffer, DWORD size, DWORD imageType) {
     return !image_.isNull();
 }
 
+bool CxImage::CreateFromHBITMAP(HBITMAP bitmap) {
+    Destroy();
+    const QImage* pixels = ui::BitmapImage(bitmap);
+    if (!pixels) {
+        error_ = "no bitmap";
+        return false;
+    }
+    // The bitmap's pixels are premultiplied: over black they show their colour channels.
+    QImage colours(pixels->size(), QImage::Format_RGB888);
+    colours.fill(Qt::black);
+    QPainter painter(&colours);
+    painter.drawImage(0, 0, *pixels);
+    painter.end();
+    image_ = colours;
+    return true;
+}
+
 bool CxImage::Draw(HDC dc, const RECT& rect, RECT* clip, bool smooth, bool flipY) {
     CDC* target = CDC::FromHandle(dc);
     if (!target || image_.isNull()) return false;
-    const QImage& picture = flipY ? image_.mirrored(false, true) : image_;
+    QImage picture = flipY ? image_.mirrored(false, true) : image_;
+    if (IsTransparent()) picture = ui::WithoutColour(picture, transColour_);
     return target->DrawImage(rect, picture, smooth, clip);
 }
 

@@ -1,5 +1,7 @@
 // The window's frame: the settings file, Enter, the window that could not register for
-// device notifications, the power broadcasts, debug polling and the configuration actions.
+// device notifications, the power broadcasts, debug polling and the configuration actions;
+// the frame's registration of a window for a device class and its scaled picture loading,
+// which the window itself does not use.
 
 #include "tests/app/MainWindowFixture.h"
 
@@ -7,10 +9,13 @@
 #include <QTimer>
 
 #include "app/DialconfigurationDlg.h"
+#include "platform/DeviceStore.h"
 #include "platform/Profile.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Shell.h"
+#include "tests/media/PngBuilder.h"
 
 namespace {
 
@@ -746,6 +751,150 @@ TEST_F(FrameTest, TheUserGuideIsOpenedFromTheExecutablesFolderOrABoxSaysItIsNotT
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "file://" + (m_dir / "QMITLUserGuide.pdf").string());
     EXPECT_EQ(boxes.Count(), 1u);
+}
+
+// A window that keeps the device-interface broadcasts it receives.
+class InterfaceListener : public CWnd {
+public:
+    struct Broadcast {
+        UINT event;
+        GUID classGuid;
+        std::string name;
+    };
+    std::vector<Broadcast> broadcasts;
+    BOOL OnDeviceChange(UINT event, DWORD_PTR data)
+    {
+        const auto* header = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_A*>(data);
+        if (header != nullptr && header->dbcc_devicetype == DBT_DEVTYP_DEVICEINTERFACE)
+            broadcasts.push_back({event, header->dbcc_classguid, header->dbcc_name});
+        return TRUE;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(InterfaceListener, CWnd)
+    ON_WM_DEVICECHANGE()
+END_MESSAGE_MAP()
+
+TEST(PortNotification, BringsTheGivenClassToTheWindowOrSaysWhyNotInHexadecimal)
+{
+    InterfaceListener window;
+    ASSERT_TRUE(window.Create("Listener", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+
+    testing::internal::CaptureStdout();
+    HDEVNOTIFY registration = TallinorDlg::RegisterPortNotification(window.m_hWnd, GUID_DEVCLASS_NET);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_NE(registration, nullptr);
+    ui::InjectDeviceInterfaceEvent(DBT_DEVICEARRIVAL, GUID_DEVCLASS_PORTS, "\\\\?\\port");
+    ui::InjectDeviceInterfaceEvent(DBT_DEVICEARRIVAL, GUID_DEVCLASS_NET, "\\\\?\\net");
+    ASSERT_TRUE(ui::test::WaitUntil([&] { return !window.broadcasts.empty(); }));
+    ui::test::ProcessEvents();
+    ASSERT_EQ(window.broadcasts.size(), 1u);
+    EXPECT_EQ(window.broadcasts[0].event, static_cast<UINT>(DBT_DEVICEARRIVAL));
+    EXPECT_TRUE(window.broadcasts[0].classGuid == GUID_DEVCLASS_NET);
+    EXPECT_EQ(window.broadcasts[0].name, "\\\\?\\net");
+    EXPECT_TRUE(UnregisterDeviceNotification(registration));
+
+    // A refused registration (13 is "d") and a window that is gone (6).
+    ui::FailDeviceRegistrations(1, ERROR_INVALID_DATA);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(TallinorDlg::RegisterPortNotification(window.m_hWnd, GUID_DEVCLASS_PORTS), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "RegisterDeviceNotification failed: d.\n");
+    HWND gone = window.m_hWnd;
+    window.DestroyWindow();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(TallinorDlg::RegisterPortNotification(gone, GUID_DEVCLASS_PORTS), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "RegisterDeviceNotification failed: 6.\n");
+}
+
+class ScaledPicture : public TempWorkDir {
+protected:
+    // A 2 x 2 picture: red over blue on the left, white on the right.
+    std::string WritePicture()
+    {
+        pngtest::Fixture fixture;
+        fixture.width = 2;
+        fixture.height = 2;
+        fixture.colourType = pngtest::RGB;
+        fixture.samples = [](int x, int y) -> std::vector<std::uint16_t> {
+            if (x == 1)
+                return {255, 255, 255};
+            return y == 0 ? std::vector<std::uint16_t>{255, 0, 0} : std::vector<std::uint16_t>{0, 0, 255};
+        };
+        const std::vector<std::uint8_t> png = pngtest::Build(fixture);
+        const std::filesystem::path path = m_dir / "picture.png";
+        WriteFile(path, std::string(png.begin(), png.end()));
+        return path.string();
+    }
+    static COLORREF At(const CxImage& image, int x, int y)
+    {
+        const QRgb pixel = image.Image().pixel(x, y);
+        return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    }
+    // Whether a channel lies well between its two ends: the colours were blended.
+    static bool Between(int channel) { return channel > 40 && channel < 215; }
+};
+
+TEST_F(ScaledPicture, IsTheFileSmoothlyScaledAt24BitsWithWhiteLeftOut)
+{
+    CxImage image;
+    ASSERT_TRUE(TallinorDlg::LoadScaledPicture(WritePicture(), 8, 6, image));
+    EXPECT_EQ(image.GetWidth(), 8u);
+    EXPECT_EQ(image.GetHeight(), 6u);
+    EXPECT_EQ(image.GetBpp(), 24);
+    EXPECT_EQ(At(image, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(At(image, 0, 5), RGB(0, 0, 255));
+    EXPECT_EQ(At(image, 7, 0), RGB(255, 255, 255));
+    EXPECT_EQ(At(image, 6, 3), RGB(255, 255, 255));
+    // Halftone stretching blends neighbours: red into white across, red into blue down.
+    const COLORREF across = At(image, 3, 0);
+    EXPECT_EQ(GetRValue(across), 255) << std::hex << across;
+    EXPECT_TRUE(Between(GetGValue(across)) && GetGValue(across) == GetBValue(across)) << std::hex << across;
+    const COLORREF down = At(image, 0, 2);
+    EXPECT_TRUE(Between(GetRValue(down)) && Between(GetBValue(down)) && GetGValue(down) == 0) << std::hex << down;
+
+    EXPECT_TRUE(image.IsTransparent());
+    EXPECT_EQ(image.GetTransColor(), RGB(255, 255, 255));
+    CDC dc;
+    CBitmap surface;
+    dc.CreateCompatibleDC(nullptr);
+    surface.CreateCompatibleBitmap(&dc, 8, 6);
+    CBitmap* before = dc.SelectObject(&surface);
+    dc.FillSolidRect(0, 0, 8, 6, RGB(0, 200, 0));
+    EXPECT_TRUE(image.Draw(dc.GetSafeHdc(), CRect(0, 0, 8, 6)));
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(3, 0), across);
+    EXPECT_EQ(dc.GetPixel(7, 0), RGB(0, 200, 0));
+    EXPECT_EQ(dc.GetPixel(6, 3), RGB(0, 200, 0));
+    dc.SelectObject(before);
+}
+
+TEST_F(ScaledPicture, FailsWithoutAPictureForAMissingOrUndecodableFileOrASizeThatIsNotPositive)
+{
+    const std::string picture = WritePicture();
+    WriteFile(m_dir / "garbage.png", "not a picture at all");
+    struct Row {
+        const char* what;
+        std::string path;
+        int width;
+        int height;
+    };
+    const Row rows[] = {
+        {"missing file", (m_dir / "absent.png").string(), 8, 6},
+        {"undecodable file", (m_dir / "garbage.png").string(), 8, 6},
+        {"a folder", m_dir.string(), 8, 6},
+        {"no width", picture, 0, 6},
+        {"negative height", picture, 8, -1},
+    };
+    for (const Row& row : rows) {
+        CxImage image;
+        ASSERT_TRUE(TallinorDlg::LoadScaledPicture(picture, 4, 4, image)) << row.what;
+        EXPECT_FALSE(TallinorDlg::LoadScaledPicture(row.path, row.width, row.height, image)) << row.what;
+        EXPECT_FALSE(image.IsValid()) << row.what;
+        EXPECT_FALSE(image.IsTransparent()) << row.what;
+    }
 }
 
 }  // namespace

@@ -94,6 +94,48 @@ TEST(CxImage, DecodesTheSkinsPngResourcesAndRefusesWhatIsNotThere) {
     EXPECT_FALSE(missing.Draw(surface.dc.GetSafeHdc(), CRect(0, 0, 2, 2)));
 }
 
+TEST(CxImage, TakesABitmapsColoursAt24BitsAndLeavesOutItsTransparentColourOnceSet) {
+    QImage source(3, 1, QImage::Format_ARGB32);
+    source.setPixel(0, 0, qRgba(255, 255, 255, 255));
+    source.setPixel(1, 0, qRgba(255, 0, 0, 255));
+    source.setPixel(2, 0, qRgba(0, 0, 255, 128));  // shows half its blue over black
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.Attach(ui::CreateBitmapFromImage(source)));
+
+    CxImage image;
+    ASSERT_TRUE(image.CreateFromHBITMAP(bitmap));
+    EXPECT_EQ(image.GetWidth(), 3u);
+    EXPECT_EQ(image.GetHeight(), 1u);
+    EXPECT_EQ(image.GetBpp(), 24);
+    EXPECT_EQ(image.Image().pixel(2, 0), qRgb(0, 0, 128));
+    EXPECT_FALSE(image.IsTransparent());
+    EXPECT_EQ(image.GetTransColor(), CLR_NONE);
+    // Each pixel becomes a 2 x 2 block.
+    Surface plain(6, 2, RGB(0, 200, 0));
+    ASSERT_TRUE(image.Draw(plain.dc.GetSafeHdc(), CRect(0, 0, 6, 2)));
+    EXPECT_EQ(plain.dc.GetPixel(1, 1), RGB(255, 255, 255));
+    EXPECT_EQ(plain.dc.GetPixel(4, 0), RGB(0, 0, 128));
+
+    image.SetTransColor(RGB(255, 255, 255));
+    EXPECT_TRUE(image.IsTransparent());
+    EXPECT_EQ(image.GetTransColor(), RGB(255, 255, 255));
+    Surface keyed(6, 2, RGB(0, 200, 0));
+    ASSERT_TRUE(image.Draw(keyed.dc.GetSafeHdc(), CRect(0, 0, 6, 2)));
+    EXPECT_EQ(keyed.dc.GetPixel(0, 0), RGB(0, 200, 0));
+    EXPECT_EQ(keyed.dc.GetPixel(1, 1), RGB(0, 200, 0));
+    EXPECT_EQ(keyed.dc.GetPixel(2, 0), RGB(255, 0, 0));
+    EXPECT_EQ(keyed.dc.GetPixel(5, 1), RGB(0, 0, 128));
+
+    // A handle that is no bitmap leaves no picture, and the colour goes with the picture.
+    HBITMAP gone = static_cast<HBITMAP>(bitmap.Detach());
+    ASSERT_TRUE(DeleteObject(gone));
+    EXPECT_FALSE(image.CreateFromHBITMAP(gone));
+    EXPECT_FALSE(image.IsValid());
+    EXPECT_EQ(image.GetBpp(), 0);
+    EXPECT_FALSE(image.IsTransparent());
+    EXPECT_FALSE(image.Draw(keyed.dc.GetSafeHdc(), CRect(0, 0, 6, 2)));
+}
+
 TEST(Resources, BitmapsIconsCursorsAndStringsOfTheExecutable) {
     CBitmap background;
     ASSERT_TRUE(background.LoadBitmap(Art::BACKGROUND));

@@ -104,6 +104,10 @@ TEST_F(Services, ARegistrationFailsForABadFilterAWindowThatIsGoneOrWhenATestSays
     EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
     ui::FailDeviceRegistrations(1);
     EXPECT_EQ(RegisterDeviceNotificationA(window.m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+    ui::FailDeviceRegistrations(1, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegisterDeviceNotificationA(window.m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     HDEVNOTIFY ok = RegisterDeviceNotificationA(window.m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
     ASSERT_NE(ok, nullptr);
     ui::InjectDeviceInterfaceEvent(DBT_DEVICEARRIVAL, GUID_DEVCLASS_NET, "\\\\?\\net");
