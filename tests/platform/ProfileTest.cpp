@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <endian.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
 #include <linux/filter.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -16,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -29,6 +33,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -323,6 +328,11 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         // cut down): it may give a file to anyone, but not replace another user's file in a
         // folder with the sticky bit.
         bool administrator = false;
+        // Extended attributes the administrator sets on Tallinor.ini once the folder is the
+        // user's (rows with some are left out when the test runs as another user): the changed
+        // file has them then, byte for byte.
+        std::vector<std::pair<const char*, std::string>> attributes = {};
+        uid_t thenWrites = 0;  // a user who then writes DebugPort back to 0, from its own process
     };
     // The file and the folder become kOther's, of `group`, with those modes.
     const auto othersIn = [](gid_t group, unsigned fileMode, unsigned folderMode) {
@@ -333,6 +343,22 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             }
         };
     };
+    // An access control list letting kOther read and write the file, the group only read it.
+    const auto acl = [] {
+        std::string value(sizeof(posix_acl_xattr_header), '\0');
+        const posix_acl_xattr_header header{htole32(POSIX_ACL_XATTR_VERSION)};
+        std::memcpy(value.data(), &header, sizeof header);
+        const int other = static_cast<int>(kOther);
+        for (const auto& [tag, permissions, id] :
+             {std::tuple{ACL_USER_OBJ, ACL_READ | ACL_WRITE, ACL_UNDEFINED_ID}, {ACL_USER, ACL_READ | ACL_WRITE, other},
+              {ACL_GROUP_OBJ, ACL_READ, ACL_UNDEFINED_ID}, {ACL_MASK, ACL_READ | ACL_WRITE, ACL_UNDEFINED_ID},
+              {ACL_OTHER, ACL_READ, ACL_UNDEFINED_ID}}) {
+            const posix_acl_xattr_entry entry{htole16(tag), htole16(permissions),
+                                              htole32(static_cast<std::uint32_t>(id))};
+            value.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+        }
+        return value;
+    }();
     const std::vector<Case> cases = {
         {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
          "Tallinor.ini", after, 0600},
@@ -370,6 +396,15 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         {"a byte-order mark is kept and its section found",
          [&](const fs::path& f) { std::ofstream(f / "Tallinor.ini", std::ios::binary) << bom << before; }, '0', 0,
          "Tallinor.ini", bom + after, 0644},
+        // The group's bits are the list's mask: without the list the group could write.
+        {"an access control list letting another user write is kept, and so that user can write",
+         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0664, nullptr, kNobody, kNobody, false,
+         {{"system.posix_acl_access", acl}}, kOther},
+        {"an extended attribute of the user's is kept", [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0644,
+         nullptr, kNobody, kNobody, false, {{"user.tallinor", "kept"}}},
+        {"an extended attribute the writer may not set is kept: the file is written where it is",
+         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0644, nullptr, kNobody, kNobody, false,
+         {{"security.tallinor", "kept"}}},
         // A new file in the old one's place would be the writer's, or lose the other name.
         {"a file another user shares with the writer's group keeps its owner and group",
          [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0660, othersIn(kShared, 0660, 0770), kOther, kShared},
@@ -386,7 +421,7 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     std::error_code ignored;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.others && !Administrator()) continue;
+        if ((c.others || !c.attributes.empty()) && !Administrator()) continue;
         fs::permissions(folder, fs::perms(0755), ignored);
         fs::remove_all(folder);
         fs::create_directory(folder);
@@ -396,6 +431,8 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         GiveToUser(folder);
         if (c.others) c.others(folder);
         const std::string file = (folder / "Tallinor.ini").string();
+        for (const auto& [name, value] : c.attributes)
+            ASSERT_EQ(::setxattr(file.c_str(), name, value.data(), value.size(), 0), 0) << name;
         const auto write = [&] {
             if (c.administrator && !DropCapability(CAP_FOWNER)) return 127;
             char value[8] = {};
@@ -418,6 +455,21 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             if (Administrator()) {
                 EXPECT_EQ(st.st_uid, c.owner);
                 EXPECT_EQ(st.st_gid, c.group);
+            }
+            for (const auto& [name, value] : c.attributes) {
+                std::string kept(value.size() + 1, '\0');
+                const ssize_t size = ::getxattr((folder / c.changed).c_str(), name, kept.data(), kept.size());
+                EXPECT_EQ(kept.substr(0, std::max<ssize_t>(size, 0)), value) << name;
+            }
+            if (c.thenWrites != 0) {
+                const auto writeBack = [&] {
+                    if (::setgroups(0, nullptr) != 0 || ::setgid(c.thenWrites) != 0 || ::setuid(c.thenWrites) != 0)
+                        return 255;
+                    const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "0", file.c_str());
+                    return ok ? 0 : static_cast<int>(GetLastError() % 250);
+                };
+                EXPECT_EQ(Finish(Start(writeBack, 20, false)), 0);
+                EXPECT_EQ(text(folder / c.changed), before);
             }
         } else if (fs::is_regular_file(folder / "Tallinor.ini")) {
             chmod(folder / "Tallinor.ini", 0644);
