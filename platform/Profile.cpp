@@ -380,14 +380,15 @@ bool CopyAttributes(int from, int to) {
 }
 
 // Makes the new file the old one's: its permissions and extended attributes, then its owner and
-// group. Only the administrator may give a file to another user; a member of a group may give it
-// that group. A change of owner clears the set-id bits, which are then set again. False when the
-// new file cannot be made the old one's.
+// group, and only then its set-id bits, so that it is never a set-id file of the writer's. Only
+// the administrator may give a file to another user; a member of a group may give it that group.
+// False when the new file cannot be made the old one's.
 bool TakeOwnership(int fd, const Held& held) {
     const struct stat& old = held.st;
     const mode_t mode = old.st_mode & 07777;
     struct stat st {};
-    if (::fchmod(fd, mode) != 0 || !CopyAttributes(held.fd, fd) || ::fstat(fd, &st) != 0) return false;
+    if (::fchmod(fd, mode & ~mode_t{06000}) != 0 || !CopyAttributes(held.fd, fd) || ::fstat(fd, &st) != 0)
+        return false;
     if (st.st_uid != old.st_uid || st.st_gid != old.st_gid) {
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
         if (::fstat(fd, &st) != 0 || st.st_uid != old.st_uid || st.st_gid != old.st_gid) return false;
@@ -395,27 +396,29 @@ bool TakeOwnership(int fd, const Held& held) {
     return (st.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0;
 }
 
-// Removes a temporary that is not to take the file's name. In a folder with the sticky bit only
-// a file's owner may remove it: one given to another user is taken back first (who could give
-// it away can).
-void Discard(const std::string& temp) {
-    if (::unlink(temp.c_str()) != 0 && errno == EPERM && ::lchown(temp.c_str(), ::geteuid(), -1) == 0)
+// Removes a temporary that is not to take the file's name, and closes it. In a folder with the
+// sticky bit only a file's owner may remove it: one given to another user is taken back first
+// (who could give it away can), through its descriptor: by its name, a user who may write the
+// folder could have put another file there.
+void Discard(int fd, const std::string& temp) {
+    if (::unlink(temp.c_str()) != 0 && errno == EPERM && ::fchown(fd, ::geteuid(), static_cast<gid_t>(-1)) == 0)
         ::unlink(temp.c_str());
+    ::close(fd);
 }
 
-// Writes the text to the open temporary, flushed to the disk, closes it and gives it the file's
-// name: replacing the file there, or with `replace` false only where there is none (EEXIST).
-// Should any step fail the temporary goes. 0 or the error.
+// Writes the text to the open temporary, flushed to the disk, gives it the file's name and
+// closes it: replacing the file there, or with `replace` false only where there is none
+// (EEXIST). Should any step fail the temporary goes. 0 or the error.
 int Publish(int fd, const std::string& temp, const std::string& target, const std::string& content, bool replace) {
     int error = WriteAll(fd, content);
-    if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error == 0 && !replace) error = PlaceNew(temp, target);
     if (error == 0) {
+        ::close(fd);  // the flush has told of any write that failed
         SyncFolder(target);
         return 0;
     }
-    Discard(temp);
+    Discard(fd, temp);
     return error;
 }
 
@@ -444,8 +447,7 @@ int Replace(const std::string& target, const Held& held, const std::string& cont
         return errno;
     }
     if (!TakeOwnership(fd, held)) {
-        ::close(fd);
-        Discard(temp);
+        Discard(fd, temp);
         return RewriteInPlace(held, content);
     }
     const int error = Publish(fd, temp, target, content, true);
