@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -375,14 +376,45 @@ int RewriteInPlace(const Held& held, const std::string& content) {
     return error;
 }
 
-// Makes the new file the old one's: its permissions, then its owner and group. Only the
-// administrator may give a file to another user; a member of a group may give it that group. A
-// change of owner clears the set-id bits, which are then set again. False when the new file
-// cannot be made the old one's.
-bool TakeOwnership(int fd, const struct stat& old) {
+// One extended attribute of an open file (`name` null: the names of them all, each ended by a
+// zero); nullopt with errno set. A file system without extended attributes has none.
+std::optional<std::string> Attribute(int fd, const char* name) {
+    for (;;) {
+        ssize_t size = name ? ::fgetxattr(fd, name, nullptr, 0) : ::flistxattr(fd, nullptr, 0);
+        if (size < 0 && !name && (errno == ENOTSUP || errno == ENOSYS)) return std::string();
+        if (size < 0) return std::nullopt;
+        std::string value(static_cast<std::size_t>(size), '\0');
+        size = name ? ::fgetxattr(fd, name, value.data(), value.size()) : ::flistxattr(fd, value.data(), value.size());
+        if (size >= 0) return value.substr(0, static_cast<std::size_t>(size));
+        if (errno != ERANGE) return std::nullopt;  // else it grew meanwhile
+    }
+}
+
+// Gives the new file `to` every extended attribute of `from` that it has not already, its access
+// control list among them. False when one cannot be given: one the writer may not set (a
+// security.* one), or one the file system refuses.
+bool CopyAttributes(int from, int to) {
+    const std::optional<std::string> names = Attribute(from, nullptr);
+    if (!names) return false;
+    for (const char* name = names->c_str(); name < names->c_str() + names->size(); name += std::strlen(name) + 1) {
+        const std::optional<std::string> value = Attribute(from, name);
+        if (!value && errno == ENODATA) continue;  // gone meanwhile
+        if (!value) return false;
+        if (Attribute(to, name) != value && ::fsetxattr(to, name, value->data(), value->size(), 0) != 0) return false;
+    }
+    return true;
+}
+
+// Makes the new file the old one's: its permissions and extended attributes, then its owner and
+// group, and only then its set-id bits, so that it is never a set-id file of the writer's. Only
+// the administrator may give a file to another user; a member of a group may give it that group.
+// False when the new file cannot be made the old one's.
+bool TakeOwnership(int fd, const Held& held) {
+    const struct stat& old = held.st;
     const mode_t mode = old.st_mode & 07777;
     struct stat st {};
-    if (::fchmod(fd, mode) != 0 || ::fstat(fd, &st) != 0) return false;
+    if (::fchmod(fd, mode & ~mode_t{06000}) != 0 || !CopyAttributes(held.fd, fd) || ::fstat(fd, &st) != 0)
+        return false;
     if (st.st_uid != old.st_uid || st.st_gid != old.st_gid) {
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
         if (::fstat(fd, &st) != 0 || st.st_uid != old.st_uid || st.st_gid != old.st_gid) return false;
@@ -390,27 +422,29 @@ bool TakeOwnership(int fd, const struct stat& old) {
     return (st.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0;
 }
 
-// Removes a temporary that is not to take the file's name. In a folder with the sticky bit only
-// a file's owner may remove it: one given to another user is taken back first (who could give
-// it away can).
-void Discard(const std::string& temp) {
-    if (::unlink(temp.c_str()) != 0 && errno == EPERM && ::lchown(temp.c_str(), ::geteuid(), -1) == 0)
+// Removes a temporary that is not to take the file's name, and closes it. In a folder with the
+// sticky bit only a file's owner may remove it: one given to another user is taken back first
+// (who could give it away can), through its descriptor: by its name, a user who may write the
+// folder could have put another file there.
+void Discard(int fd, const std::string& temp) {
+    if (::unlink(temp.c_str()) != 0 && errno == EPERM && ::fchown(fd, ::geteuid(), static_cast<gid_t>(-1)) == 0)
         ::unlink(temp.c_str());
+    ::close(fd);
 }
 
-// Writes the text to the open temporary, flushed to the disk, closes it and gives it the file's
-// name: replacing the file there, or with `replace` false only where there is none (EEXIST).
-// Should any step fail the temporary goes. 0 or the error.
+// Writes the text to the open temporary, flushed to the disk, gives it the file's name and
+// closes it: replacing the file there, or with `replace` false only where there is none
+// (EEXIST). Should any step fail the temporary goes. 0 or the error.
 int Publish(int fd, const std::string& temp, const std::string& target, const std::string& content, bool replace) {
     int error = WriteAll(fd, content);
-    if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error == 0 && !replace) error = PlaceNew(temp, target);
     if (error == 0) {
+        ::close(fd);  // the flush has told of any write that failed
         SyncFolder(target);
         return 0;
     }
-    Discard(temp);
+    Discard(fd, temp);
     return error;
 }
 
@@ -423,12 +457,13 @@ int Create(const std::string& target, const std::string& content) {
 }
 
 // Puts the new text in the held file's place, keeping what its owner set on it: its owner,
-// group and permissions, and every name it has. The text goes to a temporary file beside it,
-// which then takes its name, so a failed write, or one cut short by a crash or a power cut,
-// leaves the old file. Where a new file cannot take the old one's place whole (no file can be
-// made beside it, it cannot be given the owner or the group, the file has other names, the
-// rename is refused, as in a folder anyone may write to over another user's file), the file is
-// rewritten where it is. 0 or the error.
+// group, permissions and extended attributes (its access control list), and every name it has.
+// The text goes to a temporary file beside it, which then takes its name, so a failed write, or
+// one cut short by a crash or a power cut, leaves the old file. Where a new file cannot take the
+// old one's place whole (no file can be made beside it, it cannot be given the owner, the group
+// or an extended attribute, the file has other names, the rename is refused, as in a folder
+// anyone may write to over another user's file), the file is rewritten where it is. 0 or the
+// error.
 int Replace(const std::string& target, const Held& held, const std::string& content) {
     if (held.st.st_nlink > 1) return RewriteInPlace(held, content);
     std::string temp;
@@ -437,9 +472,8 @@ int Replace(const std::string& target, const Held& held, const std::string& cont
         if (errno == EACCES || errno == EPERM || errno == EROFS) return RewriteInPlace(held, content);
         return errno;
     }
-    if (!TakeOwnership(fd, held.st)) {
-        ::close(fd);
-        Discard(temp);
+    if (!TakeOwnership(fd, held)) {
+        Discard(fd, temp);
         return RewriteInPlace(held, content);
     }
     const int error = Publish(fd, temp, target, content, true);

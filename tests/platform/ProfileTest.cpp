@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <endian.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
 #include <linux/filter.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -16,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -23,12 +27,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -56,6 +62,28 @@ bool DropCapability(unsigned capability) {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
+// A trapped system call's argument `index`, and the result it is then given (the call itself is
+// skipped).
+long Argument(const ucontext_t* state, int index) {
+#if defined(__x86_64__)
+    constexpr int kRegisters[] = {REG_RDI, REG_RSI, REG_RDX};
+    return static_cast<long>(state->uc_mcontext.gregs[kRegisters[index]]);
+#elif defined(__aarch64__)
+    return static_cast<long>(state->uc_mcontext.regs[index]);
+#else
+#error "the system call's argument registers of this processor are not named here"
+#endif
+}
+void SetResult(ucontext_t* state, long result) {
+#if defined(__x86_64__)
+    state->uc_mcontext.gregs[REG_RAX] = result;
+#elif defined(__aarch64__)
+    state->uc_mcontext.regs[0] = static_cast<unsigned long long>(result);
+#else
+#error "the system call's result register of this processor is not named here"
+#endif
+}
+
 // What another process does to the settings file's name at the moment a writer flushes the new
 // file it is about to give that name: a writer's process sets these, then has its flushes
 // trapped (OnFlush), the first of which makes the change.
@@ -65,16 +93,7 @@ bool g_nameChanged = false;
 constexpr char kOtherFile[] = "[Other]\r\nkept=1\r\n";
 
 // Makes the trapped system call, skipped, return 0.
-void Succeed(void* context) {
-    auto* state = static_cast<ucontext_t*>(context);
-#if defined(__x86_64__)
-    state->uc_mcontext.gregs[REG_RAX] = 0;
-#elif defined(__aarch64__)
-    state->uc_mcontext.regs[0] = 0;
-#else
-#error "the system call's result register of this processor is not named here"
-#endif
-}
+void Succeed(void* context) { SetResult(static_cast<ucontext_t*>(context), 0); }
 
 void OnFlush(int, siginfo_t*, void* context) {
     if (!g_nameChanged) {
@@ -102,6 +121,44 @@ void OnLock(int, siginfo_t*, void* context) {
     ::syscall(SYS_close, fd);
     ::syscall(SYS_renameat2, AT_FDCWD, g_side, AT_FDCWD, g_name, 0);
     Succeed(context);
+}
+
+// The moments a new file is another user's, in a writer's process that has a system call trapped:
+// when the administrator gives it to the old file's owner (OnGiveAway notes whether it is then a
+// set-id file of the writer's, and gives it), and when one that does not take the file's name is
+// taken back, after another user who may write the folder moved it and gave its name to another
+// file (OnFlushGivesNameAway, at its flush: the new file is moved to g_moved, and g_spare, a second
+// name of another file, takes its name).
+bool g_trapped = false;
+bool g_setIdOfTheWriters = false;
+uid_t g_otherUser = 0;
+const char* g_moved = nullptr;
+const char* g_spare = nullptr;
+
+void OnGiveAway(int, siginfo_t*, void* context) {
+    auto* state = static_cast<ucontext_t*>(context);
+    g_trapped = true;
+    const int fd = static_cast<int>(Argument(state, 0));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 06000) != 0 && st.st_uid == ::geteuid()) g_setIdOfTheWriters = true;
+    const long given = ::syscall(SYS_fchownat, fd, "", Argument(state, 1), Argument(state, 2), AT_EMPTY_PATH);
+    SetResult(state, given == 0 ? 0 : -errno);
+}
+
+void OnFlushGivesNameAway(int, siginfo_t*, void* context) {
+    auto* state = static_cast<ucontext_t*>(context);
+    if (!g_trapped) {
+        g_trapped = true;
+        char self[64], temp[4096] = {};
+        std::snprintf(self, sizeof self, "/proc/self/fd/%ld", Argument(state, 0));
+        if (::readlink(self, temp, sizeof temp - 1) > 0) {
+            ::syscall(SYS_setfsuid, g_otherUser);
+            ::rename(temp, g_moved);
+            ::rename(g_spare, temp);
+            ::syscall(SYS_setfsuid, 0);
+        }
+    }
+    Succeed(context);  // the flush is skipped
 }
 
 class Profile : public ::testing::Test {
@@ -366,6 +423,12 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         // cut down): it may give a file to anyone, but not replace another user's file in a
         // folder with the sticky bit.
         bool administrator = false;
+        // Extended attributes the administrator sets on Tallinor.ini once the folder is the
+        // user's (rows with some are left out when the test runs as another user): the changed
+        // file has them then, byte for byte.
+        std::vector<std::pair<const char*, std::string>> attributes = {};
+        uid_t thenWrites = 0;  // a user who then writes DebugPort back to 0, from its own process
+        bool fullAdministrator = false;  // the writer is the administrator, with all its capabilities
     };
     // The file and the folder become kOther's, of `group`, with those modes.
     const auto othersIn = [](gid_t group, unsigned fileMode, unsigned folderMode) {
@@ -377,6 +440,22 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         };
     };
     pid_t holder = -1;  // a process holding a lease on the file
+    // An access control list letting kOther read and write the file, the group only read it.
+    const auto acl = [] {
+        std::string value(sizeof(posix_acl_xattr_header), '\0');
+        const posix_acl_xattr_header header{htole32(POSIX_ACL_XATTR_VERSION)};
+        std::memcpy(value.data(), &header, sizeof header);
+        const int other = static_cast<int>(kOther);
+        for (const auto& [tag, permissions, id] :
+             {std::tuple{ACL_USER_OBJ, ACL_READ | ACL_WRITE, ACL_UNDEFINED_ID}, {ACL_USER, ACL_READ | ACL_WRITE, other},
+              {ACL_GROUP_OBJ, ACL_READ, ACL_UNDEFINED_ID}, {ACL_MASK, ACL_READ | ACL_WRITE, ACL_UNDEFINED_ID},
+              {ACL_OTHER, ACL_READ, ACL_UNDEFINED_ID}}) {
+            const posix_acl_xattr_entry entry{htole16(tag), htole16(permissions),
+                                              htole32(static_cast<std::uint32_t>(id))};
+            value.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+        }
+        return value;
+    }();
     const std::vector<Case> cases = {
         {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
          "Tallinor.ini", after, 0600},
@@ -416,6 +495,17 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         {"a byte-order mark is kept and its section found",
          [&](const fs::path& f) { std::ofstream(f / "Tallinor.ini", std::ios::binary) << bom << before; }, '0', 0,
          "Tallinor.ini", bom + after, 0644},
+        // The group's bits are the list's mask: without the list the group could write.
+        {"an access control list letting another user write is kept, and so that user can write",
+         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0664, nullptr, kNobody, kNobody, false,
+         {{"system.posix_acl_access", acl}}, kOther},
+        {"an extended attribute of the user's is kept", [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0644,
+         nullptr, kNobody, kNobody, false, {{"user.tallinor", "kept"}}},
+        {"an extended attribute the writer may not set is kept: the file is written where it is",
+         [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0644, nullptr, kNobody, kNobody, false,
+         {{"security.tallinor", "kept"}}},
+        {"another user's set-group-id file saved by the administrator keeps its bit", [](const fs::path&) {}, '0', 0,
+         "Tallinor.ini", after, 02775, othersIn(kOther, 02775, 0755), kOther, kOther, false, {}, 0, true},
         // A new file in the old one's place would be the writer's, or lose the other name.
         {"a file another user shares with the writer's group keeps its owner and group",
          [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0660, othersIn(kShared, 0660, 0770), kOther, kShared},
@@ -432,7 +522,7 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     std::error_code ignored;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.others && !Administrator()) continue;
+        if ((c.others || !c.attributes.empty()) && !Administrator()) continue;
         fs::permissions(folder, fs::perms(0755), ignored);
         fs::remove_all(folder);
         fs::create_directory(folder);
@@ -442,6 +532,8 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         GiveToUser(folder);
         if (c.others) c.others(folder);
         const std::string file = (folder / "Tallinor.ini").string();
+        for (const auto& [name, value] : c.attributes)
+            ASSERT_EQ(::setxattr(file.c_str(), name, value.data(), value.size(), 0), 0) << name;
         const auto write = [&] {
             if (c.administrator && !DropCapability(CAP_FOWNER)) return 127;
             char value[8] = {};
@@ -449,7 +541,7 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
             return (value[0] == 'x' ? 128 : 0) + (ok ? 0 : static_cast<int>(GetLastError()) % 128);
         };
-        const int status = Finish(Start(write, 20, !c.administrator));
+        const int status = Finish(Start(write, 20, !c.administrator && !c.fullAdministrator));
         if (holder >= 0) {
             EXPECT_EQ(Finish(holder), 0) << "the lease was not asked back, or not given up";
             holder = -1;
@@ -468,6 +560,21 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             if (Administrator()) {
                 EXPECT_EQ(st.st_uid, c.owner);
                 EXPECT_EQ(st.st_gid, c.group);
+            }
+            for (const auto& [name, value] : c.attributes) {
+                std::string kept(value.size() + 1, '\0');
+                const ssize_t size = ::getxattr((folder / c.changed).c_str(), name, kept.data(), kept.size());
+                EXPECT_EQ(kept.substr(0, std::max<ssize_t>(size, 0)), value) << name;
+            }
+            if (c.thenWrites != 0) {
+                const auto writeBack = [&] {
+                    if (::setgroups(0, nullptr) != 0 || ::setgid(c.thenWrites) != 0 || ::setuid(c.thenWrites) != 0)
+                        return 255;
+                    const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "0", file.c_str());
+                    return ok ? 0 : static_cast<int>(GetLastError() % 250);
+                };
+                EXPECT_EQ(Finish(Start(writeBack, 20, false)), 0);
+                EXPECT_EQ(text(folder / c.changed), before);
             }
         } else if (fs::is_regular_file(folder / "Tallinor.ini")) {
             chmod(folder / "Tallinor.ini", 0644);
@@ -656,6 +763,66 @@ TEST_F(Profile, TheNameTakenWhileTheFileIsMadeIsNotWrittenOver) {
             EXPECT_EQ(Text(file), c.expected);
         }
         EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << "a temporary left behind";
+    }
+}
+
+// The administrator saves another user's file: the new file is never a set-id file of the
+// administrator's, not even empty, and one given to that user and then not used is taken back
+// through its descriptor, not by its name, which the user may by then have given to another file.
+TEST_F(Profile, AFileGivenToAnotherUserIsNeverTheWritersSetIdFileNorTakenBackByName) {
+    namespace fs = std::filesystem;
+    if (!Administrator()) GTEST_SKIP() << "only the administrator gives files to other users";
+    const fs::path folder = dir_ / "case";
+    struct Case {
+        const char* name;
+        long call;  // trapped
+        void (*trap)(int, siginfo_t*, void*);
+        unsigned fileMode, folderMode;  // Tallinor.ini and its folder, both the other user's
+        bool withoutFowner;  // the writer may not replace the file in a folder with the sticky bit
+    };
+    const std::vector<Case> cases = {
+        {"a set-user-id file is given its owner before its set-id bit", SYS_fchown, OnGiveAway, 04755, 0755, false},
+        {"a new file not used is taken back, not the file given its name", SYS_fsync, OnFlushGivesNameAway, 0666, 01777,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = CaseFolder("[Application]\nDebugPort=0\n", 0755);
+        const std::string moved = folder / "moved", spare = folder / "spare";
+        std::ofstream(folder / "victim.txt") << "mine";
+        ASSERT_EQ(::chown((folder / "victim.txt").c_str(), kNobody, kNobody), 0);
+        fs::create_hard_link(folder / "victim.txt", spare);
+        ASSERT_EQ(::chown(file.c_str(), kOther, kOther), 0);
+        fs::permissions(file, fs::perms(c.fileMode));
+        ASSERT_EQ(::chown(folder.c_str(), kOther, kOther), 0);
+        fs::permissions(folder, fs::perms(c.folderMode));
+        const int status = Finish(Start([&] {
+            g_otherUser = kOther;
+            g_moved = moved.c_str();
+            g_spare = spare.c_str();
+            struct sigaction trap {};
+            trap.sa_sigaction = c.trap;
+            trap.sa_flags = SA_SIGINFO;
+            if ((c.withoutFowner && !DropCapability(CAP_FOWNER)) || ::sigaction(SIGSYS, &trap, nullptr) != 0 ||
+                !FilterSystemCall(c.call, SECCOMP_RET_TRAP))
+                return 254;
+            const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
+            if (!g_trapped) return 253;
+            if (g_setIdOfTheWriters) return 252;
+            return ok ? 0 : static_cast<int>(GetLastError() % 250);
+        }, 20, false));
+        EXPECT_EQ(status, 0) << "252: the new file was a set-id file of the writer's; 253: the call was not trapped";
+        EXPECT_EQ(Text(file), "[Application]\nDebugPort=1\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(st.st_uid, kOther);
+        ASSERT_EQ(::stat((folder / "victim.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kNobody) << "another file was taken for the new one";
+        if (c.trap == OnFlushGivesNameAway) {
+            ASSERT_EQ(::stat(moved.c_str(), &st), 0) << "the new file was not moved";
+            EXPECT_EQ(st.st_uid, ::geteuid()) << "the new file was not taken back";
+        }
     }
 }
 
