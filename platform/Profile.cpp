@@ -394,15 +394,20 @@ std::optional<std::string> Attribute(int fd, const char* name) {
 // control list among them. False when one cannot be given: one the writer may not set (a
 // security.* one), or one the file system refuses.
 bool CopyAttributes(int from, int to) {
+    constexpr char kAccessList[] = "system.posix_acl_access";
     const std::optional<std::string> names = Attribute(from, nullptr);
     if (!names) return false;
+    bool accessList = false;
     for (const char* name = names->c_str(); name < names->c_str() + names->size(); name += std::strlen(name) + 1) {
         const std::optional<std::string> value = Attribute(from, name);
         if (!value && errno == ENODATA) continue;  // gone meanwhile
         if (!value) return false;
+        accessList = accessList || std::strcmp(name, kAccessList) == 0;
         if (Attribute(to, name) != value && ::fsetxattr(to, name, value->data(), value->size(), 0) != 0) return false;
     }
-    return true;
+    // A new file is given the folder's default access control list, which the old one may not
+    // have had.
+    return accessList || ::fremovexattr(to, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP;
 }
 
 // Makes the new file the old one's: its permissions and extended attributes, then its owner and

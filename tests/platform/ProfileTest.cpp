@@ -429,6 +429,7 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         std::vector<std::pair<const char*, std::string>> attributes = {};
         uid_t thenWrites = 0;  // a user who then writes DebugPort back to 0, from its own process
         bool fullAdministrator = false;  // the writer is the administrator, with all its capabilities
+        const char* absent = nullptr;    // an extended attribute the changed file has not
     };
     // The file and the folder become kOther's, of `group`, with those modes.
     const auto othersIn = [](gid_t group, unsigned fileMode, unsigned folderMode) {
@@ -499,6 +500,12 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         {"an access control list letting another user write is kept, and so that user can write",
          [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0664, nullptr, kNobody, kNobody, false,
          {{"system.posix_acl_access", acl}}, kOther},
+        {"a file without an access control list has none in a folder that gives new files one",
+         [&](const fs::path& f) {
+             ASSERT_EQ(::setxattr(f.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0);
+         },
+         '0', 0, "Tallinor.ini", after, 0644, nullptr, kNobody, kNobody, false, {}, 0, false,
+         "system.posix_acl_access"},
         {"an extended attribute of the user's is kept", [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0644,
          nullptr, kNobody, kNobody, false, {{"user.tallinor", "kept"}}},
         {"an extended attribute the writer may not set is kept: the file is written where it is",
@@ -565,6 +572,9 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
                 std::string kept(value.size() + 1, '\0');
                 const ssize_t size = ::getxattr((folder / c.changed).c_str(), name, kept.data(), kept.size());
                 EXPECT_EQ(kept.substr(0, std::max<ssize_t>(size, 0)), value) << name;
+            }
+            if (c.absent != nullptr) {
+                EXPECT_LT(::getxattr((folder / c.changed).c_str(), c.absent, nullptr, 0), 0) << c.absent;
             }
             if (c.thenWrites != 0) {
                 const auto writeBack = [&] {
