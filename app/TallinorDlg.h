@@ -9,6 +9,7 @@
 // in the destructor before any member goes, so no thread reaches a dying window.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -273,11 +274,15 @@ protected:
         bool sentSinceArrival = false;  // a copy of this kind went out since the module came
         std::vector<uint16_t> unanswered{};  // the header ids of the current request's copies
         uint16_t lastId = 0;            // the header id of the copy sent last
-        bool outstanding = false;       // the copy sent last has had no answer
         DWORD sentAt = 0;               // when the copy sent last went out
         // A copy has succeeded: the request is done, and a refusal of another copy, which
         // then finds nothing to do, is not told.
         bool succeeded = false;
+        // The copy sent last has had no answer.
+        bool Outstanding() const
+        {
+            return std::find(unanswered.begin(), unanswered.end(), lastId) != unanswered.end();
+        }
     };
     // How an answer to a copy is taken (TakeAnswer): it counts, or it is only logged, and why.
     struct CopyAnswer {

@@ -159,7 +159,7 @@ void TallinorDlg::ResetDeviceState()
 {
     // An outstanding start or stop goes with the device, so "Abort" and the wait cursor do
     // not stay.
-    if (m_sessionUp || m_aborting || m_stop.outstanding)
+    if (m_sessionUp || m_aborting || m_stop.Outstanding())
         ResetSession();
     m_deviceReady = false;
     m_selectedDevice.clear();

@@ -111,7 +111,7 @@ void TallinorDlg::SetAborting()
 
 bool TallinorDlg::MaySend(const PressedRequest& request)
 {
-    if (!request.outstanding)
+    if (!request.Outstanding())
         return true;
     const DWORD waited = ui::CurrentClock().Now() - request.sentAt;
     if (waited < kSlowAnswerMs) {
@@ -126,7 +126,6 @@ bool TallinorDlg::MaySend(const PressedRequest& request)
 void TallinorDlg::BeginRequest(PressedRequest& request)
 {
     request.unanswered.clear();
-    request.outstanding = false;
     request.succeeded = false;
 }
 
@@ -141,7 +140,6 @@ void TallinorDlg::CopySent(PressedRequest& request, uint16_t headerId)
     request.sentSinceArrival = true;
     request.unanswered.push_back(headerId);
     request.lastId = headerId;
-    request.outstanding = true;
     request.sentAt = ui::CurrentClock().Now();
 }
 
@@ -165,8 +163,6 @@ TallinorDlg::CopyAnswer TallinorDlg::TakeAnswer(PressedRequest& request, uint16_
     }
     request.unanswered.erase(copy);
     const bool last = headerId == request.lastId;
-    if (last)
-        request.outstanding = false;
     if (request.succeeded)
         return {false, "a copy answered after another had succeeded"};
     if (succeeded) {

@@ -109,8 +109,10 @@ int OpenLeased(const char* fileName, int access) {
     if (path < 0) return -1;
     struct stat st {};
     int fd = -1;
-    if (::fstat(path, &st) == 0 && !S_ISREG(st.st_mode)) errno = EWOULDBLOCK;
-    if (S_ISREG(st.st_mode)) {
+    if (::fstat(path, &st) != 0) {
+    } else if (!S_ISREG(st.st_mode)) {
+        errno = EWOULDBLOCK;
+    } else {
         // The file found, not whatever has the name by now.
         const std::string found = "/proc/self/fd/" + std::to_string(path);
         while ((fd = ::open(found.c_str(), access | O_CLOEXEC)) < 0 && errno == EINTR) {

@@ -382,7 +382,8 @@ protected:
             if (copy.kind == kind && --place == 0)
                 return copy;
         ADD_FAILURE() << "no copy " << name;
-        return copies.front();
+        static const Copy none{'?', 0, 0};
+        return none;
     }
 
     // Answers a copy: `error` 0 is success (a start's brings `handle`).
