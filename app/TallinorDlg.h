@@ -28,6 +28,7 @@
 #include "qmi/core/QmiTypes.h"
 
 class Message;
+class ResponseMessage;
 
 // A queued notice: WM_USER + 1, wParam and lParam 0, one posted per notice.
 inline constexpr UINT WM_NOTICE_QUEUED = WM_USER + 1;
@@ -220,17 +221,6 @@ protected:
     // (the route's label and box) or a message of another class.
     template <class T>
     TRCPointer<T> Succeeded(const TRCPointer<Message>& message, const ResponseRoute& route);
-    // The answer to a copy of a start, an abort or a stop, taken for the request it answers
-    // (TakeAnswer): the message as its class when it counts, whatever it reports; null when
-    // it only goes to the log.
-    struct PressedRequest;
-    template <class T>
-    TRCPointer<T> Counted(const TRCPointer<Message>& message, const ResponseRoute& route, PressedRequest& request);
-    // Counted, for an abort or a stop: the response when it counts and succeeded; a refusal
-    // that counts is told by the route's box.
-    template <class T>
-    TRCPointer<T> SucceededOnce(const TRCPointer<Message>& message, const ResponseRoute& route,
-                                PressedRequest& request);
     template <class T>
     void ProcessErrorOnly(const TRCPointer<Message>& message, const ResponseRoute& route)
     {
@@ -257,24 +247,19 @@ protected:
     // The caption of the Connect text code.
     void ShowConnectCaption();
     void SetCaption(int32_t code);
+    // No start awaited any more: the session flag, the handle and the caption as given.
+    void SettleSession(bool up, uint32_t handle, int32_t caption);
     void ResetSession();
     void SetSessionConnected(uint32_t handle);
     void SetAborting();
-    // A start, an abort or a stop a press of the Connect button sent; an abort or a stop
-    // perhaps more than once: a copy that has had no answer for kSlowAnswerMs is sent again
-    // by the next press (MaySend). The copies are told apart by the ids in their headers,
-    // which their answers carry. A request lasts until the next one of its kind begins: a
-    // new start begins a start, its abort and the stop of the session it may bring up; the
-    // module's going ends all three. Only an answer to a copy of the current request
-    // counts; an answer to a copy of an earlier one, or one answered already, is only
-    // logged. An answer of a kind the window has sent nothing of since the module came
-    // counts as the only answer of its request.
+    // An abort or a stop a press of the Connect button sent, perhaps more than once: a copy
+    // that has had no answer for kSlowAnswerMs is sent again by the next press (MaySend). The
+    // copies are told apart by the ids in their headers, which their answers carry.
     struct PressedRequest {
-        const char* name;               // as the log names it: "A start", "An abort", "A stop"
-        bool sentSinceArrival = false;  // a copy of this kind went out since the module came
-        std::vector<uint16_t> unanswered{};  // the header ids of the current request's copies
-        uint16_t lastId = 0;            // the header id of the copy sent last
-        DWORD sentAt = 0;               // when the copy sent last went out
+        const char* name;                    // as the log names it: "An abort", "A stop"
+        std::vector<uint16_t> unanswered{};  // the header ids of the copies awaited
+        uint16_t lastId = 0;                 // the header id of the copy sent last
+        DWORD sentAt = 0;                    // when the copy sent last went out
         // A copy has succeeded: the request is done, and a refusal of another copy, which
         // then finds nothing to do, is not told.
         bool succeeded = false;
@@ -284,28 +269,37 @@ protected:
             return std::find(unanswered.begin(), unanswered.end(), lastId) != unanswered.end();
         }
     };
-    // How an answer to a copy is taken (TakeAnswer): it counts, or it is only logged, and why.
-    struct CopyAnswer {
-        bool counts;
-        const char* why;  // when it does not count, or counts only for the log
+    // What a start has had for an answer.
+    enum class StartAnswer { Awaited, Succeeded, Refused };
+    // A start a press of Connect sent, and all that belongs to it: its abort and the stop of
+    // the session it brings up. The next start replaces it whole, and the module's going
+    // empties it: an answer counts only when it answers the start now current, or a copy of
+    // its abort or its stop, sent to the module now there. Anything else (an earlier start's
+    // answer or its requests', a copy answered already, an answer to nothing the window sent,
+    // or one queued by a module that has gone) is only logged.
+    struct StartRecord {
+        bool sent = false;     // a start went out to the module now there
+        uint16_t startId = 0;  // the id in its header
+        StartAnswer answer = StartAnswer::Awaited;
+        PressedRequest abort{"An abort"};
+        PressedRequest stop{"A stop"};
     };
     // Whether a press may send the request: none is outstanding, or the copy sent last has
     // had no answer for kSlowAnswerMs (it may never come, and the button would do nothing
     // for good). Logs why not, or that it is sent again.
     bool MaySend(const PressedRequest& request);
-    // A new request of the kind begins: the copies of the one before no longer count.
-    static void BeginRequest(PressedRequest& request);
-    // The module has gone: no copy will be answered, and nothing of the kind has been sent
-    // to the next one.
-    static void ForgetRequest(PressedRequest& request);
-    // Notes a copy sent of the request as the copy sent last.
-    void CopySent(PressedRequest& request, uint16_t headerId);
-    // Sends a copy of the request and, when it went out, notes it as the copy sent last.
+    // Sends a copy of the request and, when it went out, notes it as the copy sent last. A
+    // copy takes the place of a listed one of the same id (the ids have come round).
     void SendPressedRequest(PressedRequest& request, const std::string& text);
-    // Takes the answer to a copy of the request (`headerId`, whether it `succeeded`). A
-    // success counts once for a request; a refusal counts when it is of the copy sent last
-    // and no copy has succeeded.
-    static CopyAnswer TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded);
+    // Takes the answer to a copy of the request (`headerId`, whether it `succeeded`): null
+    // when it counts, else why it is only logged. A success counts once for a request; a
+    // refusal counts when it is of the copy sent last and no copy has succeeded.
+    static const char* TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded);
+    // Logs an answer to a start, an abort or a stop that changes nothing, and why.
+    static void LogAnswerNotTaken(const char* label, const ResponseMessage& answer, const char* why);
+    // A call the module has up of its own making: "Disconnect" without a handle, which ends
+    // it the module's way (OnConnect).
+    void ShowModulesOwnCall();
     void ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -432,11 +426,9 @@ protected:
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
     bool m_aborting = false;
-    // The requests of the Connect button; a second press sends no second stop or abort while
-    // one is outstanding and fresh (MaySend).
-    PressedRequest m_start{"A start"};
-    PressedRequest m_stop{"A stop"};
-    PressedRequest m_abort{"An abort"};
+    // The start of the Connect button and what belongs to it; a second press sends no second
+    // stop or abort while one is outstanding and fresh (MaySend).
+    StartRecord m_call;
     uint16_t m_startTransactionId = 0;
     CUnlockPinDlg* m_pinDlg = nullptr;
     CHelpDlg* m_helpDlg = nullptr;

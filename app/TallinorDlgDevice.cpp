@@ -159,7 +159,7 @@ void TallinorDlg::ResetDeviceState()
 {
     // An outstanding start or stop goes with the device, so "Abort" and the wait cursor do
     // not stay.
-    if (m_sessionUp || m_aborting || m_stop.Outstanding())
+    if (m_sessionUp || m_aborting || m_call.stop.Outstanding())
         ResetSession();
     m_deviceReady = false;
     m_selectedDevice.clear();
@@ -178,9 +178,9 @@ void TallinorDlg::ResetDeviceState()
     m_inService = true;
     // No answer comes from a device that has gone.
     m_pinOperations.clear();
-    ForgetRequest(m_start);
-    ForgetRequest(m_abort);
-    ForgetRequest(m_stop);
+    // Nor to the start, its abort or its stop: an answer the module queued before it went is
+    // only logged, and the next module has been sent nothing.
+    m_call = StartRecord{};
 }
 
 void TallinorDlg::ShowNoDevice()

@@ -46,37 +46,6 @@ TRCPointer<T> TallinorDlg::Succeeded(const TRCPointer<Message>& message, const R
     return rsp;
 }
 
-template <class T>
-TRCPointer<T> TallinorDlg::Counted(const TRCPointer<Message>& message, const ResponseRoute& route,
-                                  PressedRequest& request)
-{
-    TRCPointer<T> rsp = As<T>(message);
-    if (rsp.IsNull())
-        return rsp;
-    const T& r = *rsp.Get();
-    const bool succeeded = r.GetResultCode() == 0;
-    const CopyAnswer answer = TakeAnswer(request, r.GetHeaderTransactionId(), succeeded);
-    if (answer.counts)
-        return rsp;
-    if (succeeded)
-        Logger::Instance().Log("%s, transaction %u, %s, succeeded: nothing is done\n", route.label,
-                               static_cast<unsigned>(r.GetHeaderTransactionId()), answer.why);
-    else
-        Logger::Instance().Log("%s, transaction %u, %s, refused with error %u: nothing is done\n", route.label,
-                               static_cast<unsigned>(r.GetHeaderTransactionId()), answer.why,
-                               static_cast<unsigned>(r.GetErrorCode()));
-    return TRCPointer<T>();
-}
-
-template <class T>
-TRCPointer<T> TallinorDlg::SucceededOnce(const TRCPointer<Message>& message, const ResponseRoute& route,
-                                         PressedRequest& request)
-{
-    if (Counted<T>(message, route, request).IsNull())
-        return TRCPointer<T>();
-    return Succeeded<T>(message, route);
-}
-
 // The first route of `uid`, or null.
 template <class Route, std::size_t N>
 const Route* FindRoute(const Route (&routes)[N], MsgUID uid)

@@ -16,6 +16,10 @@ namespace {
 constexpr uint8_t kDisconnected = 1;
 constexpr uint8_t kConnected = 2;
 
+// QMI errors a start may be refused with: the user's own abort; a call already up.
+constexpr uint16_t kAborted = 4;
+constexpr uint16_t kNoEffect = 26;
+
 }  // namespace
 
 void TallinorDlg::EnterUiState(int32_t state)
@@ -84,22 +88,28 @@ void TallinorDlg::SetCaption(int32_t code)
     ShowConnectCaption();
 }
 
+void TallinorDlg::SettleSession(bool up, uint32_t handle, int32_t caption)
+{
+    m_sessionUp = up;
+    m_packetDataHandle = handle;
+    m_aborting = false;
+    SetCaption(caption);
+    RefreshCursor();
+}
+
 void TallinorDlg::ResetSession()
 {
-    m_sessionUp = false;
-    m_packetDataHandle = 0;
-    m_aborting = false;
-    SetCaption(CONNECT_TEXT_CONNECT);
-    RefreshCursor();
+    SettleSession(false, 0, CONNECT_TEXT_CONNECT);
 }
 
 void TallinorDlg::SetSessionConnected(uint32_t handle)
 {
-    m_sessionUp = true;
-    m_packetDataHandle = handle;
-    m_aborting = false;
-    SetCaption(CONNECT_TEXT_DISCONNECT);
-    RefreshCursor();
+    SettleSession(true, handle, CONNECT_TEXT_DISCONNECT);
+}
+
+void TallinorDlg::ShowModulesOwnCall()
+{
+    SettleSession(false, 0, CONNECT_TEXT_DISCONNECT);
 }
 
 void TallinorDlg::SetAborting()
@@ -123,56 +133,46 @@ bool TallinorDlg::MaySend(const PressedRequest& request)
     return true;
 }
 
-void TallinorDlg::BeginRequest(PressedRequest& request)
-{
-    request.unanswered.clear();
-    request.succeeded = false;
-}
-
-void TallinorDlg::ForgetRequest(PressedRequest& request)
-{
-    BeginRequest(request);
-    request.sentSinceArrival = false;
-}
-
-void TallinorDlg::CopySent(PressedRequest& request, uint16_t headerId)
-{
-    request.sentSinceArrival = true;
-    request.unanswered.push_back(headerId);
-    request.lastId = headerId;
-    request.sentAt = ui::CurrentClock().Now();
-}
-
 void TallinorDlg::SendPressedRequest(PressedRequest& request, const std::string& text)
 {
     uint16_t transactionId = 0;
     uint16_t headerId = 0;
     // When nothing went out, the copy sent last, if any, is still the one awaited.
-    if (Send(text, transactionId, headerId))
-        CopySent(request, headerId);
+    if (!Send(text, transactionId, headerId))
+        return;
+    // The ids have come round to one still listed: that copy's answer can no longer be told
+    // from this one's, and this one is awaited.
+    std::erase(request.unanswered, headerId);
+    request.unanswered.push_back(headerId);
+    request.lastId = headerId;
+    request.sentAt = ui::CurrentClock().Now();
 }
 
-TallinorDlg::CopyAnswer TallinorDlg::TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded)
+const char* TallinorDlg::TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded)
 {
     const auto copy = std::find(request.unanswered.begin(), request.unanswered.end(), headerId);
-    if (copy == request.unanswered.end()) {
-        // Nothing of the kind sent to this module: the answer is its request's only one.
-        if (!request.sentSinceArrival)
-            return {true, nullptr};
-        return {false, "a copy of an earlier request, or one answered already"};
-    }
+    if (copy == request.unanswered.end())
+        return "not a copy awaited: one of an earlier start's, one answered already, one never sent, or one to a "
+               "module that has gone";
     request.unanswered.erase(copy);
-    const bool last = headerId == request.lastId;
     if (request.succeeded)
-        return {false, "a copy answered after another had succeeded"};
+        return "a copy answered after another had succeeded";
     if (succeeded) {
         request.succeeded = true;
-        return {true, nullptr};
+        return nullptr;
     }
     // An earlier copy's refusal is not told: the copy sent last may still go through.
-    if (!last)
-        return {false, "a copy sent before the last one"};
-    return {true, nullptr};
+    return headerId == request.lastId ? nullptr : "a copy sent before the last one";
+}
+
+void TallinorDlg::LogAnswerNotTaken(const char* label, const ResponseMessage& answer, const char* why)
+{
+    const unsigned id = answer.GetHeaderTransactionId();
+    if (answer.GetResultCode() == 0)
+        Logger::Instance().Log("%s, transaction %u, %s, succeeded: nothing is done\n", label, id, why);
+    else
+        Logger::Instance().Log("%s, transaction %u, %s, refused with error %u: nothing is done\n", label, id, why,
+                               static_cast<unsigned>(answer.GetErrorCode()));
 }
 
 void TallinorDlg::OnConnect()
@@ -194,23 +194,22 @@ void TallinorDlg::OnConnect()
         SetStartTransactionId(transactionId);
         // A new start: the start before it, its abort and the stop of its session are over,
         // and an answer to any of them that comes late changes nothing.
-        BeginRequest(m_start);
-        BeginRequest(m_abort);
-        BeginRequest(m_stop);
-        CopySent(m_start, headerId);
+        m_call = StartRecord{};
+        m_call.sent = true;
+        m_call.startId = headerId;
         return;
     }
     if (caption == "Abort") {
-        if (MaySend(m_abort))
-            SendPressedRequest(m_abort, BuildWDSAbortString(m_startTransactionId));
+        if (MaySend(m_call.abort))
+            SendPressedRequest(m_call.abort, BuildWDSAbortString(m_startTransactionId));
         return;
     }
     if (caption == "Disconnect") {
         if (m_packetDataHandle != 0) {
-            if (!MaySend(m_stop))
+            if (!MaySend(m_call.stop))
                 return;
             Logger::Instance().Log("Valied Data Handle, Stop Interface\n");
-            SendPressedRequest(m_stop, BuildWDSStopString(m_packetDataHandle));
+            SendPressedRequest(m_call.stop, BuildWDSStopString(m_packetDataHandle));
             return;
         }
         // The module connected by itself: its interface cannot be stopped from here.
@@ -230,32 +229,83 @@ void TallinorDlg::OnConnect()
 
 void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    TRCPointer<WDSStartNetworkInterfaceRsp> rsp = Counted<WDSStartNetworkInterfaceRsp>(message, route, m_start);
+    TRCPointer<WDSStartNetworkInterfaceRsp> rsp = As<WDSStartNetworkInterfaceRsp>(message);
     if (rsp.IsNull())
         return;
-    if (rsp.Get()->GetResultCode() != 0) {
-        // The button says "Connect" again before the box tells why: behind the box the
-        // window shows the state it explains, not the start it ended.
-        const uint16_t error = rsp.Get()->GetErrorCode();
-        ResetSession();
-        if (error != 4)  // "Aborted" is the user's own doing
-            ReportRequestError(route.label, error, route.box);
+    const WDSStartNetworkInterfaceRsp& r = *rsp.Get();
+    const char* why = !m_call.sent || r.GetHeaderTransactionId() != m_call.startId
+                          ? "not the start awaited: an earlier one, one never sent, or one to a module that has gone"
+                      : m_call.answer != StartAnswer::Awaited ? "answered already"
+                                                              : nullptr;
+    if (why != nullptr) {
+        LogAnswerNotTaken(route.label, r, why);
         return;
     }
-    SetSessionConnected(rsp.Get()->GetPktDataHandle());
+    if (r.GetResultCode() == 0) {
+        m_call.answer = StartAnswer::Succeeded;
+        SetSessionConnected(r.GetPktDataHandle());
+        return;
+    }
+    // Refused, the start is over, and its abort with it.
+    m_call.answer = StartAnswer::Refused;
+    const uint16_t error = r.GetErrorCode();
+    if (error == kNoEffect) {
+        // A call is up already: the module made it itself while the start waited, as a
+        // module that connects by itself does. Nothing failed.
+        Logger::Instance().Log("%s: the module has a call up of its own\n", route.label);
+        ShowModulesOwnCall();
+        return;
+    }
+    // The button says "Connect" again before the box tells why: behind the box the window
+    // shows the state it explains, not the start it ended.
+    ResetSession();
+    if (error != kAborted)  // the user's own doing
+        ReportRequestError(route.label, error, route.box);
 }
 
 void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
-    if (!SucceededOnce<WDSAbortRsp>(message, route, m_abort).IsNull())
+    TRCPointer<WDSAbortRsp> rsp = As<WDSAbortRsp>(message);
+    if (rsp.IsNull())
+        return;
+    const WDSAbortRsp& r = *rsp.Get();
+    const bool succeeded = r.GetResultCode() == 0;
+    const char* why = TakeAnswer(m_call.abort, r.GetHeaderTransactionId(), succeeded);
+    // The start's answer ends its abort. Refused, the start is over and there is nothing to
+    // tell of its abort. Succeeded, the call is up, and the abort's success does not end it;
+    // its refusal is told: the call came up though the user aborted.
+    if (why == nullptr && m_call.answer == StartAnswer::Refused)
+        why = "the start it aborts has been refused";
+    if (why == nullptr && m_call.answer == StartAnswer::Succeeded && succeeded)
+        why = "the start it aborts has succeeded: its call is up";
+    if (why != nullptr) {
+        LogAnswerNotTaken(route.label, r, why);
+        return;
+    }
+    if (succeeded)
         ResetSession();
+    else
+        ReportRequestError(route.label, r.GetErrorCode(), route.box);
 }
 
 void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     Logger::Instance().Log("!!!!important!!!!\t\tProcessWDSStopRsp\n");
-    if (SucceededOnce<WDSStopNetworkInterfaceRsp>(message, route, m_stop).IsNull())
-        return;  // a failed stop keeps the session and its handle
+    TRCPointer<WDSStopNetworkInterfaceRsp> rsp = As<WDSStopNetworkInterfaceRsp>(message);
+    if (rsp.IsNull())
+        return;
+    const WDSStopNetworkInterfaceRsp& r = *rsp.Get();
+    const bool succeeded = r.GetResultCode() == 0;
+    const char* why = TakeAnswer(m_call.stop, r.GetHeaderTransactionId(), succeeded);
+    if (why != nullptr) {
+        LogAnswerNotTaken(route.label, r, why);
+        return;
+    }
+    if (!succeeded) {
+        // A failed stop keeps the session and its handle.
+        ReportRequestError(route.label, r.GetErrorCode(), route.box);
+        return;
+    }
     ResetSession();
     Logger::Instance().Log("send NAS detach qmi msg after stop interface!\n");
     SendRequest(BuildNASAttachString(2));
@@ -263,6 +313,18 @@ void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const Re
 
 void TallinorDlg::ShowPacketServiceStatus(uint8_t status)
 {
+    if (!m_deviceReady) {
+        Logger::Instance().Log("A packet-service status from a module that has gone: nothing is done\n");
+        return;
+    }
+    // Setting a call up, a module may say it is not connected yet (disconnected,
+    // authenticating), and a status asked for before the press may be answered after it:
+    // the start's own answer decides.
+    if (status != kConnected && m_aborting) {
+        Logger::Instance().Log("A packet-service status %u while a start is awaited: the caption stays\n",
+                               static_cast<unsigned>(status));
+        return;
+    }
     if (status == kDisconnected) {
         // The call is over (the network may have ended it): its handle is gone with it, and
         // a call the module brings up again by itself has another.

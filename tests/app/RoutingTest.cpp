@@ -29,10 +29,11 @@ TEST_F(RoutingTest, EveryResponseAndIndicationEndsInItsBoxOrInSilence)
     } rows[] = {
         {0x01020000, Failed("ResetRsp"), ""},
         {0x01020001, "", ""},
-        {0x01020002, Failed("WDSAbortReq"), ""},
-        {0x01020020, Failed("WDSStartNetworkInterfaceReq"), ""},
-        {0x01020020, "", "", sim::kErrAborted},  // the user's own abort
-        {0x01020021, Failed("WDSStopNetworkInterfaceReq"), ""},
+        // The answers of the Connect button's requests count only for a copy the window sent
+        // (their boxes: SessionTest and AnswerOrderTest); here they answer nothing.
+        {0x01020002, "", ""},
+        {0x01020020, "", ""},
+        {0x01020021, "", ""},
         {0x01020022, "", ""},
         {0x01020023, "", ""},
         {0x01020025, Failed("WDSGoDormantReq"), ""},

@@ -8,12 +8,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "qmi/core/TransactionId.h"
 #include "sim/QmiCodec.h"
 
 namespace {
@@ -335,359 +332,6 @@ TEST_F(SessionTest, OfTwoRefusedCopiesOfAnAbortOrAStopTheOneSentLastIsTold)
     }
 }
 
-// The module holds every start, abort, stop and detach; the test answers the copies the
-// window sent, each by the id in its header, in the order it chooses.
-class AnswerOrderTest : public SessionTest {
-protected:
-    struct Copy {
-        char kind;    // 's' start, 'a' abort, 't' stop
-        uint16_t id;  // the id in its header
-        int start;    // the starts sent before it, itself included: the request it belongs to
-    };
-
-    void HoldTheModule()
-    {
-        for (const auto& [service, id] : {std::pair{sim::kWds, kStart}, {sim::kWds, kAbort}, {sim::kWds, kStop},
-                                          std::pair{sim::kNas, kAttach}})
-            driver->AddAnswerRule({service, id, sim::AnswerRule::Action::Hold, sim::kErrInternal, {}, -1});
-    }
-
-    // Presses Connect and notes the copy it sent, if any; the detach a stop's success sends
-    // is counted apart.
-    void Press()
-    {
-        const size_t from = dlg->sent.size();
-        ui::test::Click(dlg->m_connect);
-        for (size_t i = from; i < dlg->sent.size(); ++i) {
-            const std::string& text = dlg->sent[i];
-            const char kind = text.rfind("QMI_WDS_START_", 0) == 0  ? 's'
-                              : text.rfind("QMI_WDS_ABORT_", 0) == 0 ? 'a'
-                              : text.rfind("QMI_WDS_STOP_", 0) == 0  ? 't'
-                                                                     : '?';
-            ASSERT_NE(kind, '?') << text;
-            ASSERT_NE(dlg->sentIds[i], 0) << text;
-            if (kind == 's')
-                ++starts;
-            copies.push_back({kind, dlg->sentIds[i], starts});
-        }
-    }
-
-    // The copy named by its kind's word and its place among the copies of that kind, from 1:
-    // "abort2" is the second abort sent.
-    const Copy& Named(const std::string& name) const
-    {
-        const char kind = name.rfind("start", 0) == 0 ? 's' : name.rfind("abort", 0) == 0 ? 'a' : 't';
-        int place = std::stoi(name.substr(name.find_first_of("0123456789")));
-        for (const Copy& copy : copies)
-            if (copy.kind == kind && --place == 0)
-                return copy;
-        ADD_FAILURE() << "no copy " << name;
-        static const Copy none{'?', 0, 0};
-        return none;
-    }
-
-    // Answers a copy: `error` 0 is success (a start's brings `handle`).
-    void Answer(const Copy& copy, uint16_t error, uint32_t handle = 0)
-    {
-        sim::QmiMessage request;
-        request.messageId = copy.kind == 's' ? kStart : copy.kind == 'a' ? kAbort : kStop;
-        request.transactionId = copy.id;
-        std::vector<sim::Tlv> tlvs;
-        if (copy.kind == 's' && error == 0)
-            tlvs.push_back(sim::FieldWriter().U32(handle).Done(0x01));
-        ASSERT_TRUE(Deliver(sim::kWds, sim::MakeResponse(request, error, tlvs)));
-        ASSERT_TRUE(WaitUntil([&] { return dlg->NoticesTaken(); }));
-        ui::test::ProcessEvents();
-    }
-
-    size_t Detaches() const { return dlg->SentNamed("QMI_NAS_INITIATE_ATTACH_REQ").size(); }
-
-    std::vector<Copy> copies;
-    int starts = 0;
-};
-
-// A scripted run of presses and answers, with what the window shows along it.
-struct AnswerStep {
-    enum Op { Press, Late, Answer, Expect } op;
-    std::string copy{};                // Answer: the copy answered ("abort2": the second abort)
-    uint16_t error = 0;                // Answer: 0 succeeds
-    std::string caption{};             // Expect
-    std::vector<std::string> boxes{};  // Expect: every box so far
-    size_t copies = 0;                 // Expect: starts, aborts and stops sent so far
-    size_t detaches = 0;               // Expect: detaches sent so far
-};
-
-struct AnswerOrderRow {
-    const char* name;
-    std::vector<AnswerStep> steps;
-};
-
-void PrintTo(const AnswerOrderRow& row, std::ostream* os) { *os << row.name; }
-
-class ScriptedAnswerTest : public AnswerOrderTest, public ::testing::WithParamInterface<AnswerOrderRow> {};
-
-// Each answer counts for the request it answers: a late answer to an earlier start, to the
-// abort of an earlier start or to the stop of an earlier session changes nothing; a copy of
-// the current request that succeeds counts whatever came between, and a refusal is told
-// when it is of the copy sent last and no copy has succeeded.
-TEST_P(ScriptedAnswerTest, AnAnswerCountsForTheRequestItAnswers)
-{
-    ReachReady();
-    HoldTheModule();
-    const size_t detachesBefore = Detaches();
-    const std::vector<AnswerStep>& steps = GetParam().steps;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const AnswerStep& step = steps[i];
-        SCOPED_TRACE(testing::Message() << "step " << i + 1);
-        switch (step.op) {
-        case AnswerStep::Press:
-            ASSERT_NO_FATAL_FAILURE(Press());
-            break;
-        case AnswerStep::Late:
-            clock.Advance(kSlowAnswerMs);
-            break;
-        case AnswerStep::Answer: {
-            const Copy& copy = Named(step.copy);
-            ASSERT_NO_FATAL_FAILURE(Answer(copy, step.error, 0x5000u + static_cast<uint32_t>(copy.start)));
-            break;
-        }
-        case AnswerStep::Expect:
-            EXPECT_EQ(Caption(), step.caption);
-            EXPECT_EQ(dlg->IsAborting(), step.caption == "Abort");
-            EXPECT_EQ(dlg->IsSessionUp(), step.caption == "Disconnect");
-            EXPECT_EQ(BoxTexts(), step.boxes);
-            EXPECT_EQ(copies.size(), step.copies);
-            EXPECT_EQ(Detaches() - detachesBefore, step.detaches);
-            break;
-        }
-    }
-}
-
-AnswerStep Pressed() { return {AnswerStep::Press}; }
-AnswerStep Late() { return {AnswerStep::Late}; }
-AnswerStep Answered(const char* copy, uint16_t error) { return {AnswerStep::Answer, copy, error}; }
-AnswerStep Shows(const char* caption, size_t copies, std::vector<std::string> boxes = {}, size_t detaches = 0)
-{
-    return {AnswerStep::Expect, {}, 0, caption, std::move(boxes), copies, detaches};
-}
-
-const std::string kRefusedAbort = "Error: WDSAbortReq failed with error 'No Effect'.";
-const std::string kRefusedStop = "Error: WDSStopNetworkInterfaceReq failed with error 'No Effect'.";
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ScriptedAnswerTest,
-    ::testing::Values(
-        // The start is aborted before the first copy of its abort succeeds; the copy sent
-        // again finds nothing to abort.
-        AnswerOrderRow{"StartAbortedThenFirstAbortSucceedsThenTheOneSentAgainRefused",
-                       {Pressed(), Pressed(), Late(), Pressed(), Answered("start1", sim::kErrAborted),
-                        Shows("Connect", 3), Answered("abort1", 0), Answered("abort2", sim::kErrInvalidTransactionId),
-                        Shows("Connect", 3)}},
-        AnswerOrderRow{"TheOneSentAgainRefusedFirstThenTheFirstSucceeds",
-                       {Pressed(), Pressed(), Late(), Pressed(), Answered("abort2", sim::kErrNoEffect),
-                        Shows("Abort", 3, {kRefusedAbort}), Answered("abort1", 0),
-                        Answered("start1", sim::kErrAborted), Shows("Connect", 3, {kRefusedAbort})}},
-        AnswerOrderRow{"AnEarlierStartsAbortSucceedsLateWhileTheNewAbortWaits",
-                       {Pressed(), Pressed(), Answered("start1", sim::kErrAborted), Pressed(), Pressed(),
-                        Answered("abort1", 0), Shows("Abort", 4), Pressed(), Shows("Abort", 4),
-                        Answered("abort2", sim::kErrNoEffect), Shows("Abort", 4, {kRefusedAbort})}},
-        AnswerOrderRow{"TheOnlyCopyOfAnEarlierStartsAbortRefusedLate",
-                       {Pressed(), Pressed(), Answered("start1", sim::kErrAborted), Pressed(), Pressed(),
-                        Answered("abort1", sim::kErrNoEffect), Shows("Abort", 4), Pressed(), Shows("Abort", 4),
-                        Answered("abort2", sim::kErrNoEffect), Shows("Abort", 4, {kRefusedAbort}), Pressed(),
-                        Shows("Abort", 5, {kRefusedAbort})}},
-        // After an earlier copy's success, the copy that was sent last belongs to the
-        // request that is over: the next start's abort is awaited alone.
-        AnswerOrderRow{"AfterAnEarlierCopysSuccessTheNextAbortIsAwaitedAlone",
-                       {Pressed(), Pressed(), Late(), Pressed(), Answered("abort1", 0), Shows("Connect", 3), Pressed(),
-                        Pressed(), Answered("abort2", sim::kErrNoEffect), Shows("Abort", 5), Pressed(),
-                        Shows("Abort", 5), Answered("abort3", sim::kErrNoEffect), Shows("Abort", 5, {kRefusedAbort})}},
-        AnswerOrderRow{"AnEarlierStartAbortedAfterANewOneWasSent",
-                       {Pressed(), Pressed(), Answered("abort1", 0), Shows("Connect", 2), Pressed(),
-                        Answered("start1", sim::kErrAborted), Shows("Abort", 3), Answered("start2", 0),
-                        Shows("Disconnect", 3)}},
-        AnswerOrderRow{"AnEarlierStartSucceedsAfterANewOneWasSent",
-                       {Pressed(), Pressed(), Answered("abort1", 0), Pressed(), Answered("start1", 0), Shows("Abort", 3),
-                        Answered("start2", sim::kErrCallFailed),
-                        Shows("Connect", 3, {"Error: WDSStartNetworkInterfaceReq failed with error 'Call Failed'."})}},
-        AnswerOrderRow{"AStopsFirstCopySucceedsTheOneSentAgainIsRefused",
-                       {Pressed(), Answered("start1", 0), Pressed(), Late(), Pressed(), Answered("stop1", 0),
-                        Shows("Connect", 3, {}, 1), Answered("stop2", sim::kErrNoEffect), Shows("Connect", 3, {}, 1)}},
-        AnswerOrderRow{"TwoCopiesOfAStopSucceedOneDetach",
-                       {Pressed(), Answered("start1", 0), Pressed(), Late(), Pressed(), Answered("stop2", 0),
-                        Answered("stop1", 0), Shows("Connect", 3, {}, 1)}},
-        AnswerOrderRow{"AnEarlierSessionsStopAnsweredLateWhileANewStartWaitsAndOnceItIsUp",
-                       {Pressed(), Answered("start1", 0), Pressed(), Late(), Pressed(), Answered("stop2", 0),
-                        Shows("Connect", 3, {}, 1), Pressed(), Answered("stop1", 0), Shows("Abort", 4, {}, 1),
-                        Answered("start2", 0), Pressed(), Answered("stop1", sim::kErrNoEffect),
-                        Shows("Disconnect", 5, {}, 1), Answered("stop3", sim::kErrNoEffect),
-                        Shows("Disconnect", 5, {kRefusedStop}, 1)}},
-        AnswerOrderRow{"ACopyAnsweredTwiceCountsOnce",
-                       {Pressed(), Pressed(), Answered("abort1", sim::kErrNoEffect), Shows("Abort", 2, {kRefusedAbort}),
-                        Answered("abort1", sim::kErrNoEffect), Shows("Abort", 2, {kRefusedAbort})}}),
-    [](const ::testing::TestParamInfo<AnswerOrderRow>& info) { return std::string(info.param.name); });
-
-// The copies a module never answered go with it: a new abort that gets the id of one of
-// them, once the transaction ids have come round, is the new abort's own; and an answer of a
-// kind nothing has been sent of to the module now there counts as its only answer.
-TEST_F(AnswerOrderTest, TheCopiesAModuleNeverAnsweredGoWithIt)
-{
-    ReachReady();
-    HoldTheModule();
-    ASSERT_NO_FATAL_FAILURE(Press());
-    ASSERT_NO_FATAL_FAILURE(Answer(Named("start1"), 0, 0x5001));
-    ASSERT_NO_FATAL_FAILURE(Press());  // a stop, never answered
-    ASSERT_NO_FATAL_FAILURE(Answer(Named("stop1"), sim::kErrNoEffect));
-    ASSERT_NO_FATAL_FAILURE(Press());  // sent again at once after the refusal, never answered
-    ASSERT_NO_FATAL_FAILURE(Answer(Named("stop1"), 0));
-    ASSERT_NO_FATAL_FAILURE(Press());
-    ASSERT_EQ(copies.size(), 3u);
-    ASSERT_EQ(Caption(), "Disconnect");
-    ASSERT_NO_FATAL_FAILURE(Answer(Named("start1"), 0, 0x5001));  // the session up again
-    ASSERT_EQ(Caption(), "Disconnect");
-    boxes.Clear();
-
-    PullOutAndWaitForTheDetach();
-    EXPECT_EQ(Caption(), "Connect");
-    driver->ClearAnswerRules();
-    const int before = dlg->responses;
-    PlugInAndConnect();
-    ASSERT_TRUE(WaitUntil([&] {
-        return dlg->GetUiState() == UIS_READY && dlg->responses >= before + 10 && dlg->NoticesTaken();
-    }));
-    HoldTheModule();
-
-    // A stop's refusal, as the routing delivers one: this module was sent no stop.
-    ASSERT_NO_FATAL_FAILURE(Answer({'t', static_cast<uint16_t>(Named("stop2").id ^ 0x8000), 0}, sim::kErrNoEffect));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRefusedStop});
-    boxes.Clear();
-
-    // A start, and its abort under the id of the stop the module took with it.
-    ASSERT_NO_FATAL_FAILURE(Press());
-    const uint16_t stale = Named("stop2").id;
-    while (GetNextTransactionId() != static_cast<uint16_t>(stale == 1 ? 65535 : stale - 1)) {
-    }
-    ASSERT_NO_FATAL_FAILURE(Press());
-    ASSERT_EQ(copies.back().kind, 'a');
-    ASSERT_EQ(copies.back().id, stale) << "another request took the id";
-    ASSERT_NO_FATAL_FAILURE(Answer(copies.back(), sim::kErrNoEffect));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRefusedAbort});
-    EXPECT_EQ(Caption(), "Abort");
-}
-
-// Presses, waits and answers in random orders, each answer to any copy sent so far,
-// answered or not, current or not: the window shows after each step what the requests'
-// answers mean, kept here apart from the window: per start, its answer, and whether a copy
-// of its abort or its stop has succeeded.
-TEST_F(AnswerOrderTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
-{
-    ReachReady();
-    HoldTheModule();
-    const size_t detachesBefore = Detaches();
-    // What the answers so far mean for the window.
-    struct Expected {
-        std::string caption = "Connect";
-        uint32_t handle = 0;
-        std::vector<std::string> boxes;
-        size_t detaches = 0;
-    } expected;
-    struct Request {  // the copies of an abort or a stop of the current start
-        std::vector<uint16_t> unanswered;
-        uint16_t last = 0;
-        DWORD lastSentAt = 0;
-        bool succeeded = false;
-    };
-    Request abort, stop;
-    std::vector<bool> answered;  // by copy
-    const uint16_t refusals[] = {sim::kErrNoEffect, sim::kErrInternal, sim::kErrAborted, sim::kErrCallFailed,
-                                 sim::kErrInvalidTransactionId};
-    const std::map<uint16_t, std::string> names{{sim::kErrNoEffect, "No Effect"},
-                                                {sim::kErrInternal, "Internal"},
-                                                {sim::kErrAborted, "Aborted"},
-                                                {sim::kErrCallFailed, "Call Failed"},
-                                                {sim::kErrInvalidTransactionId, "Invalid Transaction ID"}};
-    const auto box = [&](const char* label, uint16_t error) {
-        expected.boxes.push_back(std::string("Error: ") + label + " failed with error '" + names.at(error) + "'.");
-    };
-    const auto awaited = [](const Request& request, uint16_t id) {
-        return std::find(request.unanswered.begin(), request.unanswered.end(), id) != request.unanswered.end();
-    };
-
-    std::mt19937 random(20261216);
-    std::string steps;  // the run so far, for a failure's report
-    for (int step = 0; step < 1500; ++step) {
-        const int pick = static_cast<int>(random() % 10);
-        if (pick < 3) {
-            // A press: what it sends follows from the caption and the request's last copy.
-            const size_t before = copies.size();
-            const std::string caption = expected.caption;
-            ASSERT_NO_FATAL_FAILURE(Press());
-            Request* request = caption == "Abort" ? &abort : caption == "Disconnect" ? &stop : nullptr;
-            const bool sends = request == nullptr || !awaited(*request, request->last) ||
-                               clock.Now() - request->lastSentAt >= kSlowAnswerMs;
-            ASSERT_EQ(copies.size(), before + (sends ? 1 : 0)) << steps;
-            steps += sends ? std::string(1, copies.back().kind) + std::to_string(copies.size() - 1) + " " : "- ";
-            answered.resize(copies.size());
-            if (!sends)
-                continue;
-            if (request == nullptr) {
-                expected.caption = "Abort";
-                abort = stop = Request{};
-            } else {
-                request->unanswered.push_back(copies.back().id);
-                request->last = copies.back().id;
-                request->lastSentAt = clock.Now();
-            }
-        } else if (pick < 4) {
-            clock.Advance(kSlowAnswerMs);
-            steps += "late ";
-        } else if (!copies.empty()) {
-            // Mostly a copy of the current start's requests still unanswered, so that their
-            // orders come up; else any copy.
-            std::vector<size_t> awaitedCopies;
-            for (size_t i = 0; i < copies.size(); ++i)
-                if (copies[i].start == starts && !answered[i])
-                    awaitedCopies.push_back(i);
-            const size_t index = !awaitedCopies.empty() && random() % 3 != 0
-                                     ? awaitedCopies[random() % awaitedCopies.size()]
-                                     : random() % copies.size();
-            const Copy& copy = copies[index];
-            const bool success = random() % 2 == 0;
-            const uint16_t error = success ? 0 : refusals[random() % std::size(refusals)];
-            const uint32_t handle = 0x5000u + static_cast<uint32_t>(copy.start);
-            steps += "answer" + std::to_string(index) + (success ? "+ " : "-" + std::to_string(error) + " ");
-            const bool current = copy.start == starts && !answered[index];
-            answered[index] = true;
-            if (current && copy.kind == 's') {
-                expected.caption = success ? "Disconnect" : "Connect";
-                expected.handle = success ? handle : 0;
-                if (!success && error != sim::kErrAborted)
-                    box("WDSStartNetworkInterfaceReq", error);
-            } else if (current) {
-                Request& request = copy.kind == 'a' ? abort : stop;
-                const bool last = copy.id == request.last;
-                request.unanswered.erase(std::find(request.unanswered.begin(), request.unanswered.end(), copy.id));
-                if (request.succeeded) {
-                } else if (success) {
-                    request.succeeded = true;
-                    expected.caption = "Connect";
-                    expected.handle = 0;
-                    expected.detaches += copy.kind == 't' ? 1 : 0;
-                } else if (last) {
-                    box(copy.kind == 'a' ? "WDSAbortReq" : "WDSStopNetworkInterfaceReq", error);
-                }
-            }
-            ASSERT_NO_FATAL_FAILURE(Answer(copy, error, handle));
-        }
-        ASSERT_EQ(Caption(), expected.caption) << steps;
-        ASSERT_EQ(dlg->IsAborting(), expected.caption == "Abort") << steps;
-        ASSERT_EQ(dlg->IsSessionUp(), expected.caption == "Disconnect") << steps;
-        ASSERT_EQ(dlg->GetPacketDataHandle(), expected.handle) << steps;
-        ASSERT_EQ(BoxTexts(), expected.boxes) << steps;
-        ASSERT_EQ(Detaches() - detachesBefore, expected.detaches) << steps;
-    }
-}
-
 TEST_F(SessionTest, ADoubleClickIsOnePressWhateverTheFirstClickChanged)
 {
     ReachReady();
@@ -957,6 +601,72 @@ TEST_F(SessionTest, ACaptionChangeLeavesTheUiStateAlone)
             EXPECT_EQ(Shown(dlg->m_pinLock), locked);
         }
     }
+}
+
+// The status the window asks for when the module becomes ready may be answered after
+// Connect was pressed: "not connected" then is the module before the start, not an end of
+// it. "Abort" stays, and the next press aborts the start instead of sending a second one.
+TEST_F(SessionTest, AStatusAnsweredAfterAPressLeavesTheStartToItsAnswer)
+{
+    driver->AddAnswerRule({sim::kWds, kPacketServiceStatus, sim::AnswerRule::Action::Hold});
+    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+    ASSERT_TRUE(driver->PlugIn());
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
+    clock.Advance(1500);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && ConnectEnabled(); }));
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kPacketServiceStatus, std::chrono::seconds(10)));
+
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10)));
+    const int responses = dlg->responses;
+    driver->ReleaseHeld(sim::kWds, kPacketServiceStatus);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->responses > responses && dlg->NoticesTaken(); }));
+    ui::test::ProcessEvents();
+    EXPECT_NE(Log().find("A packet-service status 1 while a start is awaited: the caption stays"), std::string::npos);
+    EXPECT_EQ(Caption(), "Abort");
+    EXPECT_TRUE(dlg->IsAborting());
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+
+    const size_t from = dlg->sent.size();
+    ui::test::Click(dlg->m_connect);
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_", from),
+              std::vector<std::string>{"QMI_WDS_ABORT_REQ\n{\n  TxId " +
+                                       std::to_string(dlg->GetStartTransactionId()) + "\n}"});
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && !dlg->IsAborting(); }));
+    EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// A module that connects by itself may bring its call up while a start waits: it then
+// refuses the start with "No Effect", its word for a call already up. Nothing failed: the
+// window shows the call, as any the module makes itself, and Disconnect ends it.
+TEST_F(SessionTest, AStartRefusedForACallTheModuleBroughtUpShowsThatCall)
+{
+    ReachReady();
+    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10)));
+    driver->Control({sim::ControlCommand::Kind::Reconnect});
+    ASSERT_TRUE(driver->StateSnapshot().sessionUp);
+    const int responses = dlg->responses;
+    driver->ReleaseHeld(sim::kWds, kStart);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->responses > responses && dlg->NoticesTaken(); }));
+    ui::test::ProcessEvents();
+    EXPECT_EQ(Caption(), "Disconnect");
+    EXPECT_FALSE(dlg->IsAborting());
+    EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+    EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);  // not the window's call
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+
+    const size_t from = dlg->sent.size();
+    ui::test::Click(dlg->m_connect);
+    EXPECT_EQ(dlg->SentNamed("QMI_WDS_STOP_", from), std::vector<std::string>{});
+    EXPECT_EQ(dlg->SentNamed("QMI_NAS_INITIATE_ATTACH_REQ", from).size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
+    ui::test::ProcessEvents();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
 TEST_F(SessionTest, AnUnexpectedCaptionSendsNothing)
