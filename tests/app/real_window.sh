@@ -44,6 +44,10 @@
 # abort-double-click  A slow start (the module holds it): the caption reads "Abort"; a double
 #               click on it aborts the start once and starts no new one: "Connect" again, and
 #               when the module lets go of held starts no call comes up.
+# own-call      A slow start (the module holds it), and meanwhile the module brings a call up by
+#               itself: let go, the start is refused with "No Effect", the module's word for a
+#               call already up. The window shows that call, "Disconnect", with no box;
+#               Disconnect ends it, with no box either.
 # no-service    Ready, the module loses service: the bars show no signal and the radio picture
 #               goes, Connect stays; service back (UMTS): the bars and the picture come back.
 # size-limit    Under a file-size limit (ulimit -f 16, for the program's process alone), beside a
@@ -69,7 +73,7 @@
 set -euo pipefail
 
 scenarios="session locked-sim wrong-pin replug drop-reconnect refused-start configuration-unplugged"
-scenarios+=" abort-double-click no-service size-limit window-manager"
+scenarios+=" abort-double-click own-call no-service size-limit window-manager"
 if [ "${1:-}" != "--inside" ]; then
   [ $# -eq 4 ] && [[ " $scenarios " == *" $1 "* ]] ||
     { echo "usage: $0 ${scenarios// /|} <tallinor> <window_shot_check> <folder>" >&2; exit 2; }
@@ -801,6 +805,28 @@ scenario_abort_double_click() {
   log_has "indRCP->GetConnectionStatus() = 2" && fail "a call came up after the double click on Abort"
   await_connect still-aborted
   say "double click on Abort: aborted once, no new start"
+  close_program
+}
+
+scenario_own_call() {
+  start
+  await_ready ready
+  tell_module hold-start
+  click_control "$main" 102 1277
+  await_look aborting "$main" main_window $((connect_width / 2)) $((connect_width - 4))
+  say "a slow start: Abort"
+  tell_module reconnect
+  await_log_count "indRCP->GetConnectionStatus() = 2" 1
+  tell_module release
+  no_other_window 3 "$main"
+  await_log "WDSStartNetworkInterfaceReq: the module has a call up of its own"
+  await_look own-call "$main" main_window $((connect_width + 8)) 200
+  say "the start refused for the module's own call: Disconnect, no box"
+  click_control "$main" 102 1277
+  await_log_count "indRCP->GetConnectionStatus() = 1" 1
+  await_connect disconnected
+  no_other_window 3 "$main"
+  say "Disconnect ended the module's call, no box"
   close_program
 }
 
