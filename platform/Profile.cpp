@@ -5,11 +5,14 @@
 #include "platform/Kernel.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>  // the inode flags (FS_IOC_GETFLAGS, FS_IOC_SETFLAGS)
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>  // renameat2
@@ -243,9 +246,8 @@ DWORD ErrnoToError(int error) {
     }
 }
 
-// Makes the open file hold `content`, written from its start, and flushes it to the disk, so
-// that after a power cut a file put in place after it holds its text too; 0 or the error.
-int WriteAll(int fd, const std::string& content) {
+// Makes the open file hold `content`, written from its start; 0 or the error.
+int WriteText(int fd, const std::string& content) {
     std::size_t done = 0;
     while (done < content.size()) {
         const ssize_t n = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
@@ -254,10 +256,12 @@ int WriteAll(int fd, const std::string& content) {
         if (n == 0) return EIO;
         done += static_cast<std::size_t>(n);
     }
-    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) return errno;
-    // A file system that cannot flush (EINVAL) has nothing more to give.
-    return ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    return ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 ? 0 : errno;
 }
+
+// Flushes the open file to the disk, so that after a power cut a file put in place after it holds
+// its text too; 0 or the error. A file system that cannot flush (EINVAL) has nothing more to give.
+int Flush(int fd) { return ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno; }
 
 // Makes the folder's new entry (a name given by rename) last across a power cut as well.
 void SyncFolder(const std::string& file) {
@@ -269,8 +273,10 @@ void SyncFolder(const std::string& file) {
     ::close(fd);
 }
 
-// How many times a write goes back to the file when it changed under it before giving up.
+// How many times a write goes back to the file when it changed under it before giving up (tests
+// may lower it).
 constexpr int kWriteRounds = 10000;
+std::atomic<int> gWriteRounds{kWriteRounds};
 
 bool Fail(int error) {
     SetLastError(ErrnoToError(error));
@@ -289,9 +295,9 @@ std::string WriteTarget(const char* fileName) {
     return target;
 }
 
-// A new empty file of a name of its own beside `target` (".<name>." and 8 random letters),
-// readable and writable by all less the umask, as a created file is; -1 with errno set.
-int MakeTemporary(const std::string& target, std::string& temp) {
+// A new empty file of a name of its own beside `target` (".<name>." and 8 random letters), made
+// with `mode` less the umask; -1 with errno set.
+int MakeTemporary(const std::string& target, std::string& temp, mode_t mode) {
     const std::size_t slash = target.find_last_of('/');  // npos + 1: no folder
     const std::string prefix = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".";
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -302,7 +308,7 @@ int MakeTemporary(const std::string& target, std::string& temp) {
                    static_cast<std::uint64_t>(::getpid()) << 40 ^ static_cast<std::uint64_t>(attempt) << 56;
         temp = prefix;
         for (int i = 0; i < 8; ++i, bits /= sizeof kLetters - 1) temp += kLetters[bits % (sizeof kLetters - 1)];
-        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -364,6 +370,16 @@ int PlaceNew(const std::string& temp, const std::string& target) {
     return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
+// Gives the held file back the permissions a write took from it: the kernel takes the set-id
+// bits of a file that anyone but the administrator writes. Only its owner may give them back,
+// and only those it may set (the set-group-id bit of a group it belongs to); for another writer
+// the file keeps the permissions the write left.
+void GiveModeBack(const Held& held) {
+    struct stat st {};
+    if (::fstat(held.fd, &st) == 0 && (st.st_mode & 07777) != (held.st.st_mode & 07777))
+        (void)::fchmod(held.fd, held.st.st_mode & 07777);
+}
+
 // Rewrites the held file where it is. The space the new text needs is taken first, without
 // changing the file's size, so that a full disk or a quota fails the save before a byte has
 // changed and a crash before the write leaves the old text as it was; a write that fails all
@@ -373,8 +389,16 @@ int RewriteInPlace(const Held& held, const std::string& content) {
         ::fallocate(held.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
         return errno;
-    const int error = WriteAll(held.fd, content);
-    if (error != 0) (void)WriteAll(held.fd, held.content);
+    int error = WriteText(held.fd, content);
+    if (error == 0) {
+        GiveModeBack(held);
+        error = Flush(held.fd);
+    }
+    if (error != 0) {
+        (void)WriteText(held.fd, held.content);
+        GiveModeBack(held);
+        (void)Flush(held.fd);
+    }
     return error;
 }
 
@@ -412,10 +436,33 @@ bool CopyAttributes(int from, int to) {
     return accessList || ::fremovexattr(to, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP;
 }
 
-// Makes the new file the old one's: its permissions and extended attributes, then its owner and
-// group, and only then its set-id bits, so that it is never a set-id file of the writer's. Only
-// the administrator may give a file to another user; a member of a group may give it that group.
-// False when the new file cannot be made the old one's.
+// The inode flags (chattr) a save gives the new file: those a user sets on a file, not those the
+// file system keeps for itself (extents, inline data, encryption, verity and the like), nor those
+// of folders. Immutable and append-only are not among them: such a file is never written.
+constexpr int kGivenFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL | FS_NOATIME_FL |
+                            FS_NOCOMP_FL | FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_NOCOW_FL | FS_DAX_FL;
+
+// Gives the new, still empty file `to` the inode flags of `from` that a user sets, and takes away
+// those it got from its folder that `from` has not, keeping the ones its file system manages.
+// False when that cannot be done: a flag the writer may not set or clear (data journalling needs
+// the administrator), or one the file system refuses or drops. A file system without such flags
+// (the call unknown, or refused for the file) has none to give.
+bool GiveFlags(int from, int to) {
+    int old = 0, now = 0;  // the calls read and write an int, whatever their names say
+    if (::ioctl(from, FS_IOC_GETFLAGS, &old) != 0)
+        return errno == ENOTTY || errno == ENOTSUP || errno == EINVAL || errno == ENOSYS;
+    if (::ioctl(to, FS_IOC_GETFLAGS, &now) != 0) return (old & kGivenFlags) == 0;
+    int wanted = (now & ~kGivenFlags) | (old & kGivenFlags);
+    if (wanted == now) return true;
+    return ::ioctl(to, FS_IOC_SETFLAGS, &wanted) == 0 && ::ioctl(to, FS_IOC_GETFLAGS, &now) == 0 &&
+           (now & kGivenFlags) == (old & kGivenFlags);
+}
+
+// Makes the new file, its text written, the old one's: its permissions and extended attributes,
+// then its owner and group, and only then its set-id bits, so that it is never a set-id file of
+// the writer's, and the write, done, cannot take them from it. Only the administrator may give a
+// file to another user; a member of a group may give it that group. False when the new file
+// cannot be made the old one's.
 bool TakeOwnership(int fd, const Held& held) {
     const struct stat& old = held.st;
     const mode_t mode = old.st_mode & 07777;
@@ -439,11 +486,11 @@ void Discard(int fd, const std::string& temp) {
     ::close(fd);
 }
 
-// Writes the text to the open temporary, flushed to the disk, gives it the file's name and
-// closes it: replacing the file there, or with `replace` false only where there is none
-// (EEXIST). Should any step fail the temporary goes. 0 or the error.
-int Publish(int fd, const std::string& temp, const std::string& target, const std::string& content, bool replace) {
-    int error = WriteAll(fd, content);
+// Flushes the open temporary, its text written, to the disk, gives it the file's name and closes
+// it: replacing the file there, or with `replace` false only where there is none (EEXIST).
+// Should any step fail the temporary goes. 0 or the error.
+int Publish(int fd, const std::string& temp, const std::string& target, bool replace) {
+    int error = Flush(fd);
     if (error == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error == 0 && !replace) error = PlaceNew(temp, target);
     if (error == 0) {
@@ -459,31 +506,49 @@ int Publish(int fd, const std::string& temp, const std::string& target, const st
 // writer (or anyone) took the name first: what is there now is to be read and kept.
 int Create(const std::string& target, const std::string& content) {
     std::string temp;
-    const int fd = MakeTemporary(target, temp);
-    return fd < 0 ? errno : Publish(fd, temp, target, content, false);
+    // Readable and writable by all less the umask, as a created file is.
+    const int fd = MakeTemporary(target, temp, 0666);
+    if (fd < 0) return errno;
+    if (const int error = WriteText(fd, content); error != 0) {
+        Discard(fd, temp);
+        return error;
+    }
+    return Publish(fd, temp, target, false);
 }
 
 // Puts the new text in the held file's place, keeping what its owner set on it: its owner,
-// group, permissions and extended attributes (its access control list), and every name it has.
-// The text goes to a temporary file beside it, which then takes its name, so a failed write, or
-// one cut short by a crash or a power cut, leaves the old file. Where a new file cannot take the
-// old one's place whole (no file can be made beside it, it cannot be given the owner, the group
-// or an extended attribute, the file has other names, the rename is refused, as in a folder
-// anyone may write to over another user's file), the file is rewritten where it is. 0 or the
-// error.
+// group, permissions, extended attributes (its access control list) and inode flags, and every
+// name it has. The text goes to a temporary file beside it, which then takes its name, so a
+// failed write, or one cut short by a crash or a power cut, leaves the old file. Where a new file
+// cannot take the old one's place whole (no file can be made beside it, it cannot be given the
+// owner, the group, an extended attribute or an inode flag, the file has other names, the rename
+// is refused, as in a folder anyone may write to over another user's file), the file is
+// rewritten where it is. 0 or the error.
 int Replace(const std::string& target, const Held& held, const std::string& content) {
     if (held.st.st_nlink > 1) return RewriteInPlace(held, content);
     std::string temp;
-    const int fd = MakeTemporary(target, temp);
+    // Until it is the old file's, the new one is the writer's alone to read: a descriptor opened
+    // on it now would read the text later.
+    const int fd = MakeTemporary(target, temp, 0600);
     if (fd < 0) {
         if (errno == EACCES || errno == EPERM || errno == EROFS) return RewriteInPlace(held, content);
         return errno;
     }
-    if (!TakeOwnership(fd, held)) {
+    // The flags go on the empty file: some are taken only there (no copy-on-write), or apply to
+    // the text as it is written (data journalling, compression).
+    if (!GiveFlags(held.fd, fd)) {
         Discard(fd, temp);
         return RewriteInPlace(held, content);
     }
-    const int error = Publish(fd, temp, target, content, true);
+    int error = WriteText(fd, content);
+    if (error == 0 && !TakeOwnership(fd, held)) {
+        Discard(fd, temp);
+        return RewriteInPlace(held, content);
+    }
+    if (error == 0)
+        error = Publish(fd, temp, target, true);
+    else
+        Discard(fd, temp);
     return error == EPERM || error == EACCES ? RewriteInPlace(held, content) : error;
 }
 
@@ -508,7 +573,9 @@ bool Edit(std::vector<Line>& lines, LPCSTR appName, LPCSTR keyName, LPCSTR value
     if (header == std::string::npos) {
         if (value == nullptr) return false;
         if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = eol;
-        lines.push_back({"[" + std::string(appName) + "]", eol});
+        std::string heading = "[";  // built up: GCC 12 warns wrongly of "[" + a temporary string
+        heading.append(appName).append("]");
+        lines.push_back({std::move(heading), eol});
         lines.push_back({entry, eol});
         return true;
     }
@@ -579,7 +646,7 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
     // Each round follows the name anew: another writer may have put a new file in its place, or
     // made it a link, while this one waited. Rounds end only when the file changes under the
     // writer again and again; each such round is another writer's save.
-    for (int round = 0; round < kWriteRounds; ++round) {
+    for (int round = 0, rounds = gWriteRounds.load(std::memory_order_relaxed); round < rounds; ++round) {
         const std::string target = WriteTarget(fileName);
         if (target.empty()) return Fail(errno);  // a link to nothing, or a loop of links
         Held held;
@@ -605,3 +672,5 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
     SetLastError(ERROR_SHARING_VIOLATION);
     return FALSE;
 }
+
+void platform::SetProfileWriteRoundsForTesting(int rounds) { gWriteRounds.store(rounds, std::memory_order_relaxed); }

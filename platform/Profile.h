@@ -16,14 +16,15 @@
 // two writes of one key wins, and a reader sees the file before a write or after it. A write
 // that fails leaves the file as it was (a full disk: ERROR_DISK_FULL; the size limit:
 // ERROR_FILE_TOO_LARGE, where SIGXFSZ is ignored). The new text goes to a temporary file beside
-// the file, made the old one's (owner, group, permissions) and flushed to the disk before it
-// takes the file's name, so that a crash or a power cut leaves the old file or the new one.
-// Where a new file cannot take the old one's place whole (no file can be made in the folder,
-// the owner or the group cannot be given to it, the file has other names, the rename is
+// the file, made the old one's (owner, group, permissions with their set-id bits, extended
+// attributes, inode flags) and flushed to the disk before it takes the file's name, so that a
+// crash or a power cut leaves the old file or the new one. Where a new file cannot take the old
+// one's place whole (no file can be made in the folder, the owner, the group, an extended
+// attribute or an inode flag cannot be given to it, the file has other names, the rename is
 // refused), the file is rewritten where it is: the space the new text needs is taken first
-// without changing its size, and a write that fails puts the old text back. A writer follows
-// the name anew whenever the file changed under it; one that finds it changed without end gives
-// up (ERROR_SHARING_VIOLATION).
+// without changing its size, a write that fails puts the old text back, and the file's owner
+// gives it back the set-id bits the write took. A writer follows the name anew whenever the file
+// changed under it; one that finds it changed without end gives up (ERROR_SHARING_VIOLATION).
 #pragma once
 
 #include "platform/Types.h"
@@ -37,3 +38,10 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultVal
                                LPCSTR fileName);
 // value null deletes the key; keyName null deletes the section.
 BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName);
+
+namespace platform {
+// For tests: how many times a write in this process goes back to a file that changed under it
+// before it gives up, from now on (some thousands unless a test sets it), so that a test of the
+// giving up need not wait for every one of them.
+void SetProfileWriteRoundsForTesting(int rounds);
+}  // namespace platform

@@ -9,10 +9,14 @@
 #include <grp.h>
 #include <linux/capability.h>
 #include <linux/filter.h>
+#include <linux/fs.h>
+#include <linux/loop.h>
 #include <linux/posix_acl.h>
 #include <linux/posix_acl_xattr.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -24,7 +28,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
@@ -32,22 +35,33 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
 // Has the kernel answer the system call `number` with `action` in this process from now on, every
-// other call as usual (a seccomp filter; the process can no longer gain privileges).
-bool FilterSystemCall(long number, std::uint32_t action) {
-    sock_filter program[] = {
+// other call as usual (a seccomp filter; the process can no longer gain privileges). With a
+// `request`, only the calls whose second argument is that one (an ioctl's request) are answered so.
+bool FilterSystemCall(long number, std::uint32_t action, unsigned long request = 0) {
+    // The low half of the second argument.
+    constexpr std::uint32_t kSecond = offsetof(seccomp_data, args[1]) + (__BYTE_ORDER == __BIG_ENDIAN ? 4 : 0);
+    // What a call of another number skips to reach the last instruction, which allows it.
+    const auto skip = static_cast<std::uint8_t>(request == 0 ? 1 : 3);
+    std::vector<sock_filter> program = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, action),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, skip),
     };
-    sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    if (request != 0) {
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kSecond));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(request), 0, 1));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
 }
@@ -111,11 +125,13 @@ void OnFlush(int, siginfo_t*, void* context) {
 }
 
 // Another writer's save at every round of a writer: each time the writer has locked the file, a
-// new file takes its name, made beside it at g_side and renamed. The lock itself is skipped, and
-// succeeds.
+// new file takes its name, made beside it at g_side and renamed; g_rounds counts them. The lock
+// itself is skipped, and succeeds.
 const char* g_side = nullptr;
+int g_rounds = 0;
 void OnLock(int, siginfo_t*, void* context) {
     g_nameChanged = true;
+    ++g_rounds;
     const long fd = ::syscall(SYS_openat, AT_FDCWD, g_side, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ::syscall(SYS_write, fd, kOtherFile, sizeof kOtherFile - 1);
     ::syscall(SYS_close, fd);
@@ -124,11 +140,11 @@ void OnLock(int, siginfo_t*, void* context) {
 }
 
 // The moments a new file is another user's, in a writer's process that has a system call trapped:
-// when the administrator gives it to the old file's owner (OnGiveAway notes whether it is then a
-// set-id file of the writer's, and gives it), and when one that does not take the file's name is
-// taken back, after another user who may write the folder moved it and gave its name to another
-// file (OnFlushGivesNameAway, at its flush: the new file is moved to g_moved, and g_spare, a second
-// name of another file, takes its name).
+// when the administrator gives it to the old file's owner and group (OnGiveAway notes whether it is
+// then a set-user-id file of the writer's or a set-group-id file of the writer's group, and gives
+// it), and when one that does not take the file's name is taken back, after another user who may
+// write the folder moved it and gave its name to another file (OnFlushGivesNameAway, at its flush:
+// the new file is moved to g_moved, and g_spare, a second name of another file, takes its name).
 bool g_trapped = false;
 bool g_setIdOfTheWriters = false;
 uid_t g_otherUser = 0;
@@ -140,7 +156,9 @@ void OnGiveAway(int, siginfo_t*, void* context) {
     g_trapped = true;
     const int fd = static_cast<int>(Argument(state, 0));
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && (st.st_mode & 06000) != 0 && st.st_uid == ::geteuid()) g_setIdOfTheWriters = true;
+    if (::fstat(fd, &st) == 0 && (((st.st_mode & S_ISUID) != 0 && st.st_uid == ::geteuid()) ||
+                                  ((st.st_mode & S_ISGID) != 0 && st.st_gid == ::getegid())))
+        g_setIdOfTheWriters = true;
     const long given = ::syscall(SYS_fchownat, fd, "", Argument(state, 1), Argument(state, 2), AT_EMPTY_PATH);
     SetResult(state, given == 0 ? 0 : -errno);
 }
@@ -161,6 +179,58 @@ void OnFlushGivesNameAway(int, siginfo_t*, void* context) {
     Succeed(context);  // the flush is skipped
 }
 
+// An access control list as the kernel keeps it in system.posix_acl_access (or, a folder's list
+// for the files made in it, system.posix_acl_default): entries of a tag, the permissions and the
+// user or group named, in the kernel's order (by tag, then by id).
+std::string AccessList(std::initializer_list<std::tuple<int, int, int>> entries) {
+    std::string value(sizeof(posix_acl_xattr_header), '\0');
+    const posix_acl_xattr_header header{htole32(POSIX_ACL_XATTR_VERSION)};
+    std::memcpy(value.data(), &header, sizeof header);
+    for (const auto& [tag, permissions, id] : entries) {
+        const posix_acl_xattr_entry entry{htole16(static_cast<std::uint16_t>(tag)),
+                                          htole16(static_cast<std::uint16_t>(permissions)),
+                                          htole32(static_cast<std::uint32_t>(id))};
+        value.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    }
+    return value;
+}
+
+// The inode flags (chattr) of a file, or -1.
+int Flags(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = -1;  // the call reads an int, whatever its name says
+    if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+    if (fd >= 0) ::close(fd);
+    return flags;
+}
+// Adds inode flags to a file or a folder; false when they cannot be set.
+bool AddFlags(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int now = 0;
+    bool added = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &now) == 0;
+    now |= flags;
+    added = added && ::ioctl(fd, FS_IOC_SETFLAGS, &now) == 0;
+    if (fd >= 0) ::close(fd);
+    return added;
+}
+
+// Runs a program and waits for it; its exit status, or -1.
+int RunProgram(const std::vector<std::string>& command) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 class Profile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -172,6 +242,7 @@ protected:
     }
     void TearDown() override {
         Unmount(dir_ / "case");
+        Unmount(dir_ / "disk");
         std::error_code ignored;
         std::filesystem::permissions(dir_ / "case", std::filesystem::perms(0755), ignored);
         std::filesystem::remove_all(dir_);
@@ -249,18 +320,61 @@ protected:
     }
     // Mounts a file system of `type` on `folder`, in a mount namespace of this test process's own
     // (made at the first mount, so that the mounts are seen by this process and its children
-    // only, and go with it); false with a failure when that cannot be done.
+    // only, and go with it); false with a failure when that cannot be done. "ext4" is a small new
+    // one (MountExt4).
     static bool Mount(const std::filesystem::path& folder, const char* type, const char* options) {
         static const int made = [] {
             if (::unshare(CLONE_NEWNS) != 0) return errno;
             return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
         }();
+        if (made == 0 && std::string_view(type) == "ext4") return MountExt4(folder);
         if (made != 0 || ::mount("tallinor-test", folder.c_str(), type, 0, options) != 0) {
             ADD_FAILURE() << "a " << type << " file system cannot be mounted here: "
                           << std::strerror(made != 0 ? made : errno);
             return false;
         }
         return true;
+    }
+    // Mounts a new ext4 file system of 8 MiB on `folder`: made by mkfs.ext4 in an image file on a
+    // memory file system beside the folder (its "disk"), so that what is written to it waits for no
+    // disk, and mounted through a loop device, which goes when it is unmounted.
+    static bool MountExt4(const std::filesystem::path& folder) {
+        const std::filesystem::path disk = folder.parent_path() / "disk", image = disk / "ext4.img";
+        Unmount(disk);
+        std::filesystem::create_directories(disk);
+        if (!Mount(disk, "tmpfs", "size=16m")) return false;
+        std::ofstream(image, std::ios::binary).close();
+        std::filesystem::resize_file(image, 8 << 20);
+        const char* failed = nullptr;
+        if (RunProgram({"/usr/sbin/mkfs.ext4", "-q", "-F", image.string()}) != 0 &&
+            RunProgram({"mkfs.ext4", "-q", "-F", image.string()}) != 0)
+            failed = "mkfs.ext4 cannot make it";
+        const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        const int backing = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+        if (failed == nullptr && (control < 0 || backing < 0)) failed = "no loop device can be had";
+        int loop = -1;
+        std::string device;
+        // Another process may take the free device first.
+        for (int attempt = 0; failed == nullptr && loop < 0 && attempt < 100; ++attempt) {
+            const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+            if (number < 0) break;
+            device = "/dev/loop" + std::to_string(number);
+            loop = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+            loop_config config{};
+            config.fd = static_cast<std::uint32_t>(backing);
+            config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+            if (loop >= 0 && ::ioctl(loop, LOOP_CONFIGURE, &config) != 0) {
+                ::close(loop);
+                loop = -1;
+            }
+        }
+        if (failed == nullptr && loop < 0) failed = "no loop device can be had";
+        if (failed == nullptr && ::mount(device.c_str(), folder.c_str(), "ext4", 0, nullptr) != 0)
+            failed = std::strerror(errno);
+        for (const int fd : {loop, backing, control})
+            if (fd >= 0) ::close(fd);
+        if (failed != nullptr) ADD_FAILURE() << "an ext4 file system cannot be mounted here: " << failed;
+        return failed == nullptr;
     }
     static void Unmount(const std::filesystem::path& folder) {
         while (::umount2(folder.c_str(), MNT_DETACH) == 0) {
@@ -396,16 +510,17 @@ TEST_F(Profile, WritesChangeOnlyTheLineConcerned) {
     }
 }
 
-// What a write keeps of the file the user has: its permissions, its link, its bytes where it
-// cannot be read or written, and every other file in the folder. Each row starts from a folder
-// holding "[Application]\nDebugPort=0\n" in Tallinor.ini, reads DebugPort and writes it in a
-// process of a user who is not the administrator (who may read and write anything), and is
+// What a write keeps of the file the user has: its permissions, its link, its attributes, its
+// bytes where it cannot be read or written, and every other file in the folder. Each row starts
+// from a folder holding "[Application]\nDebugPort=0\n" in Tallinor.ini, reads DebugPort and writes
+// it in a process of a user who is not the administrator (who may read and write anything), and is
 // told what was read and whether the write was done.
 TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     namespace fs = std::filesystem;
     const std::string before = "[Application]\nDebugPort=0\n", after = "[Application]\nDebugPort=1\n";
     const std::string bom = "\xEF\xBB\xBF";
     const auto chmod = [](const fs::path& path, unsigned mode) { fs::permissions(path, fs::perms(mode)); };
+    enum class Way { Either, Renamed, InPlace };
     struct Case {
         const char* name;
         std::function<void(const fs::path& folder)> prepare;  // after Tallinor.ini is written
@@ -430,33 +545,46 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         uid_t thenWrites = 0;  // a user who then writes DebugPort back to 0, from its own process
         bool fullAdministrator = false;  // the writer is the administrator, with all its capabilities
         const char* absent = nullptr;    // an extended attribute the changed file has not
+        // The folder is a file system of its own of that type ("ext4", "ramfs"). Rows with one are
+        // left out when the test runs as another user, as are all below.
+        const char* disk = nullptr;
+        Way way = Way::Either;  // a new file takes the changed file's place, or it is rewritten where it is
+        // Inode flags (chattr) the administrator sets on Tallinor.ini, then on the folder (which new
+        // files made in it get): the changed file has Tallinor.ini's then, and none other of kFlags.
+        int flags = 0, folderFlags = 0;
+        unsigned long refused = 0;  // an ioctl request the writer's calls are refused (EPERM)
+        std::vector<std::pair<uid_t, bool>> mayWrite = {};  // users, and whether each may then write the file
     };
-    // The file and the folder become kOther's, of `group`, with those modes.
-    const auto othersIn = [](gid_t group, unsigned fileMode, unsigned folderMode) {
+    constexpr int kFlags = FS_NODUMP_FL | FS_NOATIME_FL;
+    // The file and the folder become `owner`'s, of `group`, with those modes.
+    const auto ownedBy = [](uid_t owner, gid_t group, unsigned fileMode, unsigned folderMode) {
         return [=](const fs::path& f) {
             for (const auto& [path, mode] : {std::pair{f / "Tallinor.ini", fileMode}, std::pair{f, folderMode}}) {
-                ASSERT_EQ(::chown(path.c_str(), kOther, group), 0);
+                ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
                 fs::permissions(path, fs::perms(mode));
             }
         };
     };
+    const auto othersIn = [&](gid_t group, unsigned fileMode, unsigned folderMode) {
+        return ownedBy(kOther, group, fileMode, folderMode);
+    };
+    const auto nothing = [](const fs::path&) {};
     pid_t holder = -1;  // a process holding a lease on the file
+    constexpr int kAnyone = ACL_UNDEFINED_ID, kRead = ACL_READ, kReadWrite = ACL_READ | ACL_WRITE;
+    constexpr int kAll = ACL_READ | ACL_WRITE | ACL_EXECUTE, kReadRun = ACL_READ | ACL_EXECUTE;
+    constexpr int kThird = 65532;  // a user who is neither the writer nor kOther
     // An access control list letting kOther read and write the file, the group only read it.
-    const auto acl = [] {
-        std::string value(sizeof(posix_acl_xattr_header), '\0');
-        const posix_acl_xattr_header header{htole32(POSIX_ACL_XATTR_VERSION)};
-        std::memcpy(value.data(), &header, sizeof header);
-        const int other = static_cast<int>(kOther);
-        for (const auto& [tag, permissions, id] :
-             {std::tuple{ACL_USER_OBJ, ACL_READ | ACL_WRITE, ACL_UNDEFINED_ID}, {ACL_USER, ACL_READ | ACL_WRITE, other},
-              {ACL_GROUP_OBJ, ACL_READ, ACL_UNDEFINED_ID}, {ACL_MASK, ACL_READ | ACL_WRITE, ACL_UNDEFINED_ID},
-              {ACL_OTHER, ACL_READ, ACL_UNDEFINED_ID}}) {
-            const posix_acl_xattr_entry entry{htole16(tag), htole16(permissions),
-                                              htole32(static_cast<std::uint32_t>(id))};
-            value.append(reinterpret_cast<const char*>(&entry), sizeof entry);
-        }
-        return value;
-    }();
+    const std::string acl = AccessList({{ACL_USER_OBJ, kReadWrite, kAnyone}, {ACL_USER, kReadWrite, kOther},
+                                        {ACL_GROUP_OBJ, kRead, kAnyone}, {ACL_MASK, kReadWrite, kAnyone},
+                                        {ACL_OTHER, kRead, kAnyone}});
+    // A file's list letting kOther write it and kThird only read it, in a folder whose list for new
+    // files has it the other way round.
+    const std::string ownList =
+        AccessList({{ACL_USER_OBJ, kReadWrite, kAnyone}, {ACL_USER, kRead, kThird}, {ACL_USER, kReadWrite, kOther},
+                    {ACL_GROUP_OBJ, kRead, kAnyone}, {ACL_MASK, kReadWrite, kAnyone}, {ACL_OTHER, kRead, kAnyone}});
+    const std::string folderList =
+        AccessList({{ACL_USER_OBJ, kAll, kAnyone}, {ACL_USER, kReadWrite, kThird}, {ACL_USER, kRead, kOther},
+                    {ACL_GROUP_OBJ, kReadRun, kAnyone}, {ACL_MASK, kAll, kAnyone}, {ACL_OTHER, kReadRun, kAnyone}});
     const std::vector<Case> cases = {
         {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
          "Tallinor.ini", after, 0600},
@@ -500,6 +628,13 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         {"an access control list letting another user write is kept, and so that user can write",
          [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0664, nullptr, kNobody, kNobody, false,
          {{"system.posix_acl_access", acl}}, kOther},
+        {.name = "a file's own access control list is kept in a folder that gives new files another",
+         .prepare = [&](const fs::path& f) {
+             ASSERT_EQ(::setxattr(f.c_str(), "system.posix_acl_default", folderList.data(), folderList.size(), 0), 0);
+         },
+         .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0664,
+         .attributes = {{"system.posix_acl_access", ownList}}, .way = Way::Renamed,
+         .mayWrite = {{kOther, true}, {kThird, false}}},
         {"a file without an access control list has none in a folder that gives new files one",
          [&](const fs::path& f) {
              ASSERT_EQ(::setxattr(f.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0);
@@ -508,11 +643,44 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
          "system.posix_acl_access"},
         {"an extended attribute of the user's is kept", [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0644,
          nullptr, kNobody, kNobody, false, {{"user.tallinor", "kept"}}},
+        // Without access control lists, extended attributes or inode flags there are none to keep.
+        {.name = "a file on a file system without extended attributes still has a new file take its place",
+         .prepare = nothing,
+         .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0644, .disk = "ramfs",
+         .way = Way::Renamed},
+        {.name = "chattr attributes are kept", .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini",
+         .expected = after, .mode = 0644, .disk = "ext4", .way = Way::Renamed, .flags = kFlags},
+        {.name = "chattr attributes are kept when the administrator saves", .prepare = nothing, .read = '0',
+         .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0644, .fullAdministrator = true,
+         .disk = "ext4", .way = Way::Renamed, .flags = kFlags},
+        {.name = "a file without chattr attributes has none in a folder that gives new files some",
+         .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0644,
+         .disk = "ext4", .way = Way::Renamed, .folderFlags = kFlags},
+        {.name = "chattr attributes the writer may not set are kept: the file is written where it is",
+         .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0644,
+         .disk = "ext4", .way = Way::InPlace, .flags = kFlags, .refused = FS_IOC_SETFLAGS},
         {"an extended attribute the writer may not set is kept: the file is written where it is",
          [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0644, nullptr, kNobody, kNobody, false,
          {{"security.tallinor", "kept"}}},
         {"another user's set-group-id file saved by the administrator keeps its bit", [](const fs::path&) {}, '0', 0,
          "Tallinor.ini", after, 02775, othersIn(kOther, 02775, 0755), kOther, kOther, false, {}, 0, true},
+        // A write by anyone but the administrator takes the set-id bits; the owner may give them
+        // back, the set-group-id bit where the owner is in the group.
+        {.name = "the owner's set-user-id file keeps its bit", .prepare = nothing, .read = '0', .error = 0,
+         .changed = "Tallinor.ini", .expected = after, .mode = 04755, .others = ownedBy(kNobody, kNobody, 04755, 0755),
+         .way = Way::Renamed},
+        {.name = "the owner's set-group-id file, of a group the owner is in, keeps its bit", .prepare = nothing,
+         .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 02775,
+         .others = ownedBy(kNobody, kShared, 02775, 0755), .group = kShared, .way = Way::Renamed},
+        {.name = "the owner's set-user-id file in a folder the owner may not write to keeps its bit",
+         .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 04755,
+         .others = ownedBy(kNobody, kNobody, 04755, 0555), .way = Way::InPlace},
+        {.name = "the owner's set-group-id file in a folder the owner may not write to keeps its bit",
+         .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 02775,
+         .others = ownedBy(kNobody, kShared, 02775, 0555), .group = kShared, .way = Way::InPlace},
+        {.name = "another user's set-user-id file, written through its group, is written and loses the bit",
+         .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0775,
+         .others = othersIn(kShared, 04775, 0775), .owner = kOther, .group = kShared, .way = Way::InPlace},
         // A new file in the old one's place would be the writer's, or lose the other name.
         {"a file another user shares with the writer's group keeps its owner and group",
          [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0660, othersIn(kShared, 0660, 0770), kOther, kShared},
@@ -529,10 +697,14 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     std::error_code ignored;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if ((c.others || !c.attributes.empty()) && !Administrator()) continue;
+        if ((c.others || !c.attributes.empty() || c.disk || c.flags || c.folderFlags || !c.mayWrite.empty()) &&
+            !Administrator())
+            continue;
+        Unmount(folder);
         fs::permissions(folder, fs::perms(0755), ignored);
         fs::remove_all(folder);
         fs::create_directory(folder);
+        if (c.disk != nullptr && !Mount(folder, c.disk, nullptr)) continue;
         std::ofstream(folder / "Tallinor.ini", std::ios::binary) << before;
         chmod(folder / "Tallinor.ini", 0644);
         c.prepare(folder);
@@ -541,8 +713,17 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         const std::string file = (folder / "Tallinor.ini").string();
         for (const auto& [name, value] : c.attributes)
             ASSERT_EQ(::setxattr(file.c_str(), name, value.data(), value.size(), 0), 0) << name;
+        if (c.flags != 0) {
+            ASSERT_TRUE(AddFlags(file, c.flags)) << std::strerror(errno);
+        }
+        if (c.folderFlags != 0) {
+            ASSERT_TRUE(AddFlags(folder, c.folderFlags)) << std::strerror(errno);
+        }
+        struct stat old {};
+        if (c.changed != nullptr) (void)::stat((folder / c.changed).c_str(), &old);
         const auto write = [&] {
             if (c.administrator && !DropCapability(CAP_FOWNER)) return 127;
+            if (c.refused != 0 && !FilterSystemCall(SYS_ioctl, SECCOMP_RET_ERRNO | EPERM, c.refused)) return 127;
             char value[8] = {};
             GetPrivateProfileStringA("Application", "DebugPort", "x", value, sizeof value, file.c_str());
             const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
@@ -560,13 +741,32 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         const auto text = Text;
         if (c.error == 0) {
             EXPECT_FALSE(fs::is_symlink(folder / c.changed));
-            EXPECT_EQ(fs::status(folder / c.changed).permissions(), fs::perms(c.mode));
+            EXPECT_EQ(fs::status(folder / c.changed).permissions(), fs::perms(c.mode))
+                << "mode " << std::oct << static_cast<unsigned>(fs::status(folder / c.changed).permissions());
             EXPECT_EQ(text(folder / c.changed), c.expected);
             struct stat st {};
             ASSERT_EQ(::stat((folder / c.changed).c_str(), &st), 0);
             if (Administrator()) {
                 EXPECT_EQ(st.st_uid, c.owner);
                 EXPECT_EQ(st.st_gid, c.group);
+            }
+            if (c.way != Way::Either) {
+                EXPECT_EQ(st.st_ino == old.st_ino, c.way == Way::InPlace)
+                    << (c.way == Way::InPlace ? "a new file took its place" : "the file was rewritten where it is");
+            }
+            if (c.flags != 0 || c.folderFlags != 0) {
+                EXPECT_EQ(Flags(folder / c.changed) & kFlags, c.flags) << "chattr attributes";
+            }
+            for (const auto& access : c.mayWrite) {
+                const uid_t user = access.first;  // a structured binding is no variable a lambda may take
+                const bool may = access.second;
+                const auto opensForWriting = [&, user] {
+                    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) return 255;
+                    const int fd = ::open((folder / c.changed).c_str(), O_WRONLY | O_CLOEXEC);
+                    return fd >= 0 ? 0 : errno == EACCES ? 1 : 2;
+                };
+                EXPECT_EQ(Finish(Start(opensForWriting, 20, false)), may ? 0 : 1)
+                    << "whether user " << user << " may write the file";
             }
             for (const auto& [name, value] : c.attributes) {
                 std::string kept(value.size() + 1, '\0');
@@ -629,7 +829,8 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     };
     const auto with = [](const std::string& text, const char* key, const std::string& value) {
         std::string changed = text;
-        const std::string line = "\n" + std::string(key) + "=";
+        std::string line = "\n";
+        line.append(key).append("=");
         const std::size_t at = changed.find(line) + line.size();
         return changed.replace(at, changed.find('\n', at) - at, value);
     };
@@ -732,10 +933,12 @@ TEST_F(Profile, ASaveKilledAtItsFirstWriteLeavesNothingThatLasts) {
 // The name changes while a writer makes the file, between finding no file there and giving the
 // new one the name: another writer makes it (its lines are kept, not written over), or it becomes
 // a link to nothing (the write ends, as for such a link from the start). A name taken by a new
-// file each time the writer has locked the old one, for good, has the writer give up, and say so.
+// file each time the writer has locked the old one, for good, has the writer give up after its
+// rounds (here fewer than a writer makes, so that no disk's speed counts), and say so.
 TEST_F(Profile, TheNameTakenWhileTheFileIsMadeIsNotWrittenOver) {
     namespace fs = std::filesystem;
     const fs::path folder = dir_ / "case";
+    constexpr int kRounds = 50;
     struct Case {
         const char* name;
         bool link;
@@ -755,6 +958,7 @@ TEST_F(Profile, TheNameTakenWhileTheFileIsMadeIsNotWrittenOver) {
             g_name = file.c_str();
             g_side = side.c_str();
             g_nameToLink = c.link;
+            if (c.everyRound) platform::SetProfileWriteRoundsForTesting(kRounds);
             struct sigaction trap {};
             trap.sa_sigaction = c.everyRound ? OnLock : OnFlush;
             trap.sa_flags = SA_SIGINFO;
@@ -763,9 +967,11 @@ TEST_F(Profile, TheNameTakenWhileTheFileIsMadeIsNotWrittenOver) {
                 return 254;
             const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
             if (!g_nameChanged) return 253;
+            if (c.everyRound && g_rounds != kRounds) return 252;
             return ok ? 0 : static_cast<int>(GetLastError() % 250);
         }));
-        EXPECT_EQ(status, static_cast<int>(c.error)) << "253: the name did not change; -1: the write did not end";
+        EXPECT_EQ(status, static_cast<int>(c.error))
+            << "253: the name did not change; 252: the writer did not make its rounds; -1: the write did not end";
         if (c.expected.empty()) {
             EXPECT_TRUE(fs::is_symlink(file));
             EXPECT_FALSE(fs::exists(file));
@@ -776,9 +982,10 @@ TEST_F(Profile, TheNameTakenWhileTheFileIsMadeIsNotWrittenOver) {
     }
 }
 
-// The administrator saves another user's file: the new file is never a set-id file of the
-// administrator's, not even empty, and one given to that user and then not used is taken back
-// through its descriptor, not by its name, which the user may by then have given to another file.
+// The administrator saves another user's file: the new file is never a set-user-id file of the
+// administrator's nor a set-group-id file of the administrator's group, not even empty, and one
+// given to that user and then not used is taken back through its descriptor, not by its name,
+// which the user may by then have given to another file.
 TEST_F(Profile, AFileGivenToAnotherUserIsNeverTheWritersSetIdFileNorTakenBackByName) {
     namespace fs = std::filesystem;
     if (!Administrator()) GTEST_SKIP() << "only the administrator gives files to other users";
@@ -792,6 +999,7 @@ TEST_F(Profile, AFileGivenToAnotherUserIsNeverTheWritersSetIdFileNorTakenBackByN
     };
     const std::vector<Case> cases = {
         {"a set-user-id file is given its owner before its set-id bit", SYS_fchown, OnGiveAway, 04755, 0755, false},
+        {"a set-group-id file is given its group before its set-id bit", SYS_fchown, OnGiveAway, 02775, 0755, false},
         {"a new file not used is taken back, not the file given its name", SYS_fsync, OnFlushGivesNameAway, 0666, 01777,
          true},
     };
@@ -827,6 +1035,7 @@ TEST_F(Profile, AFileGivenToAnotherUserIsNeverTheWritersSetIdFileNorTakenBackByN
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.fileMode);
         EXPECT_EQ(st.st_uid, kOther);
+        EXPECT_EQ(st.st_gid, kOther);
         ASSERT_EQ(::stat((folder / "victim.txt").c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, kNobody) << "another file was taken for the new one";
         if (c.trap == OnFlushGivesNameAway) {
@@ -839,7 +1048,9 @@ TEST_F(Profile, AFileGivenToAnotherUserIsNeverTheWritersSetIdFileNorTakenBackByN
 // Three processes write the file at once, each its own key many times and one key they all
 // write, while a fourth reads it: a writer's change is never lost to another's, the key all
 // write holds the last value written, and the reader sees each file whole (no value goes back,
-// the sections are the file's own). So on each way a file is written.
+// the sections are the file's own). So on each way a file is written. The folder is a memory file
+// system (where the test may mount one), so that the writers' flushes wait for no disk, and the
+// reader reads until the writers have ended, whatever time they take.
 TEST_F(Profile, WritersAtOnceLoseNothing) {
     namespace fs = std::filesystem;
     constexpr int kWriters = 3, kWrites = 300;
@@ -857,7 +1068,9 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
     const fs::path folder = dir_ / "case";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode);
+        const std::string file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode,
+                                            Administrator() ? "tmpfs" : nullptr, "mode=0755");
+        if (file.empty()) continue;
         const auto get = [&](const char* section, const char* key) {
             char value[64] = {};
             GetPrivateProfileStringA(section, key, "", value, sizeof value, file.c_str());
@@ -886,6 +1099,9 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
                     return false;
             return true;
         };
+        // Its end for writing is the writers' alone: the reader finds it closed once they have all ended.
+        int writing[2];
+        ASSERT_EQ(::pipe2(writing, O_CLOEXEC), 0);
         std::vector<pid_t> children;
         for (int w = 1; w <= kWriters; ++w)
             children.push_back(Start([&, w] {
@@ -901,38 +1117,40 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
                 }
                 return 0;
             }, 240));
-        // The reader: until each writer's last value is read (bounded), no value goes back and
-        // the sections are the file's.
+        ::close(writing[1]);
+        // The reader: while the writers write, and once more when they have all ended, no value goes
+        // back and the sections are the file's; that last time it reads each writer's last value.
         children.push_back(Start([&] {
             const std::string own = c.file ? std::string("Keep\0Application\0", 17) : std::string("Application\0", 12);
             std::vector<int> seen(kWriters + 1, 0);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            for (int done = 0; done < kWriters;) {
-                if (std::chrono::steady_clock::now() > until) return 2;
+            for (;;) {
+                pollfd ended{writing[0], POLLIN, 0};
+                const bool last = ::poll(&ended, 1, 0) == 1;
                 const std::string listed = sections();
                 if (!listed.empty() && listed != own) return 3;
                 if (c.file && get("Keep", "last") != "precious-value") return 4;
                 if (!KeysAllowed(keys())) return 6;
-                done = 0;
+                int done = 0;
                 for (int w = 1; w <= kWriters; ++w) {
                     const int value = std::atoi(get("Application", ("Writer" + std::to_string(w)).c_str()).c_str());
                     if (value < seen[w]) return 5;
                     seen[w] = value;
                     done += value == kWrites;
                 }
+                if (last) return done == kWriters ? 0 : 2;
             }
-            return 0;
         }, 240));
+        ::close(writing[0]);
         std::vector<int> statuses;
         for (const pid_t child : children) statuses.push_back(Finish(child));
         EXPECT_EQ(statuses, std::vector<int>(kWriters + 1, 0))
-            << "a writer failed (1); the reader timed out (2), saw sections not the file's (3), lost the kept "
-               "line (4), saw a value go back (5) or a stray key (6)";
+            << "a writer failed (1); the reader did not read each writer's last value after they ended (2), saw "
+               "sections not the file's (3), lost the kept line (4), saw a value go back (5) or a stray key (6)";
         fs::permissions(folder, fs::perms(0755));
         for (int w = 1; w <= kWriters; ++w)
             EXPECT_EQ(get("Application", ("Writer" + std::to_string(w)).c_str()), std::to_string(kWrites)) << w;
         const std::string last = get("Application", "Last");
-        EXPECT_TRUE(last.size() > 2 && last.substr(1) == "-" + std::to_string(kWrites)) << last;
+        EXPECT_TRUE(last.size() > 2 && last[1] == '-' && last.substr(2) == std::to_string(kWrites)) << last;
         if (c.file) {
             EXPECT_EQ(get("Keep", "last"), "precious-value");
         }
