@@ -295,6 +295,11 @@ protected:
     // when it counts, else why it is only logged. A success counts once for a request; a
     // refusal counts when it is of the copy sent last and no copy has succeeded.
     static const char* TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded);
+    // Takes the answer to a copy of an abort or a stop (TakeAnswer): whether it counts. One
+    // that does not, or that answers a copy awaited but finds its request `ended` (why, when
+    // it has), is logged.
+    bool CopyAnswerCounts(PressedRequest& request, const ResponseMessage& answer, const ResponseRoute& route,
+                          const char* ended = nullptr);
     // Logs an answer to a start, an abort or a stop that changes nothing, and why.
     static void LogAnswerNotTaken(const char* label, const ResponseMessage& answer, const char* why);
     // A call the module has up of its own making: "Disconnect" without a handle, which ends

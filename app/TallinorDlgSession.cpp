@@ -263,6 +263,17 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
         ReportRequestError(route.label, error, route.box);
 }
 
+bool TallinorDlg::CopyAnswerCounts(PressedRequest& request, const ResponseMessage& answer, const ResponseRoute& route,
+                                   const char* ended)
+{
+    const char* why = TakeAnswer(request, answer.GetHeaderTransactionId(), answer.GetResultCode() == 0);
+    if (why == nullptr)
+        why = ended;
+    if (why != nullptr)
+        LogAnswerNotTaken(route.label, answer, why);
+    return why == nullptr;
+}
+
 void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     TRCPointer<WDSAbortRsp> rsp = As<WDSAbortRsp>(message);
@@ -270,18 +281,15 @@ void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const R
         return;
     const WDSAbortRsp& r = *rsp.Get();
     const bool succeeded = r.GetResultCode() == 0;
-    const char* why = TakeAnswer(m_call.abort, r.GetHeaderTransactionId(), succeeded);
     // The start's answer ends its abort. Refused, the start is over and there is nothing to
     // tell of its abort. Succeeded, the call is up, and the abort's success does not end it;
     // its refusal is told: the call came up though the user aborted.
-    if (why == nullptr && m_call.answer == StartAnswer::Refused)
-        why = "the start it aborts has been refused";
-    if (why == nullptr && m_call.answer == StartAnswer::Succeeded && succeeded)
-        why = "the start it aborts has succeeded: its call is up";
-    if (why != nullptr) {
-        LogAnswerNotTaken(route.label, r, why);
+    const char* ended = m_call.answer == StartAnswer::Refused ? "the start it aborts has been refused"
+                        : m_call.answer == StartAnswer::Succeeded && succeeded
+                            ? "the start it aborts has succeeded: its call is up"
+                            : nullptr;
+    if (!CopyAnswerCounts(m_call.abort, r, route, ended))
         return;
-    }
     if (succeeded)
         ResetSession();
     else
@@ -292,16 +300,10 @@ void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const Re
 {
     Logger::Instance().Log("!!!!important!!!!\t\tProcessWDSStopRsp\n");
     TRCPointer<WDSStopNetworkInterfaceRsp> rsp = As<WDSStopNetworkInterfaceRsp>(message);
-    if (rsp.IsNull())
+    if (rsp.IsNull() || !CopyAnswerCounts(m_call.stop, *rsp.Get(), route))
         return;
     const WDSStopNetworkInterfaceRsp& r = *rsp.Get();
-    const bool succeeded = r.GetResultCode() == 0;
-    const char* why = TakeAnswer(m_call.stop, r.GetHeaderTransactionId(), succeeded);
-    if (why != nullptr) {
-        LogAnswerNotTaken(route.label, r, why);
-        return;
-    }
-    if (!succeeded) {
+    if (r.GetResultCode() != 0) {
         // A failed stop keeps the session and its handle.
         ReportRequestError(route.label, r.GetErrorCode(), route.box);
         return;

@@ -787,13 +787,18 @@ scenario_configuration_unplugged() {
   close_program
 }
 
-scenario_abort_double_click() {
-  start
-  await_ready ready
+# A slow start: the module holds it, Connect is clicked, and the caption reads "Abort".
+hold_a_start() {
   tell_module hold-start
   click_control "$main" 102 1277
   await_look aborting "$main" main_window $((connect_width / 2)) $((connect_width - 4))
   say "a slow start: Abort"
+}
+
+scenario_abort_double_click() {
+  start
+  await_ready ready
+  hold_a_start
   # A double click on Abort: the first click aborts; the second is no press, though the
   # caption may read "Connect" again by then.
   click_control "$main" 102 1277 --repeat 2 --delay 120
@@ -811,10 +816,7 @@ scenario_abort_double_click() {
 scenario_own_call() {
   start
   await_ready ready
-  tell_module hold-start
-  click_control "$main" 102 1277
-  await_look aborting "$main" main_window $((connect_width / 2)) $((connect_width - 4))
-  say "a slow start: Abort"
+  hold_a_start
   tell_module reconnect
   await_log_count "indRCP->GetConnectionStatus() = 2" 1
   tell_module release
