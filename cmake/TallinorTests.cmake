@@ -1,8 +1,11 @@
-# tallinor_add_test(NAME SOURCES src... LIBS lib... [THREADED] [LABELS l...])
+# tallinor_add_test(NAME SOURCES src... LIBS lib... [THREADED] [LABELS l...] [TIMEOUT seconds])
 #
 # Adds one GoogleTest program and registers its tests with CTest. THREADED marks a
 # program whose tests start threads: those are also built and run under ThreadSanitizer
-# (label "threaded"). The ThreadSanitizer build builds only such programs.
+# (label "threaded"). The ThreadSanitizer build builds only such programs. TIMEOUT is each
+# test's time limit (default 300 s), which only ends a test that hangs: a program whose tests
+# run long loops of thread hand-offs sets a longer one, since on a loaded machine every
+# hand-off waits for a processor.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
@@ -17,7 +20,10 @@ if(TALLINOR_SANITIZE STREQUAL "thread")
 endif()
 
 function(tallinor_add_test name)
-  cmake_parse_arguments(T "THREADED" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "THREADED" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
   set(labels ${T_LABELS})
   if(T_THREADED)
     list(APPEND labels threaded)
@@ -32,7 +38,7 @@ function(tallinor_add_test name)
   endif()
   # Some tests run in the locales the build makes (tests/CMakeLists.txt).
   add_dependencies(${name} test_locales)
-  set(properties TIMEOUT 300)
+  set(properties TIMEOUT ${T_TIMEOUT})
   if(labels)
     list(APPEND properties LABELS "${labels}")
   endif()

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <ctime>
 #include <string>
@@ -110,9 +112,13 @@ TEST(Wait, HandlesMessagesWithoutSpinning)
     const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     EXPECT_GE(wall.elapsed(), 290);
     EXPECT_LT(cpuMs, wall.elapsed() / 4.0) << "cpu " << cpuMs << " ms over " << wall.elapsed() << " ms";
-    wall.restart();
+    // A wait of no time returns at once: it handles nothing, not even what is already due.
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
     PumpMessagesFor(0);
-    EXPECT_LT(wall.elapsed(), 50);
+    EXPECT_FALSE(handled);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(handled);
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ std::map<std::string, std::string> g_seen;
 // Told by the main window of its device and PIN state and of each read of the profile: once
 // the window has handled what it told, looks whether it is ready with the module's profile
 // read; then notes what it shows and closes it with its close button, as the user would. A
-// generous bound closes it in any case. Nothing here waits inside the window's loop, whose
+// generous bound closes it in any case: the whole test took 16 s in the AddressSanitizer build
+// on two processors loaded with some 28 other processes, and the bound leaves room for a slower
+// machine within the test's own time limit. Nothing here waits inside the window's loop, whose
 // own waits nest in it.
 class Watch : public Observer {
 public:
@@ -64,7 +66,7 @@ public:
         m_dlg = &dlg;
         g_seen["locale"] = std::setlocale(LC_ALL, nullptr);
         dlg.AddObserver(this);
-        QTimer::singleShot(60000, dlg.GetWidget(), [this] { Close(); });
+        QTimer::singleShot(180000, dlg.GetWidget(), [this] { Close(); });
     }
 
     bool Update(ObserverData) override

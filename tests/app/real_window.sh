@@ -139,6 +139,13 @@ log_count() { if [ -f corvane_log.txt ]; then tr -d '\r' < corvane_log.txt | gre
 show_program_output() {
   { echo "--- the program's output ---"; cat program.out 2>/dev/null || true; echo "--- end of the program's output ---"; } >&2
 }
+# How long a wait for the program, the X server or the window manager goes on before the
+# scenario fails, in seconds, and in the 0.2 s steps of most waits. It only ends a run that has
+# gone wrong, and is no measure of the program's speed: on two processors loaded with some 28
+# other processes and a disk busy with flushes, the AddressSanitizer build took up to 7 s to
+# show its window, and 3 s to log a line or end.
+wait_bound=60
+wait_steps=$((wait_bound * 5))
 # Fails when the program has ended before the scenario is done.
 alive() {
   kill -0 "$pid" 2>/dev/null && return 0
@@ -148,23 +155,23 @@ alive() {
   show_program_output
   fail "the program ended early, with status $status"
 }
-# Waits up to 20 s for a line of the log.
+# Waits (up to the bound) for a line of the log.
 await_log() {
-  for _ in $(seq 100); do log_has "$1" && return 0; alive; sleep 0.2; done
+  for _ in $(seq "$wait_steps"); do log_has "$1" && return 0; alive; sleep 0.2; done
   fail "the log lacks: $1"
 }
-# Waits up to 20 s until the log holds a text at least <count> times.
+# Waits (up to the bound) until the log holds a text at least <count> times.
 await_log_count() {
-  for _ in $(seq 100); do [ "$(log_count "$1")" -ge "$2" ] && return 0; alive; sleep 0.2; done
+  for _ in $(seq "$wait_steps"); do [ "$(log_count "$1")" -ge "$2" ] && return 0; alive; sleep 0.2; done
   fail "the log holds \"$1\" $(log_count "$1") times, not $2"
 }
 
 # The visible window of a title, if any.
 find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
-# Waits up to 20 s for a visible window of the title; sets `found`.
+# Waits (up to the bound) for a visible window of the title; sets `found`.
 await_window() {
   found=
-  for _ in $(seq 100); do
+  for _ in $(seq "$wait_steps"); do
     found=$(find_window "$1")
     [ -n "$found" ] && return 0
     alive
@@ -173,7 +180,7 @@ await_window() {
   fail "no window named $1 appeared"
 }
 await_hidden() {
-  for _ in $(seq 100); do [ -z "$(find_window "$1")" ] && return 0; sleep 0.2; done
+  for _ in $(seq "$wait_steps"); do [ -z "$(find_window "$1")" ] && return 0; sleep 0.2; done
   fail "the window $1 did not go"
 }
 # Sets X Y WIDTH HEIGHT of a window.
@@ -274,7 +281,7 @@ start() {
 close_program() {
   click_control "$main" 102 1113
   local status=
-  for _ in $(seq 100); do
+  for _ in $(seq "$wait_steps"); do
     if ! kill -0 "$pid" 2>/dev/null; then
       set +e; wait "$pid"; status=$?; set -e
       break
@@ -292,7 +299,7 @@ start_window_manager() {
     fail "openbox or xprop is missing (bash tools/deps.sh installs them)"
   XDG_CONFIG_HOME=$work/wm-config XDG_CACHE_HOME=$work/wm-cache openbox --sm-disable > openbox.out 2>&1 &
   wm_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq "$wait_steps"); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
     kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended: $(tail -n 5 openbox.out)"
     sleep 0.2
@@ -319,9 +326,9 @@ owned() {
   ! grep "^_NET_WM_ALLOWED_ACTIONS" <<< "$props" | grep -q "_NET_WM_ACTION_RESIZE\|_NET_WM_ACTION_MAXIMIZE" ||
     fail "$3 may be resized or maximised: $props"
 }
-# Waits up to 20 s until the window manager says the window is the active one.
+# Waits (up to the bound) until the window manager says the window is the active one.
 await_active() {  # <window> <name>
-  for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0; alive; sleep 0.2; done
+  for _ in $(seq "$wait_steps"); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0; alive; sleep 0.2; done
   fail "$2 did not become the active window (the active one is $(xdotool getactivewindow 2>/dev/null))"
 }
 # The whole screen, window manager's frames and all: screen_shot <name>.
@@ -377,17 +384,18 @@ scenario_window_manager() {
   close_program
 }
 
-# A line to the simulated module's test interface, and a wait of up to 20 s for the module's
+# A line to the simulated module's test interface, and a wait (up to the bound) for the module's
 # answer on standard error ("simulated module: line <n> taken: <line>", n counting the lines
 # of the run): the module has carried the command out by then, so that what the scenario
 # does next comes after it. A line the module skipped fails at once. Called in the
 # scenario's own shell, never in a subshell, so that the count of lines told goes on.
 tell_module() {
   alive
-  timeout 10 bash -c 'printf "%s\n" "$1" > "$2"' _ "$*" "$work/control" || fail "the module's pipe took no: $*"
+  timeout "$wait_bound" bash -c 'printf "%s\n" "$1" > "$2"' _ "$*" "$work/control" ||
+    fail "the module's pipe took no: $*"
   lines_told=$((lines_told + 1))
   local answer=
-  for _ in $(seq 400); do
+  for _ in $(seq $((wait_steps * 4))); do
     answer=$(grep -m 1 "^simulated module: line $lines_told " program.out || true)
     [ -n "$answer" ] && break
     alive
@@ -403,11 +411,11 @@ tell_module() {
 
 # The visible windows with a title.
 visible_windows() { xdotool search --onlyvisible --name . 2>/dev/null || true; }
-# Waits up to 20 s for a visible window other than the ones given; sets `found`.
+# Waits (up to the bound) for a visible window other than the ones given; sets `found`.
 await_other_window() {
   local id
   found=
-  for _ in $(seq 100); do
+  for _ in $(seq "$wait_steps"); do
     for id in $(visible_windows); do
       [[ " $* " == *" $id "* ]] && continue
       found=$id
@@ -432,7 +440,7 @@ no_other_window() {
   done
 }
 await_gone() {  # <window>
-  for _ in $(seq 100); do visible_windows | grep -qx "$1" || return 0; sleep 0.2; done
+  for _ in $(seq "$wait_steps"); do visible_windows | grep -qx "$1" || return 0; sleep 0.2; done
   fail "the window $1 did not go"
 }
 # A screenshot of a window: shot <name> <window>.

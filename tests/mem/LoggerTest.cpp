@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -162,16 +163,29 @@ TEST_F(LoggerTest, DatedFileTakesTheTextAsItIs)
 {
     const std::filesystem::path folder = m_dir / "logs";
     std::filesystem::create_directory(folder);
+    // The file is named for the day the line was logged: the day the call began on, or, should
+    // the call run over midnight, the day it ended on.
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char name[64];
+        std::snprintf(name, sizeof name, "trace_%d-%02d-%02d.log", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday);
+        return std::string(name);
+    };
+    const std::string before = today();
     ASSERT_EQ(setenv("XLOG_CONFIG_PATH", folder.c_str(), 1), 0);
     LogToDatedFile("trace", "%s=%d\n", "a", 1);
     unsetenv("XLOG_CONFIG_PATH");
+    const std::string after = today();
 
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char name[64];
-    std::snprintf(name, sizeof name, "trace_%d-%02d-%02d.log", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    EXPECT_EQ(ReadFile(folder / name), "a=1\r\n");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0] == before || files[0] == after) << files[0] << " is neither " << before << " nor " << after;
+    EXPECT_EQ(ReadFile(folder / files[0]), "a=1\r\n");
 }
 
 }  // namespace

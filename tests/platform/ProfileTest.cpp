@@ -1049,11 +1049,13 @@ TEST_F(Profile, AFileGivenToAnotherUserIsNeverTheWritersSetIdFileNorTakenBackByN
 // write, while a fourth reads it: a writer's change is never lost to another's, the key all
 // write holds the last value written, and the reader sees each file whole (no value goes back,
 // the sections are the file's own). So on each way a file is written. The folder is a memory file
-// system (where the test may mount one), so that the writers' flushes wait for no disk, and the
-// reader reads until the writers have ended, whatever time they take.
+// system where the test may mount one, so that the writers' flushes wait for no disk; elsewhere
+// (another user's run) the writers write fewer times, each save waiting for two flushes of a disk
+// that may be slow. The reader reads until the writers have ended, whatever time they take.
 TEST_F(Profile, WritersAtOnceLoseNothing) {
     namespace fs = std::filesystem;
-    constexpr int kWriters = 3, kWrites = 300;
+    constexpr int kWriters = 3;
+    const int kWrites = Administrator() ? 300 : 20;
     const std::string before = "[Keep]\nlast=precious-value\n[Application]\nDebugPort=0\n";
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sim {
@@ -72,6 +74,7 @@ protected:
             [this](const std::string& answer) {
                 std::lock_guard lock(mutex);
                 answers.push_back(answer);
+                answeredAt.push_back(std::chrono::steady_clock::now());
                 told.push_back(answer);
                 changed.notify_all();
             },
@@ -84,6 +87,19 @@ protected:
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
         ::close(fd);
+    }
+
+    // Waits until the reader has taken everything written to the pipe (`writer`, a descriptor
+    // open on it for writing); false when it has not within the wait.
+    static bool Drained(int writer) {
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        for (;;) {
+            int unread = 0;
+            if (::ioctl(writer, FIONREAD, &unread) != 0) return false;
+            if (unread == 0) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     bool Await(size_t commandCount, size_t complaintCount, size_t answerCount = 0) {
@@ -127,6 +143,7 @@ protected:
     std::vector<ControlCommand> commands;
     std::vector<std::string> complaints;
     std::vector<std::string> answers;
+    std::vector<std::chrono::steady_clock::time_point> answeredAt;  // when each answer came
     // The three in the order the reader told them; a command is "carried out".
     std::vector<std::string> told;
 };
@@ -194,17 +211,44 @@ TEST_F(PipeTest, StopsWithOrWithoutAWriterAndDropsAnUnfinishedLine) {
 
 // A reader with a delay deals with no line before the delay is over, and waits it out again
 // before the next line; stopped meanwhile, it drops that line and does not wait the delay out.
+// Only the least time between the answers is checked: a slow machine lengthens it, never
+// shortens it. The stop comes in a delay far longer than the test's waits, once the reader
+// has taken the line, so that the line cannot be dealt with first however slow the machine.
 TEST_F(PipeTest, ALateReaderWaitsBeforeEachLineAndStopsInTheMidstOfItsDelay) {
-    constexpr auto kDelay = std::chrono::seconds(2);
-    auto reader = Reader(kDelay);
-    const auto written = std::chrono::steady_clock::now();
-    Write("plug\nunplug\n");
-    ASSERT_TRUE(Await(1, 0, 1));
-    EXPECT_GE(std::chrono::steady_clock::now() - written, kDelay);
-    reader.reset();  // within the second line's delay
+    using Clock = std::chrono::steady_clock;
+    {
+        constexpr auto kDelay = std::chrono::seconds(1);
+        auto reader = Reader(kDelay);
+        const auto written = Clock::now();
+        Write("plug\nunplug\n");
+        ASSERT_TRUE(Await(2, 0, 2));
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(commands, (std::vector<ControlCommand>{{Kind::Plug, 0}, {Kind::Unplug, 0}}));
+        EXPECT_EQ(answers, (std::vector<std::string>{"line 1 taken: plug", "line 2 taken: unplug"}));
+        ASSERT_EQ(answeredAt.size(), 2u);
+        EXPECT_GE(answeredAt[0] - written, kDelay);
+        EXPECT_GE(answeredAt[1] - answeredAt[0], kDelay);
+    }
+    {
+        std::lock_guard lock(mutex);
+        commands.clear();
+        answers.clear();
+        answeredAt.clear();
+    }
+    constexpr auto kLongDelay = std::chrono::seconds(120);
+    auto reader = Reader(kLongDelay);
+    const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "plug\n", 5), 5);
+    const bool taken = Drained(writer);
+    ::close(writer);
+    ASSERT_TRUE(taken) << "the reader did not take the line from the pipe";
+    const auto stopping = Clock::now();
+    reader.reset();  // within the line's delay
+    EXPECT_LT(Clock::now() - stopping, kLongDelay / 2) << "the stop waited the delay out";
     std::lock_guard lock(mutex);
-    EXPECT_EQ(commands, (std::vector<ControlCommand>{{Kind::Plug, 0}}));
-    EXPECT_EQ(answers, std::vector<std::string>{"line 1 taken: plug"});
+    EXPECT_TRUE(commands.empty());
+    EXPECT_TRUE(answers.empty());
 }
 
 // A descriptor that fails the reader: a read error, a poll error with nothing to read, a

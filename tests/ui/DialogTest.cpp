@@ -405,15 +405,20 @@ TEST_F(DialogRun, SubclassingAControlKeepsItsWindowAndGivesItTheNewObject) {
 
 // ---- message-pumping waits and the program's end -------------------------------------------
 
-constexpr DWORD kWait = 2000;
+// A wait that is to run its time is short, so that the test is quick. One that is to be cut
+// short is long (30 s on the real clock sped up four times): on the real clock a wait is told
+// cut short by the time it took, and however slowly a loaded machine closes the window, the
+// close comes well within it.
+constexpr DWORD kShortWait = 2000;
+constexpr DWORD kLongWait = 120000;
 
 // A dialog that waits in its loop as the main window waits for the module, and notes
 // whether each wait ran its whole time on the clock or was cut short. Its OnDestroy waits
 // too, as a wait may come after the end.
 class Waiting : public CDialog {
 public:
-    Waiting(std::vector<std::string>& log, std::string name)
-        : CDialog(kTestDialog), log_(log), name_(std::move(name)) {}
+    Waiting(std::vector<std::string>& log, std::string name, DWORD wait)
+        : CDialog(kTestDialog), log_(log), name_(std::move(name)), wait_(wait) {}
 
     // `act` runs 100 ms into the wait.
     void Wait(std::function<void()> act) {
@@ -442,12 +447,13 @@ private:
     static constexpr UINT_PTR kAct = 1;
     void WaitNoting(const std::string& what) {
         const DWORD start = ui::CurrentClock().Now();
-        ui::PumpMessagesFor(kWait);
-        Note(what + (ui::CurrentClock().Now() - start >= kWait ? "waited its time" : "cut short"));
+        ui::PumpMessagesFor(wait_);
+        Note(what + (ui::CurrentClock().Now() - start >= wait_ ? "waited its time" : "cut short"));
     }
     void Note(const std::string& what) { log_.push_back(name_ + " " + what); }
     std::vector<std::string>& log_;
     std::string name_;
+    DWORD wait_;
     std::function<void()> act_;
 };
 
@@ -493,7 +499,9 @@ TEST_P(ProgramEnd, OnlyTheProgramsEndCutsAWaitShort) {
     ui::RealClock fast(0.25);
     ui::ScopedClock scoped(manualClock ? static_cast<ui::Clock&>(manual) : fast);
     std::vector<std::string> log;
-    Waiting main(log, "main"), dialog(log, "dialog");
+    // Only a dialog's end leaves the waits their time, and only the dialog's.
+    const bool dialogRunsItsTime = row.act == WaitCase::CloseDialog;
+    Waiting main(log, "main", kLongWait), dialog(log, "dialog", dialogRunsItsTime ? kShortWait : kLongWait);
     CWinApp app("Waits");
     app.m_pMainWnd = &main;
     Waiting& waiting = row.inDialog ? dialog : main;
