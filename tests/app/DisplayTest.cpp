@@ -241,7 +241,9 @@ TEST_F(DisplayTest, TheInformationDialogShowsTheMainWindowsLinesThroughADevicesL
     ui::test::KeyClick(info, Qt::Key_Escape);
     EXPECT_FALSE(info.IsWindowVisible());
     driver->PullOut();
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+    // Offline, and the emptied adapter list taken: the module's going may be told first as a
+    // lost connection, before the list that says no device is there.
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE && dlg->GetAdapterNames().empty(); }));
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1283, BN_CLICKED), 0);
     ASSERT_TRUE(info.IsWindowVisible());
     EXPECT_EQ(lines(), (std::vector<std::string>{"No Device Detected", "---", ""}));

@@ -614,14 +614,16 @@ TEST_F(SessionTest, AStatusAnsweredAfterAPressLeavesTheStartToItsAnswer)
     Open();
     ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_ADAPTER_FOUND; }));
     clock.Advance(1500);
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_READY && ConnectEnabled(); }));
+    // Ready, with the answers to the start-up requests but the status taken.
+    ASSERT_TRUE(WaitUntil([&] {
+        return dlg->GetUiState() == UIS_READY && ConnectEnabled() && dlg->responses >= 9 && dlg->NoticesTaken();
+    }));
     ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kPacketServiceStatus, std::chrono::seconds(10)));
 
     ui::test::Click(dlg->m_connect);
     ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10)));
-    const int responses = dlg->responses;
     driver->ReleaseHeld(sim::kWds, kPacketServiceStatus);
-    ASSERT_TRUE(WaitUntil([&] { return dlg->responses > responses && dlg->NoticesTaken(); }));
+    ASSERT_TRUE(WaitUntil([&] { return dlg->responses >= 10 && dlg->NoticesTaken(); }));
     ui::test::ProcessEvents();
     EXPECT_NE(Log().find("A packet-service status 1 while a start is awaited: the caption stays"), std::string::npos);
     EXPECT_EQ(Caption(), "Abort");
