@@ -278,8 +278,7 @@ protected:
     // answer or its requests', a copy answered already, an answer to nothing the window sent,
     // or one queued by a module that has gone) is only logged.
     struct StartRecord {
-        bool sent = false;     // a start went out to the module now there
-        uint16_t startId = 0;  // the id in its header
+        uint16_t startId = 0;  // the id in its header; 0, an id never drawn: no start sent
         StartAnswer answer = StartAnswer::Awaited;
         PressedRequest abort{"An abort"};
         PressedRequest stop{"A stop"};
@@ -300,8 +299,6 @@ protected:
     // it has), is logged.
     bool CopyAnswerCounts(PressedRequest& request, const ResponseMessage& answer, const ResponseRoute& route,
                           const char* ended = nullptr);
-    // Logs an answer to a start, an abort or a stop that changes nothing, and why.
-    static void LogAnswerNotTaken(const char* label, const ResponseMessage& answer, const char* why);
     // A call the module has up of its own making: "Disconnect" without a handle, which ends
     // it the module's way (OnConnect).
     void ShowModulesOwnCall();

@@ -20,6 +20,17 @@ constexpr uint8_t kConnected = 2;
 constexpr uint16_t kAborted = 4;
 constexpr uint16_t kNoEffect = 26;
 
+// Logs an answer to a start, an abort or a stop that changes nothing, and why.
+void LogAnswerNotTaken(const char* label, const ResponseMessage& answer, const char* why)
+{
+    const unsigned id = answer.GetHeaderTransactionId();
+    if (answer.GetResultCode() == 0)
+        Logger::Instance().Log("%s, transaction %u, %s, succeeded: nothing is done\n", label, id, why);
+    else
+        Logger::Instance().Log("%s, transaction %u, %s, refused with error %u: nothing is done\n", label, id, why,
+                               static_cast<unsigned>(answer.GetErrorCode()));
+}
+
 }  // namespace
 
 void TallinorDlg::EnterUiState(int32_t state)
@@ -165,16 +176,6 @@ const char* TallinorDlg::TakeAnswer(PressedRequest& request, uint16_t headerId, 
     return headerId == request.lastId ? nullptr : "a copy sent before the last one";
 }
 
-void TallinorDlg::LogAnswerNotTaken(const char* label, const ResponseMessage& answer, const char* why)
-{
-    const unsigned id = answer.GetHeaderTransactionId();
-    if (answer.GetResultCode() == 0)
-        Logger::Instance().Log("%s, transaction %u, %s, succeeded: nothing is done\n", label, id, why);
-    else
-        Logger::Instance().Log("%s, transaction %u, %s, refused with error %u: nothing is done\n", label, id, why,
-                               static_cast<unsigned>(answer.GetErrorCode()));
-}
-
 void TallinorDlg::OnConnect()
 {
     const std::string caption = m_connect.GetWindowTextString();
@@ -195,7 +196,6 @@ void TallinorDlg::OnConnect()
         // A new start: the start before it, its abort and the stop of its session are over,
         // and an answer to any of them that comes late changes nothing.
         m_call = StartRecord{};
-        m_call.sent = true;
         m_call.startId = headerId;
         return;
     }
@@ -233,7 +233,7 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
     if (rsp.IsNull())
         return;
     const WDSStartNetworkInterfaceRsp& r = *rsp.Get();
-    const char* why = !m_call.sent || r.GetHeaderTransactionId() != m_call.startId
+    const char* why = m_call.startId == 0 || r.GetHeaderTransactionId() != m_call.startId
                           ? "not the start awaited: an earlier one, one never sent, or one to a module that has gone"
                       : m_call.answer != StartAnswer::Awaited ? "answered already"
                                                               : nullptr;
