@@ -897,6 +897,85 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     }
 }
 
+// Every permission bit and every chattr attribute that can be set on the file, one at a time, on
+// both ways a save goes (a new file takes the name; the file, having a second name, is rewritten
+// where it is), by each writer. The file's owner and the administrator keep them all, but for the
+// set-group-id bit of a group the owner is not in, which the owner may not set; another user who
+// writes the file through its group may set no set-id bit, and the kernel takes them from a file
+// such a user writes.
+TEST_F(Profile, EveryBitAndAttributeIsKeptWhereTheWriterMaySetIt) {
+    namespace fs = std::filesystem;
+    if (!Administrator()) GTEST_SKIP() << "only the administrator gives the files to the users and sets attributes";
+    const std::string before = "[Application]\nDebugPort=0\n", after = "[Application]\nDebugPort=1\n";
+    const std::string file = CaseFolder(nullptr, 0755, "ext4");
+    if (file.empty()) return;
+    const fs::path folder = fs::path(file).parent_path();
+    constexpr gid_t kNotTheOwners = 65532;  // a group the writer is not in
+    enum class Writer { Owner, Administrator, GroupMember };
+    // One save; false when the attribute cannot be set on the file here at all.
+    const auto save = [&](unsigned mode, int flag, Writer writer, gid_t group, bool inPlace, unsigned kept) {
+        SCOPED_TRACE(testing::Message() << "mode " << std::oct << mode << std::dec << ", attribute " << flag
+                                        << ", writer " << static_cast<int>(writer) << ", group " << group
+                                        << (inPlace ? ", in place" : ", by rename"));
+        fs::remove(file);
+        fs::remove(folder / "second");
+        std::ofstream(file, std::ios::binary) << before;
+        const uid_t owner = writer == Writer::GroupMember ? kOther : kNobody;
+        EXPECT_EQ(::chown(file.c_str(), owner, group), 0);
+        EXPECT_EQ(::chmod(file.c_str(), mode), 0);  // after the owner: giving one takes the set-id bits
+        if (inPlace) fs::create_hard_link(file, folder / "second");
+        if (flag != 0 && (!AddFlags(file, flag) || (Flags(file) & flag) != flag)) return false;
+        struct stat old {};
+        EXPECT_EQ(::stat(file.c_str(), &old), 0);
+        const int status = Finish(Start([&] {
+            return WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str())
+                       ? 0
+                       : static_cast<int>(GetLastError() % 250);
+        }, 20, writer != Writer::Administrator));
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(Text(file), after);
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, kept) << std::oct << (st.st_mode & 07777);
+        EXPECT_EQ(st.st_uid, owner);
+        EXPECT_EQ(st.st_gid, group);
+        // Only a writer who may make the file the old one's puts a new one in its place.
+        EXPECT_EQ(st.st_ino == old.st_ino, inPlace || writer == Writer::GroupMember || group == kNotTheOwners);
+        if (flag != 0) {
+            EXPECT_EQ(Flags(file) & flag, flag) << "chattr attributes " << Flags(file);
+        }
+        EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << "a temporary left behind";
+        return true;
+    };
+    for (const bool inPlace : {false, true}) {
+        for (const unsigned mode : {0644u, 0600u, 0640u, 0666u, 01644u, 04755u, 02755u, 06755u, 02775u, 04711u}) {
+            save(mode, 0, Writer::Owner, kShared, inPlace, mode);
+            save(mode, 0, Writer::Administrator, kShared, inPlace, mode);
+        }
+        for (const unsigned mode : {0644u, 02755u, 06755u})
+            save(mode, 0, Writer::Owner, kNotTheOwners, inPlace, mode & ~02000u);
+        for (const unsigned mode : {0664u, 0660u, 02775u, 04775u, 06775u})
+            save(mode, 0, Writer::GroupMember, kShared, inPlace, mode & ~06000u);
+    }
+    // The attributes a user sets; those this file system takes are tried, and there must be some.
+    const struct {
+        char letter;
+        int flag;
+    } attributes[] = {{'s', FS_SECRM_FL}, {'u', FS_UNRM_FL},        {'c', FS_COMPR_FL},  {'S', FS_SYNC_FL},
+                      {'d', FS_NODUMP_FL}, {'A', FS_NOATIME_FL},     {'m', FS_NOCOMP_FL}, {'j', FS_JOURNAL_DATA_FL},
+                      {'t', FS_NOTAIL_FL}, {'C', FS_NOCOW_FL},       {'x', FS_DAX_FL}};
+    std::string tried;
+    for (const auto& attribute : attributes) {
+        bool taken = true;
+        for (const bool inPlace : {false, true})
+            for (const Writer writer : {Writer::Owner, Writer::Administrator})
+                taken = taken && save(0644, attribute.flag, writer, kShared, inPlace, 0644);
+        if (taken) tried += attribute.letter;
+    }
+    for (const char needed : {'S', 'd', 'A'})
+        EXPECT_NE(tried.find(needed), std::string::npos) << "ext4 took only the attributes " << tried;
+}
+
 // A save killed at its first write (a crash, a power cut) leaves the old text, and nothing that
 // the next save would keep: in place, the space taken ahead of the write does not change the
 // file's size. On the usual way a hidden temporary is left beside the file, and never read.
