@@ -317,7 +317,7 @@ void TallinorDlg::OnLButtonDown(UINT flags, CPoint point)
 
 BOOL TallinorDlg::OnSetCursor(CWnd* wnd, UINT, UINT)
 {
-    if (m_aborting) {
+    if (IsAborting()) {
         ::SetCursor(LoadCursorA(nullptr, IDC_WAIT));
         return TRUE;
     }
@@ -328,7 +328,7 @@ BOOL TallinorDlg::OnSetCursor(CWnd* wnd, UINT, UINT)
 
 void TallinorDlg::RefreshCursor()
 {
-    ::SetCursor(LoadCursorA(nullptr, m_aborting ? IDC_WAIT : MAKEINTRESOURCEA(189)));
+    ::SetCursor(LoadCursorA(nullptr, IsAborting() ? IDC_WAIT : MAKEINTRESOURCEA(189)));
 }
 
 BOOL TallinorDlg::PreTranslateMessage(MSG* msg)

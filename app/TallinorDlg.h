@@ -133,7 +133,8 @@ public:
     // ---- state, for the tests' and the dialogs' reading ----------------------------------
     int32_t GetUiState() const { return m_uiState; }
     bool IsSessionUp() const { return m_sessionUp; }
-    bool IsAborting() const { return m_aborting; }
+    // A start is awaited: the caption reads "Abort", with the wait cursor.
+    bool IsAborting() const { return m_connectTextCode == CONNECT_TEXT_ABORT; }
     uint32_t GetPacketDataHandle() const { return m_packetDataHandle; }
     uint16_t GetStartTransactionId() const { return m_startTransactionId; }
     bool IsAutoconnect() const override { return m_autoconnect; }
@@ -246,12 +247,19 @@ protected:
     void ApplyUiState();
     // The caption of the Connect text code.
     void ShowConnectCaption();
+    // The Connect button's state: its caption, which is also what a press sends, and with
+    // "Abort" (a start awaited) the wait cursor. The one place the Connect text code changes
+    // once the window is up.
     void SetCaption(int32_t code);
-    // No start awaited any more: the session flag, the handle and the caption as given.
+    // The session flag, the handle and the caption as given.
     void SettleSession(bool up, uint32_t handle, int32_t caption);
     void ResetSession();
     void SetSessionConnected(uint32_t handle);
     void SetAborting();
+    // The module has gone: nothing it was sent is awaited any more, and no call is up.
+    void EndCallWithTheModule();
+    // Asks the module whether a call is up: its answer sets the caption (no start is awaited).
+    void AskPacketServiceStatus(const char* why);
     // An abort or a stop a press of the Connect button sent, perhaps more than once: a copy
     // that has had no answer for kSlowAnswerMs is sent again by the next press (MaySend). The
     // copies are told apart by the ids in their headers, which their answers carry.
@@ -269,8 +277,11 @@ protected:
             return std::find(unanswered.begin(), unanswered.end(), lastId) != unanswered.end();
         }
     };
-    // What a start has had for an answer.
-    enum class StartAnswer { Awaited, Succeeded, Refused };
+    // What a start has had for an answer. Disowned: the copy of its abort sent last was refused
+    // while it was awaited, the module's word that it knows no such start (its answer was lost,
+    // or is on its way); the window awaits it no more, and only its success, should it come
+    // still, counts.
+    enum class StartAnswer { Awaited, Succeeded, Refused, Disowned };
     // A start a press of Connect sent, and all that belongs to it: its abort and the stop of
     // the session it brings up. The next start replaces it whole, and the module's going
     // empties it: an answer counts only when it answers the start now current, or a copy of
@@ -299,9 +310,6 @@ protected:
     // it has), is logged.
     bool CopyAnswerCounts(PressedRequest& request, const ResponseMessage& answer, const ResponseRoute& route,
                           const char* ended = nullptr);
-    // A call the module has up of its own making: "Disconnect" without a handle, which ends
-    // it the module's way (OnConnect).
-    void ShowModulesOwnCall();
     void ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
@@ -310,8 +318,8 @@ protected:
     void ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSResetRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message);
-    // The caption for a packet-service status; "disconnected" also ends the session and
-    // forgets its handle.
+    // The caption for a packet-service status, unless a start is awaited, whose own answer
+    // decides; "disconnected" also ends the session and forgets its handle.
     void ShowPacketServiceStatus(uint8_t status);
 
     // ---- display -----------------------------------------------------------------------------
@@ -427,7 +435,6 @@ protected:
     CvImgButton m_information;
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
-    bool m_aborting = false;
     // The start of the Connect button and what belongs to it; a second press sends no second
     // stop or abort while one is outstanding and fresh (MaySend).
     StartRecord m_call;

@@ -157,10 +157,9 @@ void TallinorDlg::EnableSelectedState()
 
 void TallinorDlg::ResetDeviceState()
 {
-    // An outstanding start or stop goes with the device, so "Abort" and the wait cursor do
-    // not stay.
-    if (m_sessionUp || m_aborting || m_call.stop.Outstanding())
-        ResetSession();
+    // Whatever was awaited goes with the device, and no call is up without it: "Connect",
+    // and no wait cursor.
+    EndCallWithTheModule();
     m_deviceReady = false;
     m_selectedDevice.clear();
     // Nothing is known of the next module's settings until they are read.
@@ -178,9 +177,6 @@ void TallinorDlg::ResetDeviceState()
     m_inService = true;
     // No answer comes from a device that has gone.
     m_pinOperations.clear();
-    // Nor to the start, its abort or its stop: an answer the module queued before it went is
-    // only logged, and the next module has been sent nothing.
-    m_call = StartRecord{};
 }
 
 void TallinorDlg::ShowNoDevice()
@@ -190,8 +186,8 @@ void TallinorDlg::ShowNoDevice()
     SetInformationText(1286, "---");
     SetInformationText(1301, "");  // no network without the module
     m_connect.EnableWindow(FALSE);
-    SetConnectTextCode(CONNECT_TEXT_CONNECT);
-    m_connect.SetWindowText("Connect");
+    // The adapters have gone with the module, which may be told before its connection's end.
+    EndCallWithTheModule();
 }
 
 BOOL TallinorDlg::OnDeviceChange(UINT event, DWORD_PTR)

@@ -95,17 +95,18 @@ void TallinorDlg::ShowConnectCaption()
 void TallinorDlg::SetCaption(int32_t code)
 {
     // Only the caption: the UI state, what it enables and the timers it starts stay as they are.
+    const bool wasAwaiting = IsAborting();
     SetConnectTextCode(code);
     ShowConnectCaption();
+    if (IsAborting() != wasAwaiting)
+        RefreshCursor();
 }
 
 void TallinorDlg::SettleSession(bool up, uint32_t handle, int32_t caption)
 {
     m_sessionUp = up;
     m_packetDataHandle = handle;
-    m_aborting = false;
     SetCaption(caption);
-    RefreshCursor();
 }
 
 void TallinorDlg::ResetSession()
@@ -118,16 +119,23 @@ void TallinorDlg::SetSessionConnected(uint32_t handle)
     SettleSession(true, handle, CONNECT_TEXT_DISCONNECT);
 }
 
-void TallinorDlg::ShowModulesOwnCall()
-{
-    SettleSession(false, 0, CONNECT_TEXT_DISCONNECT);
-}
-
 void TallinorDlg::SetAborting()
 {
-    m_aborting = true;
     SetCaption(CONNECT_TEXT_ABORT);
-    RefreshCursor();
+}
+
+void TallinorDlg::EndCallWithTheModule()
+{
+    // An answer the module queued before it went is only logged, and the next module has been
+    // sent nothing.
+    m_call = StartRecord{};
+    ResetSession();
+}
+
+void TallinorDlg::AskPacketServiceStatus(const char* why)
+{
+    Logger::Instance().Log("%s: the module is asked whether a call is up\n", why);
+    SendRequest(BuildWDSPktSrvcStatusString());
 }
 
 bool TallinorDlg::MaySend(const PressedRequest& request)
@@ -186,9 +194,7 @@ void TallinorDlg::OnConnect()
         uint16_t headerId = 0;
         if (!Send(BuildWDSStartString(), transactionId, headerId)) {
             // Nothing is outstanding: the button goes back.
-            m_aborting = false;
             SetCaption(CONNECT_TEXT_CONNECT);
-            RefreshCursor();
             return;
         }
         // Kept at once: an abort may be pressed before anything else is handled.
@@ -200,6 +206,7 @@ void TallinorDlg::OnConnect()
         return;
     }
     if (caption == "Abort") {
+        // While a start is awaited a press aborts it, and does nothing else.
         if (MaySend(m_call.abort))
             SendPressedRequest(m_call.abort, BuildWDSAbortString(m_startTransactionId));
         return;
@@ -233,15 +240,21 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
     if (rsp.IsNull())
         return;
     const WDSStartNetworkInterfaceRsp& r = *rsp.Get();
-    const char* why = m_call.startId == 0 || r.GetHeaderTransactionId() != m_call.startId
-                          ? "not the start awaited: an earlier one, one never sent, or one to a module that has gone"
-                      : m_call.answer != StartAnswer::Awaited ? "answered already"
-                                                              : nullptr;
+    const bool succeeded = r.GetResultCode() == 0;
+    const bool current = m_call.startId != 0 && r.GetHeaderTransactionId() == m_call.startId;
+    const char* why =
+        !current ? "not the start awaited: an earlier one, one never sent, or one to a module that has gone"
+        : m_call.answer == StartAnswer::Succeeded || m_call.answer == StartAnswer::Refused ? "answered already"
+        : m_call.answer == StartAnswer::Disowned && !succeeded
+            ? "the module knew no such start when it was aborted, and has been asked whether a call is up"
+            : nullptr;
     if (why != nullptr) {
+        if (current && m_call.answer == StartAnswer::Disowned)
+            m_call.answer = StartAnswer::Refused;
         LogAnswerNotTaken(route.label, r, why);
         return;
     }
-    if (r.GetResultCode() == 0) {
+    if (succeeded) {
         m_call.answer = StartAnswer::Succeeded;
         SetSessionConnected(r.GetPktDataHandle());
         return;
@@ -250,10 +263,17 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
     m_call.answer = StartAnswer::Refused;
     const uint16_t error = r.GetErrorCode();
     if (error == kNoEffect) {
-        // A call is up already: the module made it itself while the start waited, as a
-        // module that connects by itself does. Nothing failed.
-        Logger::Instance().Log("%s: the module has a call up of its own\n", route.label);
-        ShowModulesOwnCall();
+        // The module's word for a call already up; nothing failed. The window's own call,
+        // when it holds one (a status said it was not connected, and Connect was pressed):
+        // its handle stops it. Else the module says whether one is up: one it made itself
+        // (a module that connects by itself may do so while the start waits), or none.
+        if (m_packetDataHandle != 0) {
+            Logger::Instance().Log("%s: the window's own call is up\n", route.label);
+            SetSessionConnected(m_packetDataHandle);
+            return;
+        }
+        SetCaption(CONNECT_TEXT_CONNECT);
+        AskPacketServiceStatus("WDSStartNetworkInterfaceReq refused, a call being up already");
         return;
     }
     // The button says "Connect" again before the box tells why: behind the box the window
@@ -283,17 +303,28 @@ void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const R
     const bool succeeded = r.GetResultCode() == 0;
     // The start's answer ends its abort. Refused, the start is over and there is nothing to
     // tell of its abort. Succeeded, the call is up, and the abort's success does not end it;
-    // its refusal is told: the call came up though the user aborted.
+    // its refusal is told: the call came up though the user aborted. Disowned, the window
+    // awaits the start no more.
     const char* ended = m_call.answer == StartAnswer::Refused ? "the start it aborts has been refused"
                         : m_call.answer == StartAnswer::Succeeded && succeeded
                             ? "the start it aborts has succeeded: its call is up"
+                        : m_call.answer == StartAnswer::Disowned && succeeded
+                            ? "the module knew no such start when another copy was refused"
                             : nullptr;
     if (!CopyAnswerCounts(m_call.abort, r, route, ended))
         return;
-    if (succeeded)
+    if (succeeded) {
         ResetSession();
-    else
-        ReportRequestError(route.label, r.GetErrorCode(), route.box);
+        return;
+    }
+    ReportRequestError(route.label, r.GetErrorCode(), route.box);
+    if (m_call.answer == StartAnswer::Awaited) {
+        // The module knows no such start: its answer was lost, or is on its way. The window
+        // waits no more, and shows what the module says of its call.
+        m_call.answer = StartAnswer::Disowned;
+        SetCaption(CONNECT_TEXT_CONNECT);
+        AskPacketServiceStatus("WDSAbortReq refused while its start was awaited");
+    }
 }
 
 void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
@@ -315,14 +346,16 @@ void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const Re
 
 void TallinorDlg::ShowPacketServiceStatus(uint8_t status)
 {
-    if (!m_deviceReady) {
+    // The module's adapters may be gone before its connection's end is told.
+    if (!m_deviceReady || m_adapterNames.empty()) {
         Logger::Instance().Log("A packet-service status from a module that has gone: nothing is done\n");
         return;
     }
     // Setting a call up, a module may say it is not connected yet (disconnected,
-    // authenticating), and a status asked for before the press may be answered after it:
-    // the start's own answer decides.
-    if (status != kConnected && m_aborting) {
+    // authenticating), a status asked for before the press may be answered after it, and a
+    // call may come up or end meanwhile that is not the start's: the start's own answer
+    // decides, and a press aborts it.
+    if (IsAborting()) {
         Logger::Instance().Log("A packet-service status %u while a start is awaited: the caption stays\n",
                                static_cast<unsigned>(status));
         return;

@@ -1,7 +1,7 @@
 // The answers to the Connect button's requests, in every order: a start, its abort and the
-// stop of its session, each perhaps sent more than once, answered late, by a module that
-// has gone, or under an id the transaction ids came round to; and the packet-service status
-// coming between.
+// stop of its session, each perhaps sent more than once, answered late, twice, by a module
+// that has gone, or under an id the transaction ids came round to; the packet-service status
+// coming between, and the status the window asks for when it no longer knows what is up.
 
 #include "tests/app/MainWindowFixture.h"
 
@@ -33,53 +33,66 @@ std::string Refused(const char* request, const char* error)
     return std::string("Error: ") + request + " failed with error '" + error + "'.";
 }
 const std::string kRefusedAbort = Refused("WDSAbortReq", "No Effect");
+const std::string kUnknownAbort = Refused("WDSAbortReq", "Invalid Transaction ID");
 const std::string kRefusedStop = Refused("WDSStopNetworkInterfaceReq", "No Effect");
 const std::string kFailedStart = Refused("WDSStartNetworkInterfaceReq", "Call Failed");
 
-// The module holds every start, abort, stop and detach; the test answers the copies the
-// window sent, each by the id in its header, in the order it chooses.
+// The module holds every start, abort, stop, status request and detach; the test answers the
+// copies the window sent, each by the id in its header, in the order it chooses.
 class AnswerOrderTest : public MainWindowTest {
 protected:
     struct Copy {
-        char kind;    // 's' start, 'a' abort, 't' stop
+        char kind;    // 's' start, 'a' abort, 't' stop, 'q' packet-service status request
         uint16_t id;  // the id in its header
         int start;    // the starts sent before it, itself included: the start it belongs to
     };
 
+    // Holds the module's answers from now on; the requests sent from now on are noted.
     void HoldTheModule()
     {
         for (const auto& [service, id] : {std::pair{sim::kWds, kStart}, {sim::kWds, kAbort}, {sim::kWds, kStop},
-                                          std::pair{sim::kNas, kAttach}})
+                                          {sim::kWds, kPacketServiceStatus}, std::pair{sim::kNas, kAttach}})
             driver->AddAnswerRule({service, id, sim::AnswerRule::Action::Hold, sim::kErrInternal, {}, -1});
+        noted = dlg->sent.size();
+        detachesBefore = Detaches();
     }
 
-    // Presses Connect and notes the start, abort or stop it sent, if any; a detach (a press
-    // on a call without a handle, or after a stop's success) is counted apart.
-    void Press()
+    // Notes the starts, aborts, stops and status requests sent since the last look; a detach
+    // (a press on a call without a handle, or after a stop's success) is counted apart.
+    void NoteSent()
     {
-        const size_t from = dlg->sent.size();
-        ui::test::Click(dlg->m_connect);
-        for (size_t i = from; i < dlg->sent.size(); ++i) {
-            const std::string& text = dlg->sent[i];
+        for (; noted < dlg->sent.size(); ++noted) {
+            const std::string& text = dlg->sent[noted];
+            const char kind = text.rfind("QMI_WDS_START_", 0) == 0                 ? 's'
+                              : text.rfind("QMI_WDS_ABORT_", 0) == 0                ? 'a'
+                              : text.rfind("QMI_WDS_STOP_", 0) == 0                 ? 't'
+                              : text.rfind("QMI_WDS_GET_PKT_SRVC_STATUS_REQ", 0) == 0 ? 'q'
+                                                                                      : '?';
             if (text.rfind("QMI_NAS_INITIATE_ATTACH_REQ", 0) == 0)
                 continue;
-            const char kind = text.rfind("QMI_WDS_START_", 0) == 0  ? 's'
-                              : text.rfind("QMI_WDS_ABORT_", 0) == 0 ? 'a'
-                              : text.rfind("QMI_WDS_STOP_", 0) == 0  ? 't'
-                                                                     : '?';
             ASSERT_NE(kind, '?') << text;
-            ASSERT_NE(dlg->sentIds[i], 0) << text;
+            ASSERT_NE(dlg->sentIds[noted], 0) << text;
             if (kind == 's')
                 ++starts;
-            copies.push_back({kind, dlg->sentIds[i], starts});
+            copies.push_back({kind, dlg->sentIds[noted], starts});
         }
     }
 
+    // Presses Connect and notes what it sent.
+    void Press()
+    {
+        ui::test::Click(dlg->m_connect);
+        NoteSent();
+    }
+
     // The copy named by its kind's word and its place among the copies of that kind, from 1:
-    // "abort2" is the second abort sent.
+    // "abort2" is the second abort sent, "query1" the first status request.
     const Copy& Named(const std::string& name) const
     {
-        const char kind = name.rfind("start", 0) == 0 ? 's' : name.rfind("abort", 0) == 0 ? 'a' : 't';
+        const char kind = name.rfind("start", 0) == 0   ? 's'
+                          : name.rfind("abort", 0) == 0 ? 'a'
+                          : name.rfind("query", 0) == 0 ? 'q'
+                                                        : 't';
         int place = std::stoi(name.substr(name.find_first_of("0123456789")));
         for (const Copy& copy : copies)
             if (copy.kind == kind && --place == 0)
@@ -88,28 +101,44 @@ protected:
         static const Copy none{'?', 0, 0};
         return none;
     }
+    size_t Count(const std::string& kinds) const
+    {
+        return static_cast<size_t>(std::count_if(copies.begin(), copies.end(), [&](const Copy& copy) {
+            return kinds.find(copy.kind) != std::string::npos;
+        }));
+    }
 
-    // Hands the window a message of the WDS service as the transport would, and waits until
-    // it has been taken.
+    // Hands the window a message of the WDS service as the transport would, waits until it
+    // has been taken, and notes what it sent.
     void Take(const sim::QmiMessage& message)
     {
         ASSERT_TRUE(Deliver(sim::kWds, message));
         ASSERT_TRUE(WaitUntil([&] { return dlg->NoticesTaken(); }));
         ui::test::ProcessEvents();
+        NoteSent();
     }
 
-    // Answers a copy: `error` 0 is success (a start's brings its handle, HandleOf).
-    void Answer(const Copy& copy, uint16_t error)
+    // Answers a copy. A status request: `value` is the status. Else `value` is the error, 0
+    // success (a start's brings its handle, HandleOf, as its refusal "No Effect" does).
+    void Answer(const Copy& copy, uint16_t value)
     {
         sim::QmiMessage request;
-        request.messageId = copy.kind == 's' ? kStart : copy.kind == 'a' ? kAbort : kStop;
+        request.messageId = copy.kind == 's'   ? kStart
+                            : copy.kind == 'a' ? kAbort
+                            : copy.kind == 'q' ? kPacketServiceStatus
+                                               : kStop;
         request.transactionId = copy.id;
+        if (copy.kind == 'q') {
+            Take(sim::MakeResponse(request, 0, {sim::FieldWriter().U8(static_cast<uint8_t>(value)).Done(0x01)}));
+            return;
+        }
         std::vector<sim::Tlv> tlvs;
-        if (copy.kind == 's' && (error == 0 || error == sim::kErrNoEffect))
-            tlvs.push_back(sim::FieldWriter().U32(HandleOf(copy)).Done(0x01));
-        Take(sim::MakeResponse(request, error, tlvs));
+        if (copy.kind == 's' && (value == 0 || value == sim::kErrNoEffect))
+            tlvs.push_back(sim::FieldWriter().U32(HandleOf(copy.start)).Done(0x01));
+        Take(sim::MakeResponse(request, value, tlvs));
     }
-    static uint32_t HandleOf(const Copy& copy) { return 0x5000u + static_cast<uint32_t>(copy.start); }
+    // The handle the module gives the call of the nth start.
+    static uint32_t HandleOf(int start) { return 0x5000u + static_cast<uint32_t>(start); }
 
     // The module's packet-service status indication.
     void Status(uint8_t status)
@@ -118,35 +147,39 @@ protected:
     }
 
     size_t Detaches() const { return dlg->SentNamed("QMI_NAS_INITIATE_ATTACH_REQ").size(); }
+    bool WaitCursor() const { return GetCursor() == LoadCursorA(nullptr, IDC_WAIT); }
 
     std::vector<Copy> copies;
     int starts = 0;
+    size_t noted = 0;
+    size_t detachesBefore = 0;
 };
 
 // What the window shows: the caption, whether a start is awaited (the aborting flag, the
-// wait cursor) and whether a session of the window's own is up (the session flag, with a
-// handle).
+// wait cursor), and the start whose call is the window's own (the session flag, with that
+// start's handle; 0: none).
 struct View {
     std::string caption;
     bool awaiting;
-    bool session;
+    int handleOf;
 };
-const View kOffered{"Connect", false, false};
-const View kAwaited{"Abort", true, false};
-const View kUp{"Disconnect", false, true};
+const View kOffered{"Connect", false, 0};
+const View kAwaited{"Abort", true, 0};
+View Up(int start) { return {"Disconnect", false, start}; }
 // A call the module has up of its own making: no handle, and Disconnect ends it the module's
 // way (a detach here: the automatic connection is off).
-const View kModulesOwn{"Disconnect", false, false};
+const View kModulesOwn{"Disconnect", false, 0};
 
 // A scripted run of presses, waits, answers and statuses, with what the window shows along it.
 struct AnswerStep {
     enum Op { Press, Late, Answer, Status, Expect } op;
     std::string copy{};                // Answer: the copy answered ("abort2": the second abort)
-    uint16_t value = 0;                // Answer: the error, 0 succeeds; Status: the status
+    uint16_t value = 0;                // Answer: the error, 0 succeeds, or a status; Status: the status
     View view{};                       // Expect
     std::vector<std::string> boxes{};  // Expect: every box so far
     size_t copies = 0;                 // Expect: starts, aborts and stops sent so far
     size_t detaches = 0;               // Expect: detaches sent so far
+    size_t queries = 0;                // Expect: status requests sent so far
 };
 
 struct AnswerOrderRow {
@@ -162,7 +195,6 @@ TEST_P(ScriptedAnswerTest, AnAnswerCountsForTheRequestItAnswers)
 {
     ReachReady();
     HoldTheModule();
-    const size_t detachesBefore = Detaches();
     const std::vector<AnswerStep>& steps = GetParam().steps;
     for (size_t i = 0; i < steps.size(); ++i) {
         const AnswerStep& step = steps[i];
@@ -183,13 +215,14 @@ TEST_P(ScriptedAnswerTest, AnAnswerCountsForTheRequestItAnswers)
         case AnswerStep::Expect:
             EXPECT_EQ(Caption(), step.view.caption);
             EXPECT_EQ(dlg->IsAborting(), step.view.awaiting);
-            EXPECT_EQ(GetCursor() == LoadCursorA(nullptr, IDC_WAIT), step.view.awaiting);
-            EXPECT_EQ(dlg->IsSessionUp(), step.view.session);
-            EXPECT_EQ(dlg->GetPacketDataHandle() != 0, step.view.session);
+            EXPECT_EQ(WaitCursor(), step.view.awaiting);
+            EXPECT_EQ(dlg->IsSessionUp(), step.view.handleOf != 0);
+            EXPECT_EQ(dlg->GetPacketDataHandle(), step.view.handleOf == 0 ? 0 : HandleOf(step.view.handleOf));
             EXPECT_TRUE(ConnectEnabled());
             EXPECT_EQ(BoxTexts(), step.boxes);
-            EXPECT_EQ(copies.size(), step.copies);
+            EXPECT_EQ(Count("sat"), step.copies);
             EXPECT_EQ(Detaches() - detachesBefore, step.detaches);
+            EXPECT_EQ(Count("q"), step.queries);
             break;
         }
     }
@@ -197,11 +230,12 @@ TEST_P(ScriptedAnswerTest, AnAnswerCountsForTheRequestItAnswers)
 
 AnswerStep Pressed() { return {AnswerStep::Press}; }
 AnswerStep Late() { return {AnswerStep::Late}; }
-AnswerStep Answered(const char* copy, uint16_t error) { return {AnswerStep::Answer, copy, error}; }
+AnswerStep Answered(const char* copy, uint16_t value) { return {AnswerStep::Answer, copy, value}; }
 AnswerStep StatusCame(uint8_t status) { return {AnswerStep::Status, {}, status}; }
-AnswerStep Shows(const View& view, size_t copies, std::vector<std::string> boxes = {}, size_t detaches = 0)
+AnswerStep Shows(const View& view, size_t copies, std::vector<std::string> boxes = {}, size_t detaches = 0,
+                 size_t queries = 0)
 {
-    return {AnswerStep::Expect, {}, 0, view, std::move(boxes), copies, detaches};
+    return {AnswerStep::Expect, {}, 0, view, std::move(boxes), copies, detaches, queries};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,30 +249,35 @@ INSTANTIATE_TEST_SUITE_P(
                        {Pressed(), Pressed(), Late(), Pressed(), Answered("start1", sim::kErrAborted),
                         Shows(kOffered, 3), Answered("abort1", 0), Answered("abort2", sim::kErrInvalidTransactionId),
                         Shows(kOffered, 3)}},
+        // The copy sent last refused while its start is awaited: the module knows no such
+        // start. Told once, the wait ends, and the module is asked what is up; what it says
+        // stands: the first copy's success and the start's refusal after it change nothing.
         AnswerOrderRow{"TheOneSentAgainRefusedFirstThenTheFirstSucceeds",
                        {Pressed(), Pressed(), Late(), Pressed(), Answered("abort2", sim::kErrNoEffect),
-                        Shows(kAwaited, 3, {kRefusedAbort}), Answered("abort1", 0), Shows(kOffered, 3, {kRefusedAbort}),
-                        Answered("start1", sim::kErrAborted), Shows(kOffered, 3, {kRefusedAbort})}},
+                        Shows(kOffered, 3, {kRefusedAbort}, 0, 1), Answered("query1", kConnected),
+                        Shows(kModulesOwn, 3, {kRefusedAbort}, 0, 1), Answered("abort1", 0),
+                        Shows(kModulesOwn, 3, {kRefusedAbort}, 0, 1), Answered("start1", sim::kErrAborted),
+                        Shows(kModulesOwn, 3, {kRefusedAbort}, 0, 1)}},
         AnswerOrderRow{"AnEarlierStartsAbortSucceedsLateWhileTheNewAbortWaits",
                        {Pressed(), Pressed(), Answered("start1", sim::kErrAborted), Pressed(), Pressed(),
                         Answered("abort1", 0), Shows(kAwaited, 4), Pressed(), Shows(kAwaited, 4),
-                        Answered("abort2", sim::kErrNoEffect), Shows(kAwaited, 4, {kRefusedAbort})}},
+                        Answered("abort2", sim::kErrNoEffect), Shows(kOffered, 4, {kRefusedAbort}, 0, 1)}},
         AnswerOrderRow{"TheOnlyCopyOfAnEarlierStartsAbortRefusedLate",
                        {Pressed(), Pressed(), Answered("start1", sim::kErrAborted), Pressed(), Pressed(),
                         Answered("abort1", sim::kErrNoEffect), Shows(kAwaited, 4), Pressed(), Shows(kAwaited, 4),
-                        Answered("abort2", sim::kErrNoEffect), Shows(kAwaited, 4, {kRefusedAbort}), Pressed(),
-                        Shows(kAwaited, 5, {kRefusedAbort})}},
+                        Answered("abort2", sim::kErrNoEffect), Shows(kOffered, 4, {kRefusedAbort}, 0, 1), Pressed(),
+                        Shows(kAwaited, 5, {kRefusedAbort}, 0, 1)}},
         // After an earlier copy's success, the copy that was sent last belongs to the
         // request that is over: the next start's abort is awaited alone.
         AnswerOrderRow{"AfterAnEarlierCopysSuccessTheNextAbortIsAwaitedAlone",
                        {Pressed(), Pressed(), Late(), Pressed(), Answered("abort1", 0), Shows(kOffered, 3), Pressed(),
                         Pressed(), Answered("abort2", sim::kErrNoEffect), Shows(kAwaited, 5), Pressed(),
                         Shows(kAwaited, 5), Answered("abort3", sim::kErrNoEffect),
-                        Shows(kAwaited, 5, {kRefusedAbort})}},
+                        Shows(kOffered, 5, {kRefusedAbort}, 0, 1)}},
         AnswerOrderRow{"AnEarlierStartAbortedAfterANewOneWasSent",
                        {Pressed(), Pressed(), Answered("abort1", 0), Shows(kOffered, 2), Pressed(),
                         Answered("start1", sim::kErrAborted), Shows(kAwaited, 3), Answered("start2", 0),
-                        Shows(kUp, 3)}},
+                        Shows(Up(2), 3)}},
         AnswerOrderRow{"AnEarlierStartSucceedsAfterANewOneWasSent",
                        {Pressed(), Pressed(), Answered("abort1", 0), Pressed(), Answered("start1", 0),
                         Shows(kAwaited, 3), Answered("start2", sim::kErrCallFailed),
@@ -253,12 +292,25 @@ INSTANTIATE_TEST_SUITE_P(
                        {Pressed(), Answered("start1", 0), Pressed(), Late(), Pressed(), Answered("stop2", 0),
                         Shows(kOffered, 3, {}, 1), Pressed(), Answered("stop1", 0), Shows(kAwaited, 4, {}, 1),
                         Answered("start2", 0), Pressed(), Answered("stop1", sim::kErrNoEffect),
-                        Shows(kUp, 5, {}, 1), Answered("stop3", sim::kErrNoEffect),
-                        Shows(kUp, 5, {kRefusedStop}, 1)}},
+                        Shows(Up(2), 5, {}, 1), Answered("stop3", sim::kErrNoEffect),
+                        Shows(Up(2), 5, {kRefusedStop}, 1)}},
+        // A copy answered twice counts once: an abort's refusal, then a stop's, each told
+        // once; once a copy has been answered the next press sends the request again.
         AnswerOrderRow{"ACopyAnsweredTwiceCountsOnce",
                        {Pressed(), Pressed(), Answered("abort1", sim::kErrNoEffect),
-                        Shows(kAwaited, 2, {kRefusedAbort}), Answered("abort1", sim::kErrNoEffect),
-                        Shows(kAwaited, 2, {kRefusedAbort})}},
+                        Shows(kOffered, 2, {kRefusedAbort}, 0, 1), Answered("abort1", sim::kErrNoEffect),
+                        Shows(kOffered, 2, {kRefusedAbort}, 0, 1), Answered("start1", 0),
+                        Shows(Up(1), 2, {kRefusedAbort}, 0, 1), Pressed(), Answered("stop1", sim::kErrNoEffect),
+                        Shows(Up(1), 3, {kRefusedAbort, kRefusedStop}, 0, 1), Answered("stop1", sim::kErrNoEffect),
+                        Shows(Up(1), 3, {kRefusedAbort, kRefusedStop}, 0, 1), Pressed(), Answered("stop1", 0),
+                        Shows(Up(1), 4, {kRefusedAbort, kRefusedStop}, 0, 1)}},
+        // A start's answer counts once: answered again, by success or refusal, nothing changes.
+        AnswerOrderRow{"AStartAnsweredTwiceCountsOnce",
+                       {Pressed(), Answered("start1", 0), Shows(Up(1), 1), Answered("start1", 0), Shows(Up(1), 1),
+                        Answered("start1", sim::kErrCallFailed), Shows(Up(1), 1), Pressed(), Answered("stop1", 0),
+                        Shows(kOffered, 2, {}, 1), Pressed(), Answered("start2", sim::kErrCallFailed),
+                        Shows(kOffered, 3, {kFailedStart}, 1), Answered("start2", sim::kErrCallFailed),
+                        Answered("start2", 0), Shows(kOffered, 3, {kFailedStart}, 1)}},
 
         // A start's answer ends its abort. Aborted, the user's own doing: the copy sent again
         // finds nothing to abort, and its refusal, before the first copy's success or with
@@ -275,35 +327,77 @@ INSTANTIATE_TEST_SUITE_P(
         // Succeeded: the call came up though the user aborted. The abort's refusal is told
         // once, after the start's answer or before it; its success does not end the call.
         AnswerOrderRow{"AStartThatSucceededTellsItsAbortsRefusalOnce",
-                       {Pressed(), Pressed(), Late(), Pressed(), Answered("start1", 0), Shows(kUp, 3),
-                        Answered("abort1", sim::kErrNoEffect), Shows(kUp, 3), Answered("abort2", sim::kErrNoEffect),
-                        Shows(kUp, 3, {kRefusedAbort})}},
+                       {Pressed(), Pressed(), Late(), Pressed(), Answered("start1", 0), Shows(Up(1), 3),
+                        Answered("abort1", sim::kErrNoEffect), Shows(Up(1), 3), Answered("abort2", sim::kErrNoEffect),
+                        Shows(Up(1), 3, {kRefusedAbort})}},
         AnswerOrderRow{"AnAbortRefusedBeforeItsStartSucceededIsToldOnce",
                        {Pressed(), Pressed(), Answered("abort1", sim::kErrNoEffect),
-                        Shows(kAwaited, 2, {kRefusedAbort}), Answered("start1", 0), Shows(kUp, 2, {kRefusedAbort})}},
+                        Shows(kOffered, 2, {kRefusedAbort}, 0, 1), Answered("start1", 0),
+                        Shows(Up(1), 2, {kRefusedAbort}, 0, 1)}},
         AnswerOrderRow{"AnAbortsSuccessAfterItsStartSucceededLeavesTheCallUp",
-                       {Pressed(), Pressed(), Answered("start1", 0), Answered("abort1", 0), Shows(kUp, 2), Pressed(),
-                        Shows(kUp, 3)}},
+                       {Pressed(), Pressed(), Answered("start1", 0), Answered("abort1", 0), Shows(Up(1), 2), Pressed(),
+                        Shows(Up(1), 3)}},
 
-        // While a start is awaited, a status other than connected (a module setting the call
-        // up, or a status asked for before the press) leaves "Abort": a press aborts the start,
-        // it sends no second one. Connected shows the call.
+        // While a start is awaited no status moves the button, connected included (a module
+        // setting the call up, a status asked for before the press, a call the module brings
+        // up or ends meanwhile): "Abort" stays, a press aborts the start and sends nothing
+        // else, and the start's own answer decides.
         AnswerOrderRow{"AStatusOtherThanConnectedLeavesTheStartToItsAnswer",
                        {Pressed(), StatusCame(kDisconnected), StatusCame(kAuthenticating), StatusCame(kSuspended),
                         Shows(kAwaited, 1), Pressed(), Shows(kAwaited, 2), Answered("start1", sim::kErrAborted),
                         Shows(kOffered, 2), StatusCame(kDisconnected), Shows(kOffered, 2)}},
-        AnswerOrderRow{"AConnectedStatusWhileAStartIsAwaitedShowsTheCall",
-                       {Pressed(), StatusCame(kConnected), Shows({"Disconnect", true, false}, 1),
-                        Answered("start1", 0), Shows(kUp, 1), StatusCame(kDisconnected), Shows(kOffered, 1)}},
-        // Refused with "No Effect", the module's word for a call already up (one it made
-        // itself while the start waited): that call is shown, with no box; Disconnect ends it
-        // as any call the module makes itself.
+        AnswerOrderRow{"AConnectedStatusWhileAStartIsAwaitedLeavesItToItsAnswer",
+                       {Pressed(), StatusCame(kConnected), Shows(kAwaited, 1), Answered("start1", 0), Shows(Up(1), 1),
+                        StatusCame(kDisconnected), Shows(kOffered, 1)}},
+        AnswerOrderRow{"ACallUpAndDownWhileAStartIsAwaitedLeavesAPressToAbortIt",
+                       {Pressed(), StatusCame(kConnected), StatusCame(kDisconnected), Shows(kAwaited, 1), Pressed(),
+                        Shows(kAwaited, 2), Answered("start1", sim::kErrAborted), Shows(kOffered, 2),
+                        Answered("abort1", 0), Shows(kOffered, 2)}},
+        // The window's own call, suspended: "Connect", its handle kept. The start it sends is
+        // awaited whatever status comes: a press aborts it, it does not stop the call.
+        AnswerOrderRow{"AStatusWhileAStartIsAwaitedOverTheWindowsOwnCallLeavesAPressToAbortIt",
+                       {Pressed(), Answered("start1", 0), StatusCame(kSuspended), Shows({"Connect", false, 1}, 1),
+                        Pressed(), Shows({"Abort", true, 1}, 2), StatusCame(kConnected),
+                        Shows({"Abort", true, 1}, 2), Pressed(), Shows({"Abort", true, 1}, 3),
+                        Answered("start2", 0), Shows(Up(2), 3)}},
+
+        // The abort's copy sent last refused while its start is awaited: its answer was lost,
+        // or is on its way. The window waits no more and shows what the module says; the
+        // start's success, should it come still, shows its call, and its refusal says nothing.
+        AnswerOrderRow{"AnAbortRefusedWhileItsStartIsAwaitedEndsTheWaitAndItsLateSuccessShowsTheCall",
+                       {Pressed(), Pressed(), Answered("abort1", sim::kErrInvalidTransactionId),
+                        Shows(kOffered, 2, {kUnknownAbort}, 0, 1), Answered("query1", kConnected),
+                        Shows(kModulesOwn, 2, {kUnknownAbort}, 0, 1), Answered("start1", 0),
+                        Shows(Up(1), 2, {kUnknownAbort}, 0, 1), Pressed(), Shows(Up(1), 3, {kUnknownAbort}, 0, 1)}},
+        AnswerOrderRow{"AnAbortRefusedWhileItsStartIsAwaitedEndsTheWaitAndItsLateRefusalSaysNothing",
+                       {Pressed(), Pressed(), Answered("abort1", sim::kErrInvalidTransactionId),
+                        Answered("query1", kDisconnected), Shows(kOffered, 2, {kUnknownAbort}, 0, 1),
+                        Answered("start1", sim::kErrCallFailed), Shows(kOffered, 2, {kUnknownAbort}, 0, 1),
+                        Answered("start1", 0), Shows(kOffered, 2, {kUnknownAbort}, 0, 1), Pressed(),
+                        Shows(kAwaited, 3, {kUnknownAbort}, 0, 1)}},
+
+        // Refused with "No Effect", the module's word for a call already up: the window's own
+        // call when it holds one, stopped by its handle; else the module is asked, and its
+        // call, one it made itself while the start waited, is shown with no box, Disconnect
+        // ending it as any call the module makes itself; or none is up, and Connect starts one.
+        AnswerOrderRow{"AStartRefusedForTheWindowsOwnCallKeepsItsHandle",
+                       {Pressed(), Answered("start1", 0), StatusCame(kSuspended), StatusCame(kAuthenticating),
+                        Shows({"Connect", false, 1}, 1), Pressed(), Answered("start2", sim::kErrNoEffect),
+                        Shows(Up(1), 2), Pressed(), Shows(Up(1), 3), Answered("stop1", 0), Shows(kOffered, 3, {}, 1)}},
         AnswerOrderRow{"AStartRefusedForACallAlreadyUpShowsThatCall",
-                       {Pressed(), Answered("start1", sim::kErrNoEffect), Shows(kModulesOwn, 1), Pressed(),
-                        Shows(kModulesOwn, 1, {}, 1), StatusCame(kDisconnected), Shows(kOffered, 1, {}, 1)}},
+                       {Pressed(), Answered("start1", sim::kErrNoEffect), Shows(kOffered, 1, {}, 0, 1),
+                        Answered("query1", kConnected), Shows(kModulesOwn, 1, {}, 0, 1), Pressed(),
+                        Shows(kModulesOwn, 1, {}, 1, 1), StatusCame(kDisconnected), Shows(kOffered, 1, {}, 1, 1)}},
+        AnswerOrderRow{"AStartRefusedForACallWhenNoneIsUpOffersConnect",
+                       {Pressed(), Answered("start1", sim::kErrNoEffect), Answered("query1", kDisconnected),
+                        Shows(kOffered, 1, {}, 0, 1), Pressed(), Shows(kAwaited, 2, {}, 0, 1)}},
         AnswerOrderRow{"AnAbortedStartRefusedForACallAlreadyUpShowsThatCall",
                        {Pressed(), Pressed(), Answered("start1", sim::kErrNoEffect),
-                        Answered("abort1", sim::kErrNoEffect), Shows(kModulesOwn, 2)}}),
+                        Answered("abort1", sim::kErrNoEffect), Shows(kOffered, 2, {}, 0, 1),
+                        Answered("query1", kConnected), Shows(kModulesOwn, 2, {}, 0, 1)}},
+        AnswerOrderRow{"AnAbortsSuccessAfterNoEffectSaysNothing",
+                       {Pressed(), Pressed(), Answered("start1", sim::kErrNoEffect), Answered("query1", kConnected),
+                        Shows(kModulesOwn, 2, {}, 0, 1), Answered("abort1", 0), Shows(kModulesOwn, 2, {}, 0, 1)}}),
     [](const ::testing::TestParamInfo<AnswerOrderRow>& info) { return std::string(info.param.name); });
 
 // Transaction ids are 16 bits: a copy sent again after the ids came round can take the id
@@ -314,20 +408,21 @@ TEST_F(AnswerOrderTest, ACopySentAgainUnderTheIdOfOneAwaitedIsAwaitedOnce)
     ReachReady();
     HoldTheModule();
     ASSERT_NO_FATAL_FAILURE(Press());
-    ASSERT_NO_FATAL_FAILURE(Press());  // abort1, never answered
-    const uint16_t id = Named("abort1").id;
+    ASSERT_NO_FATAL_FAILURE(Answer(Named("start1"), 0));
+    ASSERT_NO_FATAL_FAILURE(Press());  // stop1, never answered
+    const uint16_t id = Named("stop1").id;
     while (GetNextTransactionId() != static_cast<uint16_t>(id == 1 ? 65535 : id - 1)) {
     }
     clock.Advance(kSlowAnswerMs);
     ASSERT_NO_FATAL_FAILURE(Press());
     ASSERT_EQ(copies.size(), 3u);
-    ASSERT_EQ(Named("abort2").id, id) << "another request took the id";
-    ASSERT_NO_FATAL_FAILURE(Answer(Named("abort2"), sim::kErrNoEffect));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRefusedAbort});
-    EXPECT_EQ(Caption(), "Abort");
+    ASSERT_EQ(Named("stop2").id, id) << "another request took the id";
+    ASSERT_NO_FATAL_FAILURE(Answer(Named("stop2"), sim::kErrNoEffect));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRefusedStop});
+    EXPECT_EQ(Caption(), "Disconnect");
     ASSERT_NO_FATAL_FAILURE(Press());
     EXPECT_EQ(copies.size(), 4u) << "the press after the refusal sent nothing";
-    EXPECT_EQ(copies.back().kind, 'a');
+    EXPECT_EQ(copies.back().kind, 't');
 }
 
 // Between a module's going and the next one's coming, an answer the module that went had
@@ -372,10 +467,11 @@ TEST_F(AnswerOrderTest, AModuleGoneTakesItsAnswersWithIt)
         EXPECT_FALSE(dlg->IsSessionUp());
         EXPECT_FALSE(dlg->IsAborting());
         EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);
-        EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+        EXPECT_FALSE(WaitCursor());
         EXPECT_FALSE(ConnectEnabled());
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
         EXPECT_EQ(Detaches(), detaches);
+        EXPECT_EQ(Count("q"), 0u);
 
         driver->ClearAnswerRules();
         const int before = dlg->responses;
@@ -385,6 +481,7 @@ TEST_F(AnswerOrderTest, AModuleGoneTakesItsAnswersWithIt)
         }));
         ASSERT_EQ(Caption(), "Connect");
         // Answers to what this module was never sent.
+        noted = dlg->sent.size();
         ASSERT_NO_FATAL_FAILURE(Answer(Named(row.copy), row.error));
         ASSERT_NO_FATAL_FAILURE(Answer({'t', static_cast<uint16_t>(Named(row.copy).id ^ 0x8000), 1}, sim::kErrNoEffect));
         EXPECT_EQ(Caption(), "Connect");
@@ -393,7 +490,8 @@ TEST_F(AnswerOrderTest, AModuleGoneTakesItsAnswersWithIt)
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     }
 
-    // A start, and its abort under the id of a copy the module took with it.
+    // A start, and its abort under the id of a copy the module took with it: the abort's
+    // refusal is the new start's.
     HoldTheModule();
     const uint16_t stale = copies.back().id;
     ASSERT_NO_FATAL_FAILURE(Press());
@@ -404,28 +502,45 @@ TEST_F(AnswerOrderTest, AModuleGoneTakesItsAnswersWithIt)
     ASSERT_EQ(copies.back().id, stale) << "another request took the id";
     ASSERT_NO_FATAL_FAILURE(Answer(copies.back(), sim::kErrNoEffect));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRefusedAbort});
-    EXPECT_EQ(Caption(), "Abort");
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_FALSE(WaitCursor());
+    EXPECT_EQ(copies.back().kind, 'q');
 }
 
 // Presses, waits, statuses and answers in random orders, each answer to any copy sent so
 // far, answered or not, current or not. After each step the window shows what the user
-// should see, kept here from what the module has said: of the start now current, whether it
-// has been answered and how; of its abort and its stop, which copy was sent last, which the
-// module has answered, and whether one of them succeeded.
-TEST_F(AnswerOrderTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
+// should see, kept here from what the module has said, by the button's rule:
+// - a start awaited (sent, not answered, no copy of its abort succeeded, not disowned by the
+//   refusal below) reads "Abort" with the wait cursor whatever status comes; a press sends a
+//   copy of its abort and nothing else;
+// - the start's first answer decides: success, its call with its handle; "Aborted", "Connect";
+//   "No Effect", the window's own call when it holds one, else the module is asked for its
+//   status; any other error, "Connect" and a box;
+// - the abort's copy sent last refused while its start is awaited: told once, the wait ends,
+//   "Connect", and the module is asked; the start's success, should it come still, shows its
+//   call, and its refusal says nothing;
+// - once the start has succeeded, its abort's refusal (of the copy sent last, none having
+//   succeeded) is told; its success, like any answer to the abort of a start refused, says
+//   nothing; a stop's first success ends the call and detaches, the refusal of its copy sent
+//   last is told;
+// - with no start awaited, a status shows "Disconnect" when connected, else "Connect";
+//   disconnected ends the window's own call, the other statuses leave its handle;
+// - "Disconnect" without a handle detaches (the automatic connection is off).
+class RandomAnswerTest : public AnswerOrderTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
 {
     ReachReady();
     HoldTheModule();
-    const size_t detachesBefore = Detaches();
     struct Expected {
         std::string caption = "Connect";
-        bool awaiting = false;  // a start awaited: no answer to it, no abort of it done
-        bool session = false;
-        uint32_t handle = 0;
+        bool awaiting = false;
+        uint32_t handle = 0;  // the window's own call's
         std::vector<std::string> boxes;
         size_t detaches = 0;
+        size_t queries = 0;
     } expected;
-    enum class Start { Awaited, Succeeded, Refused };
+    enum class Start { Awaited, Succeeded, Refused, Disowned };
     struct Request {  // the copies of the current start's abort or stop
         std::vector<uint16_t> sent;
         std::vector<uint16_t> answered;
@@ -449,31 +564,41 @@ TEST_F(AnswerOrderTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
     const auto box = [&](const char* label, uint16_t error) {
         expected.boxes.push_back(Refused(label, names.at(error).c_str()));
     };
-    const auto show = [&](const char* caption, bool session, uint32_t handle) {
+    const auto show = [&](const char* caption, uint32_t handle) {
         expected.caption = caption;
         expected.awaiting = false;
-        expected.session = session;
         expected.handle = handle;
+    };
+    const auto status = [&](uint8_t value) {
+        if (expected.awaiting)
+            return;
+        expected.caption = value == kConnected ? "Disconnect" : "Connect";
+        if (value == kDisconnected)
+            expected.handle = 0;
+    };
+    const auto askTheModule = [&] {
+        show("Connect", expected.handle);
+        ++expected.queries;
     };
     std::vector<bool> answered;  // by copy
 
-    std::mt19937 random(20261216);
+    std::mt19937 random(GetParam());
     std::string steps;  // the run so far, for a failure's report
-    for (int step = 0; step < 1500; ++step) {
+    for (int step = 0; step < 1000; ++step) {
         const int pick = static_cast<int>(random() % 20);
         if (pick < 6) {
             // A press sends what the caption offers; an abort or a stop only when its copy sent
             // last has been answered, or has waited long.
-            const size_t before = copies.size(), detachesSent = Detaches();
+            const size_t before = Count("sat"), detachesSent = Detaches();
             const std::string caption = expected.caption;
             ASSERT_NO_FATAL_FAILURE(Press());
-            Request* request = caption == "Abort"                             ? &abort
+            Request* request = caption == "Abort"                               ? &abort
                                : caption == "Disconnect" && expected.handle != 0 ? &stop
                                                                                  : nullptr;
             const bool detach = caption == "Disconnect" && request == nullptr;
             const bool sends = !detach && (request == nullptr || !request->LastAwaited() ||
                                            clock.Now() - request->lastSentAt >= kSlowAnswerMs);
-            ASSERT_EQ(copies.size(), before + (sends ? 1 : 0)) << steps;
+            ASSERT_EQ(Count("sat"), before + (sends ? 1 : 0)) << steps;
             ASSERT_EQ(Detaches(), detachesSent + (detach ? 1 : 0)) << steps;
             expected.detaches += detach ? 1 : 0;
             steps += sends ? std::string(1, copies.back().kind) + std::to_string(copies.size() - 1) + " "
@@ -482,11 +607,20 @@ TEST_F(AnswerOrderTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
             if (!sends)
                 continue;
             if (request == nullptr) {  // a new start: what was the last one's is over
+                ASSERT_EQ(copies.back().kind, 's') << steps;
                 expected.caption = "Abort";
                 expected.awaiting = true;
                 start = Start::Awaited;
                 abort = stop = Request{};
             } else {
+                ASSERT_EQ(copies.back().kind, request == &abort ? 'a' : 't') << steps;
+                if (request == &stop) {
+                    const auto sent = std::find(dlg->sentIds.rbegin(), dlg->sentIds.rend(), copies.back().id);
+                    ASSERT_NE(dlg->sent[static_cast<size_t>(dlg->sentIds.rend() - sent - 1)].find(
+                                  "PktDataHandle " + std::to_string(expected.handle) + "\n"),
+                              std::string::npos)
+                        << steps;
+                }
                 request->sent.push_back(copies.back().id);
                 request->lastSentAt = clock.Now();
             }
@@ -494,18 +628,10 @@ TEST_F(AnswerOrderTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
             clock.Advance(kSlowAnswerMs);
             steps += "late ";
         } else if (pick < 10) {
-            // The module's status: connected shows a call; anything else ends it, unless a
-            // start is awaited, whose own answer decides.
-            const uint8_t status = static_cast<uint8_t>(1 + random() % 4);
-            steps += "status" + std::to_string(status) + " ";
-            ASSERT_NO_FATAL_FAILURE(Status(status));
-            if (status == kConnected) {
-                expected.caption = "Disconnect";
-            } else if (!expected.awaiting) {
-                expected.caption = "Connect";
-                if (status == kDisconnected)
-                    expected.session = false, expected.handle = 0;
-            }
+            const uint8_t value = static_cast<uint8_t>(1 + random() % 4);
+            steps += "status" + std::to_string(value) + " ";
+            ASSERT_NO_FATAL_FAILURE(Status(value));
+            status(value);
         } else if (!copies.empty()) {
             // Mostly a copy of the current start's requests still unanswered, so that their
             // orders come up; else any copy.
@@ -516,52 +642,72 @@ TEST_F(AnswerOrderTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
             const size_t index = !awaitedCopies.empty() && random() % 3 != 0
                                      ? awaitedCopies[random() % awaitedCopies.size()]
                                      : random() % copies.size();
-            const Copy& copy = copies[index];
+            const Copy copy = copies[index];
             const bool success = random() % 2 == 0;
-            const uint16_t error = success ? 0 : refusals[random() % std::size(refusals)];
-            steps += "answer" + std::to_string(index) + (success ? "+ " : "-" + std::to_string(error) + " ");
+            const uint16_t value = copy.kind == 'q' ? static_cast<uint16_t>(1 + random() % 4)
+                                   : success        ? 0
+                                                    : refusals[random() % std::size(refusals)];
+            steps += "answer" + std::to_string(index) + (copy.kind == 'q' ? "=" : success ? "+" : "-") +
+                     (success && copy.kind != 'q' ? "" : std::to_string(value)) + " ";
             // Only the first answer to a copy of the current start's requests means anything.
             const bool current = copy.start == starts && !answered[index];
             answered[index] = true;
-            if (current && copy.kind == 's') {
+            if (copy.kind == 'q') {
+                status(static_cast<uint8_t>(value));  // a status, whichever request it answers
+            } else if (current && copy.kind == 's') {
+                const Start was = start;
                 start = success ? Start::Succeeded : Start::Refused;
                 if (success)
-                    show("Disconnect", true, HandleOf(copy));
-                else if (error == sim::kErrNoEffect)  // a call of the module's own is up
-                    show("Disconnect", false, 0);
+                    show("Disconnect", HandleOf(copy.start));
+                else if (was == Start::Disowned) {
+                } else if (value == sim::kErrNoEffect && expected.handle != 0)
+                    show("Disconnect", expected.handle);
+                else if (value == sim::kErrNoEffect)
+                    askTheModule();
                 else
-                    show("Connect", false, 0);
-                if (!success && error != sim::kErrNoEffect && error != sim::kErrAborted)
-                    box("WDSStartNetworkInterfaceReq", error);
+                    show("Connect", 0);
+                if (!success && was != Start::Disowned && value != sim::kErrNoEffect && value != sim::kErrAborted)
+                    box("WDSStartNetworkInterfaceReq", value);
             } else if (current) {
                 Request& request = copy.kind == 'a' ? abort : stop;
                 const bool last = copy.id == request.sent.back();
                 request.answered.push_back(copy.id);
                 const bool wasDone = request.done;
                 request.done = request.done || success;
-                // Once a copy succeeded the request is done. A refused start has ended its
-                // abort; a start that succeeded has a call up, which its abort's success does
-                // not end, but its refusal is told: the call came up though the user aborted.
-                if (wasDone || (copy.kind == 'a' && start == Start::Refused)) {
-                } else if (success && copy.kind == 'a') {
+                if (wasDone) {
+                } else if (copy.kind == 'a' && success) {
                     if (start == Start::Awaited)
-                        show("Connect", false, 0);
+                        show("Connect", 0);
+                } else if (copy.kind == 'a') {
+                    if (!last || start == Start::Refused || start == Start::Disowned) {
+                    } else if (start == Start::Succeeded) {
+                        box("WDSAbortReq", value);
+                    } else {
+                        box("WDSAbortReq", value);
+                        start = Start::Disowned;
+                        askTheModule();
+                    }
                 } else if (success) {
-                    show("Connect", false, 0);
+                    show("Connect", 0);
                     ++expected.detaches;
                 } else if (last) {
-                    box(copy.kind == 'a' ? "WDSAbortReq" : "WDSStopNetworkInterfaceReq", error);
+                    box("WDSStopNetworkInterfaceReq", value);
                 }
             }
-            ASSERT_NO_FATAL_FAILURE(Answer(copy, error));
+            ASSERT_NO_FATAL_FAILURE(Answer(copy, value));
+            answered.resize(copies.size());
         }
         ASSERT_EQ(Caption(), expected.caption) << steps;
         ASSERT_EQ(dlg->IsAborting(), expected.awaiting) << steps;
-        ASSERT_EQ(dlg->IsSessionUp(), expected.session) << steps;
+        ASSERT_EQ(WaitCursor(), expected.awaiting) << steps;
+        ASSERT_EQ(dlg->IsSessionUp(), expected.handle != 0) << steps;
         ASSERT_EQ(dlg->GetPacketDataHandle(), expected.handle) << steps;
         ASSERT_EQ(BoxTexts(), expected.boxes) << steps;
         ASSERT_EQ(Detaches() - detachesBefore, expected.detaches) << steps;
+        ASSERT_EQ(Count("q"), expected.queries) << steps;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomAnswerTest, ::testing::Values(20261216u, 1u, 2u, 3u, 4u, 5u, 6u, 7u));
 
 }  // namespace

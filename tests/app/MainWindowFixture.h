@@ -154,8 +154,10 @@ protected:
         TempWorkDir::SetUp();
         SetExeDirectoryForTesting(m_dir.string() + "/");
         driver = std::make_unique<sim::SimulatedDriver>();
-        // The list an earlier window left with the monitor is not news to this one.
+        // The list an earlier window left with the monitor is not news to this one, nor the
+        // cursor it last set.
         DeviceMonitor::Instance().ClearAdapters();
+        ::SetCursor(nullptr);
     }
 
     void TearDown() override

@@ -202,10 +202,11 @@ TEST_F(SessionTest, AnAbortOrAStopLongUnansweredIsSentAgainByTheNextPress)
 }
 
 // With an abort or a stop sent again, both copies may be refused: the refusal of the copy
-// sent last is told, once, whichever answer comes first, and the button offers the request
-// again. The copy sent first is only logged, refused before or after the last one, or not
-// until the request is done; once it has succeeded, the refusal of the last one is only
-// logged too.
+// sent last is told, once, whichever answer comes first. The copy sent first is only logged,
+// refused before or after the last one, or not until the request is done; once it has
+// succeeded, the refusal of the last one is only logged too. A stop refused: the button
+// offers it again. An abort refused: the module knows no such start, and the window waits
+// for it no more; should the module carry it out all the same, its call shows.
 TEST_F(SessionTest, OfTwoRefusedCopiesOfAnAbortOrAStopTheOneSentLastIsTold)
 {
     ReachReady();
@@ -214,21 +215,55 @@ TEST_F(SessionTest, OfTwoRefusedCopiesOfAnAbortOrAStopTheOneSentLastIsTold)
         uint16_t request;
         const char* text;
         const char* label;
-        const char* caption;  // while the request is outstanding, and after its refusal
+        const char* caption;  // after its refusal
         std::function<void()> begin;
-        // Whether the window has taken what follows a copy that goes through (the aborted
-        // start's answer; the module's word that the call is over), given the responses it
-        // had taken and the log's size before it was sent.
-        std::function<bool(int, size_t)> ended;
+        // What follows the refusal, told; `first` refuses the copy sent first with the reason
+        // it is only logged for.
+        std::function<void(const std::function<void(const std::string&)>& first, bool firstAwaited)> then;
+    };
+    // A stop refused: the button offers it again at once, and it goes through now.
+    const auto stopAgain = [&](const std::function<void(const std::string&)>& first, bool firstAwaited) {
+        driver->ClearAnswerRules();
+        const size_t again = dlg->sent.size();
+        const size_t logAgain = Log().size();
+        ui::test::Click(dlg->m_connect);
+        EXPECT_EQ(dlg->SentNamed("QMI_WDS_STOP_NETWORK_INTERFACE_REQ", again).size(), 1u);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Log().find(":indRCP->GetConnectionStatus() = 1\r\n", logAgain) != std::string::npos &&
+                   dlg->NoticesTaken();
+        }));
+        if (firstAwaited)
+            first("a copy answered after another had succeeded");
+    };
+    // An abort refused: no wait, and the module is asked what is up (nothing). The start
+    // the module still holds, carried out at last, shows its call; Disconnect ends it.
+    const auto abortEnded = [&](const std::function<void(const std::string&)>& first, bool firstAwaited) {
+        EXPECT_FALSE(dlg->IsAborting());
+        EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+        const auto last = [&](const std::string& name) {
+            for (size_t i = dlg->sent.size(); i-- > 0;)
+                if (dlg->sent[i].rfind(name, 0) == 0)
+                    return i;
+            return size_t{0};
+        };
+        EXPECT_GT(last("QMI_WDS_GET_PKT_SRVC_STATUS_REQ"), last("QMI_WDS_ABORT_REQ")) << "the module was not asked";
+        // The module answers the status request before it lets go of the start.
+        const size_t asked = dlg->SentNamed("QMI_WDS_GET_PKT_SRVC_STATUS_REQ").size();
+        ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kPacketServiceStatus, std::chrono::seconds(10), asked));
+        driver->ClearAnswerRules();
+        driver->ReleaseHeld(sim::kWds, kStart);
+        ASSERT_TRUE(WaitUntil([&] { return dlg->IsSessionUp(); }));
+        EXPECT_EQ(Caption(), "Disconnect");
+        EXPECT_EQ(dlg->GetPacketDataHandle(), driver->StateSnapshot().packetDataHandle);
+        if (firstAwaited)
+            first("a copy sent before the last one");
+        ui::test::Click(dlg->m_connect);
+        ASSERT_TRUE(WaitUntil([&] { return !dlg->IsSessionUp() && !driver->StateSnapshot().sessionUp; }));
     };
     const std::vector<Kind> kinds = {
-        {"abort", kAbort, "QMI_WDS_ABORT_REQ", "WDSAbortReq", "Abort", [&] { HoldAStart(); },
-         [&](int responses, size_t) { return dlg->responses >= responses + 2; }},
+        {"abort", kAbort, "QMI_WDS_ABORT_REQ", "WDSAbortReq", "Connect", [&] { HoldAStart(); }, abortEnded},
         {"stop", kStop, "QMI_WDS_STOP_NETWORK_INTERFACE_REQ", "WDSStopNetworkInterfaceReq", "Disconnect",
-         [&] { BringACallUp(); },
-         [&](int, size_t logFrom) {
-             return Log().find(":indRCP->GetConnectionStatus() = 1\r\n", logFrom) != std::string::npos;
-         }},
+         [&] { BringACallUp(); }, stopAgain},
     };
     // How the two copies are answered. A copy refused here is refused with 'Internal' when
     // it is the first, with 'No Effect' when it is the one sent last.
@@ -312,18 +347,8 @@ TEST_F(SessionTest, OfTwoRefusedCopiesOfAnAbortOrAStopTheOneSentLastIsTold)
             ui::test::ProcessEvents();
             EXPECT_EQ(BoxTexts(), told);
             EXPECT_EQ(Caption(), kind.caption);
-
-            // The button offers the request again at once, and it goes through now.
-            driver->ClearAnswerRules();
-            const size_t again = dlg->sent.size();
-            const int responses = dlg->responses;
-            const size_t logAgain = Log().size();
-            ui::test::Click(dlg->m_connect);
-            EXPECT_EQ(dlg->SentNamed(kind.text, again).size(), 1u);
-            ASSERT_TRUE(WaitUntil([&] { return kind.ended(responses, logAgain) && dlg->NoticesTaken(); }));
+            ASSERT_NO_FATAL_FAILURE(kind.then(refuseTheFirst, order.answers == Answers::LastWhileTheFirstIsUnanswered));
             EXPECT_FALSE(dlg->IsSessionUp() || dlg->IsAborting());
-            if (order.answers == Answers::LastWhileTheFirstIsUnanswered)
-                refuseTheFirst("a copy answered after another had succeeded");
             ui::test::ProcessEvents();
             EXPECT_EQ(BoxTexts(), told);
             EXPECT_EQ(Caption(), "Connect");
@@ -390,17 +415,49 @@ TEST_F(SessionTest, AStartThatCannotBeSentGivesTheButtonBack)
     EXPECT_TRUE(ConnectEnabled());
 }
 
-TEST_F(SessionTest, ADeviceResetClearsAnOutstandingStart)
+// The module's going ends whatever was awaited and whatever call was up: "Connect",
+// disabled, no wait cursor, no handle. It goes when it is pulled out, and when its connection
+// ends with the adapter still there (the computer going to sleep).
+TEST_F(SessionTest, TheModulesGoingEndsAnOutstandingStartAndTheCall)
 {
-    ReachReady();
-    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
-    ui::test::Click(dlg->m_connect);
-    ASSERT_EQ(Caption(), "Abort");
-    driver->PullOut();
-    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
-    EXPECT_EQ(Caption(), "Connect");
-    EXPECT_FALSE(dlg->IsAborting());
-    EXPECT_EQ(ui::WaitCursorCount(), 0);
+    const struct {
+        const char* name;
+        std::function<void()> begin;
+        const char* caption;
+    } rows[] = {
+        {"a start awaited", [&] { HoldAStart(); }, "Abort"},
+        {"the window's own call", [&] { BringACallUp(); }, "Disconnect"},
+        {"the module's own call", [&] { InjectStatus(2); }, "Disconnect"},
+    };
+    for (const bool pulledOut : {true, false}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (pulledOut ? ", pulled out" : ", its connection ended"));
+            if (dlg) {
+                Close();
+                driver->PullOut();
+                DeviceMonitor::Instance().ClearAdapters();
+            }
+            driver->ClearAnswerRules();
+            driver->ConfigureState([](sim::ModuleState& s) { s.sessionUp = false; });
+            ReachReady();
+            row.begin();
+            ASSERT_TRUE(WaitUntil([&] { return Caption() == row.caption; }));
+            if (pulledOut) {
+                PullOutAndWaitForTheDetach();
+            } else {
+                ui::InjectPowerEvent(PBT_APMSUSPEND);
+                ASSERT_TRUE(WaitUntil([&] { return !dlg->IsDeviceReady() && dlg->NoticesTaken(); }));
+                ui::test::ProcessEvents();
+            }
+            EXPECT_EQ(Caption(), "Connect");
+            EXPECT_FALSE(ConnectEnabled());
+            EXPECT_FALSE(dlg->IsAborting());
+            EXPECT_FALSE(dlg->IsSessionUp());
+            EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);
+            EXPECT_EQ(ui::WaitCursorCount(), 0);
+            EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+        }
+    }
 }
 
 TEST_F(SessionTest, FailuresOfStartAndStopShowTheErrorBox)
@@ -641,33 +698,217 @@ TEST_F(SessionTest, AStatusAnsweredAfterAPressLeavesTheStartToItsAnswer)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
-// A module that connects by itself may bring its call up while a start waits: it then
-// refuses the start with "No Effect", its word for a call already up. Nothing failed: the
-// window shows the call, as any the module makes itself, and Disconnect ends it.
-TEST_F(SessionTest, AStartRefusedForACallTheModuleBroughtUpShowsThatCall)
+// "No Effect" is the module's word for a call already up: the window shows the call that
+// is up, and only that. Its own call, suspended (the status shows "Connect"), keeps its handle,
+// and Disconnect stops it by the handle, whether or not the module connects by itself. Else the
+// module is asked: a call it brought up itself while the start waited shows with no box, and
+// Disconnect ends it the module's way; with none up, Connect is offered, and starts a call.
+TEST_F(SessionTest, AStartRefusedForACallAlreadyUpShowsTheCallThatIsUp)
+{
+    const struct {
+        const char* name;
+        uint8_t autoconnect;
+        bool own;        // the window's own call is up, suspended, when Connect is pressed
+        bool modulesOwn;  // the module brings a call up itself while the start is held
+        const char* caption;
+        const char* pressSends;  // the request the next press sends
+    } rows[] = {
+        {"the window's own call, suspended", 0, true, false, "Disconnect", "QMI_WDS_STOP_NETWORK_INTERFACE_REQ"},
+        {"the window's own call, suspended, the automatic connection on", 1, true, false, "Disconnect",
+         "QMI_WDS_STOP_NETWORK_INTERFACE_REQ"},
+        {"a call the module brought up itself", 0, false, true, "Disconnect", "QMI_NAS_INITIATE_ATTACH_REQ"},
+        {"no call: the module refuses so all the same", 0, false, false, "Connect",
+         "QMI_WDS_START_NETWORK_INTERFACE_REQ"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (dlg) {
+            Close();
+            driver->PullOut();
+            DeviceMonitor::Instance().ClearAdapters();
+        }
+        driver->ClearAnswerRules();
+        driver->ConfigureState([&](sim::ModuleState& s) { s.autoconnect = row.autoconnect; });
+        ReachReady();
+        ASSERT_TRUE(WaitUntil([&] { return dlg->IsAutoconnect() == (row.autoconnect != 0); }));
+        boxes.Clear();
+        uint32_t own = 0;
+        if (row.own) {
+            BringACallUp();
+            own = dlg->GetPacketDataHandle();
+            InjectStatus(3);  // suspended
+            ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
+            ASSERT_EQ(dlg->GetPacketDataHandle(), own);
+        }
+        const int responses = dlg->responses;
+        const size_t from = dlg->sent.size();
+        if (row.modulesOwn) {
+            HoldAStart();
+            driver->Control({sim::ControlCommand::Kind::Reconnect});
+            ASSERT_TRUE(driver->StateSnapshot().sessionUp);
+            driver->ReleaseHeld(sim::kWds, kStart);
+        } else {
+            if (!row.own)
+                driver->Control({sim::ControlCommand::Kind::RefuseStart, sim::kErrNoEffect});
+            ui::test::Click(dlg->m_connect);
+        }
+        // The start's answer and, unless the window holds the call's handle, the status's.
+        const bool asks = !row.own;
+        ASSERT_TRUE(WaitUntil([&] { return dlg->responses >= responses + (asks ? 2 : 1) && dlg->NoticesTaken(); }));
+        ui::test::ProcessEvents();
+        EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PKT_SRVC_STATUS_REQ", from).size(), asks ? 1u : 0u);
+        EXPECT_EQ(Caption(), row.caption);
+        EXPECT_FALSE(dlg->IsAborting());
+        EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+        EXPECT_EQ(dlg->GetPacketDataHandle(), own);
+        EXPECT_EQ(dlg->IsSessionUp(), row.own);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+
+        const size_t pressed = dlg->sent.size();
+        ui::test::Click(dlg->m_connect);
+        ASSERT_EQ(dlg->FirstSince(pressed).rfind(row.pressSends, 0), 0u) << dlg->FirstSince(pressed);
+        if (row.own) {
+            EXPECT_NE(dlg->FirstSince(pressed).find("PktDataHandle " + std::to_string(own) + "\n"), std::string::npos);
+        }
+        const bool connects = std::string(row.caption) == "Connect";
+        ASSERT_TRUE(WaitUntil([&] {
+            return driver->StateSnapshot().sessionUp == connects && Caption() == (connects ? "Disconnect" : "Connect");
+        }));
+        EXPECT_EQ(driver->StateSnapshot().autoconnect, row.autoconnect);
+        if (connects) {  // a call of the window's own: ended for the next row
+            ui::test::Click(dlg->m_connect);
+            ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
+        }
+        ui::test::ProcessEvents();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    }
+}
+
+// While a start is awaited no packet-service status moves the button: a module may bring a
+// call up by itself and the network end it meanwhile. "Abort" stays with the wait cursor, and
+// a press aborts the start: no detach, no change of the automatic connection, no second start.
+TEST_F(SessionTest, AnyStatusWhileAStartIsAwaitedLeavesAPressToAbortIt)
+{
+    for (const uint8_t autoconnect : {0, 1}) {
+        SCOPED_TRACE(autoconnect ? "the automatic connection on" : "the automatic connection off");
+        if (dlg) {
+            Close();
+            driver->PullOut();
+            DeviceMonitor::Instance().ClearAdapters();
+        }
+        driver->ClearAnswerRules();
+        driver->ConfigureState([&](sim::ModuleState& s) { s.autoconnect = autoconnect; });
+        ReachReady();
+        ASSERT_TRUE(WaitUntil([&] { return dlg->IsAutoconnect() == (autoconnect != 0); }));
+        const size_t logFrom = Log().size();
+        HoldAStart();
+        driver->Control({sim::ControlCommand::Kind::Reconnect});
+        ASSERT_TRUE(WaitUntil([&] {
+            return Log().find(":indRCP->GetConnectionStatus() = 2\r\n", logFrom) != std::string::npos;
+        }));
+        EXPECT_EQ(Caption(), "Abort");
+        driver->DropDataCall(kCallEndReason);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Log().find(":indRCP->GetConnectionStatus() = 1\r\n", logFrom) != std::string::npos;
+        }));
+        ui::test::ProcessEvents();
+        EXPECT_EQ(Caption(), "Abort");
+        EXPECT_TRUE(dlg->IsAborting());
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+
+        const size_t from = dlg->sent.size();
+        ui::test::Click(dlg->m_connect);
+        EXPECT_EQ(std::vector<std::string>(dlg->sent.begin() + static_cast<std::ptrdiff_t>(from), dlg->sent.end()),
+                  std::vector<std::string>{"QMI_WDS_ABORT_REQ\n{\n  TxId " +
+                                           std::to_string(dlg->GetStartTransactionId()) + "\n}"});
+        ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && !dlg->IsAborting(); }));
+        EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+        driver->ReleaseHeld();
+        EXPECT_EQ(driver->HeldCount(), 0u);
+        EXPECT_FALSE(driver->StateSnapshot().sessionUp);
+        EXPECT_EQ(driver->StateSnapshot().autoconnect, autoconnect);
+        ui::test::ProcessEvents();
+        EXPECT_EQ(Caption(), "Connect");
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    }
+}
+
+// The start's answer is lost, the module having carried it out: nothing ends the wait but
+// the abort's refusal, the module's word that it knows no such start. It is told once; the
+// wait ends, the module is asked, and the call it has up shows; Disconnect ends it.
+TEST_F(SessionTest, AStartWhoseAnswerIsLostEndsWithItsAbortsRefusal)
 {
     ReachReady();
-    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
+    driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Drop});
+    const size_t logFrom = Log().size();
     ui::test::Click(dlg->m_connect);
-    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10)));
-    driver->Control({sim::ControlCommand::Kind::Reconnect});
-    ASSERT_TRUE(driver->StateSnapshot().sessionUp);
-    const int responses = dlg->responses;
-    driver->ReleaseHeld(sim::kWds, kStart);
-    ASSERT_TRUE(WaitUntil([&] { return dlg->responses > responses && dlg->NoticesTaken(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Log().find(":indRCP->GetConnectionStatus() = 2\r\n", logFrom) != std::string::npos;
+    }));
     ui::test::ProcessEvents();
-    EXPECT_EQ(Caption(), "Disconnect");
+    EXPECT_EQ(Caption(), "Abort");
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(boxes.WaitForCount(1));
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
     EXPECT_FALSE(dlg->IsAborting());
     EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
-    EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);  // not the window's call
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);
+    const std::vector<std::string> told{"Error: WDSAbortReq failed with error 'Invalid Transaction ID'."};
+    EXPECT_EQ(BoxTexts(), told);
 
     const size_t from = dlg->sent.size();
     ui::test::Click(dlg->m_connect);
-    EXPECT_EQ(dlg->SentNamed("QMI_WDS_STOP_", from), std::vector<std::string>{});
     EXPECT_EQ(dlg->SentNamed("QMI_NAS_INITIATE_ATTACH_REQ", from).size(), 1u);
     ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
     ui::test::ProcessEvents();
+    EXPECT_EQ(BoxTexts(), told);
+}
+
+// The module's adapters may be gone before its connection's end is told: the module's going
+// ends the start awaited all the same, and what it had queued changes nothing.
+TEST_F(SessionTest, AnEmptiedAdapterListEndsAStartAwaited)
+{
+    ReachReady();
+    HoldAStart();
+    const auto started = std::find_if(dlg->sent.begin(), dlg->sent.end(), [](const std::string& text) {
+        return text.rfind("QMI_WDS_START_", 0) == 0;
+    });
+    const uint16_t startId = dlg->sentIds[static_cast<size_t>(started - dlg->sent.begin())];
+    // The module pulled out: its connection's end is held back, and the device monitor's
+    // emptied list (which its scan publishes when it comes before the end) is taken first.
+    dlg->HoldDeviceNotices();
+    ASSERT_TRUE(driver->WaitForPendingNotifications(1, std::chrono::seconds(10)));
+    driver->PullOut();
+    ASSERT_TRUE(dlg->WaitForHeld([&](const auto& held) {
+        return std::any_of(held.begin(), held.end(), [](const auto& notice) { return notice.first != DT_ADAPTER_LIST; });
+    }));
+    dlg->TallinorDlg::Notify(MessageManager::Instance(),
+                             TRCPointer<Notice>(NewDeviceNotice("Attached Network Adapters.", DT_ADAPTER_LIST, {})));
+    ASSERT_TRUE(WaitUntil([&] { return dlg->NoticesTaken() && dlg->GetAdapterNames().empty(); }));
+    ui::test::ProcessEvents();
+    const auto ended = [&] {
+        EXPECT_EQ(Caption(), "Connect");
+        EXPECT_FALSE(dlg->IsAborting());
+        EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+        EXPECT_FALSE(ConnectEnabled());
+    };
+    ended();
+    // The start's success and a connected status, queued before the module went.
+    sim::QmiMessage start;
+    start.messageId = kStart;
+    start.transactionId = startId;
+    ASSERT_TRUE(Deliver(sim::kWds, sim::MakeResponse(start, 0, {sim::FieldWriter().U32(7).Done(0x01)})));
+    ASSERT_TRUE(Deliver(sim::kWds, sim::MakeIndication(kPacketServiceStatus,
+                                                       {sim::FieldWriter().U8(2).U8(0).Done(0x01)})));
+    ASSERT_TRUE(WaitUntil([&] { return dlg->NoticesTaken(); }));
+    ui::test::ProcessEvents();
+    ended();
+    EXPECT_FALSE(dlg->IsSessionUp());
+    dlg->StopHoldingDeviceNotices();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->GetUiState() == UIS_OFFLINE; }));
+    ended();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
