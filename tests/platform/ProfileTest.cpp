@@ -295,6 +295,57 @@ protected:
         if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
         return WEXITSTATUS(status);
     }
+    // Whether `user`, in the group `group` alone, may open `path` for `access` (O_RDONLY or
+    // O_WRONLY), tried in a process of that user: 0 it may, 1 it may not (EACCES), 2 another
+    // error, 255 the process could not become that user.
+    static int OpenAs(uid_t user, gid_t group, const std::string& path, int access) {
+        return Finish(Start([&] {
+            if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) return 255;
+            const int fd = ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC);
+            return fd >= 0 ? 0 : errno == EACCES ? 1 : 2;
+        }, 20, false));
+    }
+    // Runs `write` in a child process as Start does, and stops its saves after each step they
+    // take on a file (platform::SetProfileStepHookForTesting) while `check` runs in this process
+    // with the step's name and the file's; the child's exit status, as Finish gives it.
+    static int StepByStep(const std::function<int()>& write, unsigned seconds, bool asUser,
+                          const std::function<void(const std::string& step, const std::string& file)>& check) {
+        int steps[2], goOn[2];
+        if (::pipe2(steps, O_CLOEXEC) != 0) return -1;
+        if (::pipe2(goOn, O_CLOEXEC) != 0) {
+            ::close(steps[0]);
+            ::close(steps[1]);
+            return -1;
+        }
+        const pid_t writer = Start([&] {
+            ::close(steps[0]);
+            ::close(goOn[1]);
+            platform::SetProfileStepHookForTesting([&](const char* step, const std::string& file) {
+                const std::string line = std::string(step) + '\t' + file + '\n';
+                char byte = 0;
+                if (::write(steps[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+                    ::read(goOn[0], &byte, 1) != 1)
+                    ::_exit(253);
+            });
+            return write();
+        }, seconds, asUser);
+        ::close(steps[1]);
+        ::close(goOn[0]);
+        std::string lines;
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(steps[0], chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
+            lines.append(chunk, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+            for (std::size_t end; (end = lines.find('\n')) != std::string::npos; lines.erase(0, end + 1)) {
+                const std::size_t tab = lines.find('\t');
+                check(lines.substr(0, tab), lines.substr(tab + 1, end - tab - 1));
+                if (::write(goOn[1], "", 1) != 1) break;
+            }
+        }
+        ::close(steps[0]);
+        ::close(goOn[1]);
+        return Finish(writer);
+    }
     static std::string Text(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -554,6 +605,13 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         int flags = 0, folderFlags = 0;
         unsigned long refused = 0;  // an ioctl request the writer's calls are refused (EPERM)
         std::vector<std::pair<uid_t, bool>> mayWrite = {};  // users, and whether each may then write the file
+        // Users, each in a group of its own, who at no step of the save may open the new file for
+        // reading or for writing unless they may so open the changed file itself.
+        std::vector<std::pair<uid_t, gid_t>> outsiders = {};
+        // Permissions the writer, the file's owner, gives the file once the save has written it
+        // where it is.
+        unsigned chmodInPlace = 0;
+        mode_t umask = 022;  // the writer's
     };
     constexpr int kFlags = FS_NODUMP_FL | FS_NOATIME_FL;
     // The file and the folder become `owner`'s, of `group`, with those modes.
@@ -573,6 +631,9 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     constexpr int kAnyone = ACL_UNDEFINED_ID, kRead = ACL_READ, kReadWrite = ACL_READ | ACL_WRITE;
     constexpr int kAll = ACL_READ | ACL_WRITE | ACL_EXECUTE, kReadRun = ACL_READ | ACL_EXECUTE;
     constexpr int kThird = 65532;  // a user who is neither the writer nor kOther
+    constexpr uid_t kGroupMate = 65531;  // a user in the writer's own group (kNobody), not in kShared
+    constexpr gid_t kFolderGroup = 65530;  // the group of a set-group-id folder, which none of the others is in
+    constexpr uid_t kFolderMate = 65530;  // a user in that group
     // An access control list letting kOther read and write the file, the group only read it.
     const std::string acl = AccessList({{ACL_USER_OBJ, kReadWrite, kAnyone}, {ACL_USER, kReadWrite, kOther},
                                         {ACL_GROUP_OBJ, kRead, kAnyone}, {ACL_MASK, kReadWrite, kAnyone},
@@ -634,13 +695,36 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
          },
          .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0664,
          .attributes = {{"system.posix_acl_access", ownList}}, .way = Way::Renamed,
-         .mayWrite = {{kOther, true}, {kThird, false}}},
+         .mayWrite = {{kOther, true}, {kThird, false}}, .outsiders = {{kThird, kThird}}},
         {"a file without an access control list has none in a folder that gives new files one",
          [&](const fs::path& f) {
              ASSERT_EQ(::setxattr(f.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0);
          },
          '0', 0, "Tallinor.ini", after, 0644, nullptr, kNobody, kNobody, false, {}, 0, false,
          "system.posix_acl_access"},
+        // The new file is the writer's, of the writer's group or a set-group-id folder's, and has
+        // the list the folder gives new files, until it is made the old one's: no one whom the old
+        // file keeps out may open it meanwhile (a descriptor opened then reads and writes the file
+        // once it has the name).
+        {.name = "the new file is open to none of the writer's own group", .prepare = nothing, .read = '0',
+         .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0660,
+         .others = ownedBy(kNobody, kShared, 0660, 0755), .group = kShared, .way = Way::Renamed,
+         .outsiders = {{kGroupMate, kNobody}}},
+        {.name = "the new file is open to none of the group of a set-group-id folder", .prepare = nothing,
+         .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0640,
+         .others = [&](const fs::path& f) {
+             ASSERT_EQ(::chown(f.c_str(), kNobody, kFolderGroup), 0);
+             chmod(f, 02755);
+             chmod(f / "Tallinor.ini", 0640);
+         },
+         .way = Way::Renamed, .outsiders = {{kFolderMate, kFolderGroup}}},
+        {.name = "a file without an access control list is open to none whom the folder's list for new files names",
+         .prepare = [&](const fs::path& f) {
+             chmod(f / "Tallinor.ini", 0660);
+             ASSERT_EQ(::setxattr(f.c_str(), "system.posix_acl_default", folderList.data(), folderList.size(), 0), 0);
+         },
+         .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0660,
+         .absent = "system.posix_acl_access", .way = Way::Renamed, .outsiders = {{kThird, kThird}}},
         {"an extended attribute of the user's is kept", [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0644,
          nullptr, kNobody, kNobody, false, {{"user.tallinor", "kept"}}},
         // Without access control lists, extended attributes or inode flags there are none to keep.
@@ -697,7 +781,8 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     std::error_code ignored;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if ((c.others || !c.attributes.empty() || c.disk || c.flags || c.folderFlags || !c.mayWrite.empty()) &&
+        if ((c.others || !c.attributes.empty() || c.disk || c.flags || c.folderFlags || !c.mayWrite.empty() ||
+             !c.outsiders.empty()) &&
             !Administrator())
             continue;
         Unmount(folder);
@@ -722,6 +807,7 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         struct stat old {};
         if (c.changed != nullptr) (void)::stat((folder / c.changed).c_str(), &old);
         const auto write = [&] {
+            ::umask(c.umask);
             if (c.administrator && !DropCapability(CAP_FOWNER)) return 127;
             if (c.refused != 0 && !FilterSystemCall(SYS_ioctl, SECCOMP_RET_ERRNO | EPERM, c.refused)) return 127;
             char value[8] = {};
@@ -729,7 +815,30 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
             return (value[0] == 'x' ? 128 : 0) + (ok ? 0 : static_cast<int>(GetLastError()) % 128);
         };
-        const int status = Finish(Start(write, 20, !c.administrator && !c.fullAdministrator));
+        const bool asUser = !c.administrator && !c.fullAdministrator;
+        int status = -1;
+        if (c.outsiders.empty()) {
+            status = Finish(Start(write, 20, asUser));
+        } else {
+            const std::string changed = (folder / c.changed).string();
+            std::vector<std::string> steps, opened;
+            status = StepByStep(write, 120, asUser, [&](const std::string& step, const std::string& temp) {
+                steps.push_back(step);
+                for (const auto& [user, group] : c.outsiders)
+                    for (const int access : {O_RDONLY, O_WRONLY}) {
+                        const int onNew = OpenAs(user, group, temp, access);
+                        const int onOld = OpenAs(user, group, changed, access);
+                        EXPECT_TRUE(onNew != 255 && onOld != 255) << "the process could not become user " << user;
+                        if (onNew == 0 && onOld != 0)
+                            opened.push_back("after its " + step + ": user " + std::to_string(user) +
+                                             (access == O_RDONLY ? " reads it" : " writes it"));
+                    }
+            });
+            EXPECT_EQ(opened, std::vector<std::string>{}) << "the new file was open to others than the old one";
+            EXPECT_EQ(steps, (std::vector<std::string>{"text", "group", "attributes", "permissions", "owner",
+                                                       "set-id bits"}))
+                << "the new file was not checked at each step";
+        }
         if (holder >= 0) {
             EXPECT_EQ(Finish(holder), 0) << "the lease was not asked back, or not given up";
             holder = -1;
@@ -757,17 +866,9 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             if (c.flags != 0 || c.folderFlags != 0) {
                 EXPECT_EQ(Flags(folder / c.changed) & kFlags, c.flags) << "chattr attributes";
             }
-            for (const auto& access : c.mayWrite) {
-                const uid_t user = access.first;  // a structured binding is no variable a lambda may take
-                const bool may = access.second;
-                const auto opensForWriting = [&, user] {
-                    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) return 255;
-                    const int fd = ::open((folder / c.changed).c_str(), O_WRONLY | O_CLOEXEC);
-                    return fd >= 0 ? 0 : errno == EACCES ? 1 : 2;
-                };
-                EXPECT_EQ(Finish(Start(opensForWriting, 20, false)), may ? 0 : 1)
+            for (const auto& [user, may] : c.mayWrite)
+                EXPECT_EQ(OpenAs(user, user, (folder / c.changed).string(), O_WRONLY), may ? 0 : 1)
                     << "whether user " << user << " may write the file";
-            }
             for (const auto& [name, value] : c.attributes) {
                 std::string kept(value.size() + 1, '\0');
                 const ssize_t size = ::getxattr((folder / c.changed).c_str(), name, kept.data(), kept.size());
