@@ -380,14 +380,19 @@ int PlaceNew(const std::string& temp, const std::string& target) {
     return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-// Gives the held file back the permissions a write took from it: the kernel takes the set-id
-// bits of a file that anyone but the administrator writes. Only its owner may give them back,
-// and only those it may set (the set-group-id bit of a group it belongs to); for another writer
-// the file keeps the permissions the write left.
+// Gives the held file back the set-id bits a write took from it: the kernel takes them from a file
+// that anyone but the administrator writes, or takes space for. Only the bits taken go back, and
+// only while the file's other permissions are those the save found: permissions its owner changed
+// meanwhile are the owner's. Only the owner may give them back, and only those it may set (the
+// set-group-id bit of a group it belongs to); for another writer the file keeps the permissions
+// the write left.
 void GiveModeBack(const Held& held) {
+    constexpr mode_t kSetId = S_ISUID | S_ISGID;
+    const mode_t found = held.st.st_mode & 07777;
     struct stat st {};
-    if (::fstat(held.fd, &st) == 0 && (st.st_mode & 07777) != (held.st.st_mode & 07777))
-        (void)::fchmod(held.fd, held.st.st_mode & 07777);
+    if (::fstat(held.fd, &st) != 0) return;
+    const mode_t now = st.st_mode & 07777, taken = found & ~now & kSetId;
+    if (taken != 0 && (now & ~kSetId) == (found & ~kSetId)) (void)::fchmod(held.fd, now | taken);
 }
 
 // Rewrites the held file, `target`, where it is. The space the new text needs is taken first,

@@ -24,8 +24,9 @@
 // attribute or an inode flag cannot be given to it, the file has other names, the rename is
 // refused), the file is rewritten where it is: the space the new text needs is taken first
 // without changing its size, a write that fails puts the old text back, and the file's owner
-// gives it back the set-id bits the write took. A writer follows the name anew whenever the file
-// changed under it; one that finds it changed without end gives up (ERROR_SHARING_VIOLATION).
+// gives it back the set-id bits the write took, where its other permissions are as the write found
+// them. A writer follows the name anew whenever the file changed under it; one that finds it
+// changed without end gives up (ERROR_SHARING_VIOLATION).
 #pragma once
 
 #include "platform/Types.h"

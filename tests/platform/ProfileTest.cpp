@@ -762,6 +762,15 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         {.name = "the owner's set-group-id file in a folder the owner may not write to keeps its bit",
          .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 02775,
          .others = ownedBy(kNobody, kShared, 02775, 0555), .group = kShared, .way = Way::InPlace},
+        // Permissions the owner changes while a save rewrites the file where it is are the owner's:
+        // the save gives back only the set-id bits its write took, and only to the permissions it
+        // found.
+        {.name = "permissions the owner changes during a save in place are kept",
+         .prepare = [&](const fs::path& f) { chmod(f, 0555); }, .read = '0', .error = 0, .changed = "Tallinor.ini",
+         .expected = after, .mode = 0600, .way = Way::InPlace, .chmodInPlace = 0600},
+        {.name = "permissions the owner changes during a save in place of the owner's set-user-id file are kept",
+         .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0700,
+         .others = ownedBy(kNobody, kNobody, 04755, 0555), .way = Way::InPlace, .chmodInPlace = 0700},
         {.name = "another user's set-user-id file, written through its group, is written and loses the bit",
          .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0775,
          .others = othersIn(kShared, 04775, 0775), .owner = kOther, .group = kShared, .way = Way::InPlace},
@@ -809,6 +818,10 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         const auto write = [&] {
             ::umask(c.umask);
             if (c.administrator && !DropCapability(CAP_FOWNER)) return 127;
+            if (c.chmodInPlace != 0)
+                platform::SetProfileStepHookForTesting([&](const char*, const std::string& written) {
+                    if (written == file) ::chmod(file.c_str(), c.chmodInPlace);
+                });
             if (c.refused != 0 && !FilterSystemCall(SYS_ioctl, SECCOMP_RET_ERRNO | EPERM, c.refused)) return 127;
             char value[8] = {};
             GetPrivateProfileStringA("Application", "DebugPort", "x", value, sizeof value, file.c_str());
