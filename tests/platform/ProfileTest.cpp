@@ -369,15 +369,24 @@ protected:
         fs::permissions(folder, fs::perms(mode));
         return (folder / "Tallinor.ini").string();
     }
-    // Mounts a file system of `type` on `folder`, in a mount namespace of this test process's own
-    // (made at the first mount, so that the mounts are seen by this process and its children
-    // only, and go with it); false with a failure when that cannot be done. "ext4" is a small new
-    // one (MountExt4).
-    static bool Mount(const std::filesystem::path& folder, const char* type, const char* options) {
+    // Whether this process may mount file systems: not another user, nor an administrator a
+    // container keeps from it (without CAP_SYS_ADMIN, which security.* attributes need too). Its
+    // mounts go to a mount namespace of its own, made at the first call, so that they are seen by
+    // this process and its children only, and go with it.
+    static bool MayMount() { return MountNamespace() != EPERM; }
+    static int MountNamespace() {
         static const int made = [] {
             if (::unshare(CLONE_NEWNS) != 0) return errno;
             return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
         }();
+        return made;
+    }
+    // Mounts a file system of `type` on `folder`, in this process's own mount namespace; false
+    // when that cannot be done, with a failure unless the process may not mount (MayMount). "ext4"
+    // is a small new one (MountExt4).
+    static bool Mount(const std::filesystem::path& folder, const char* type, const char* options) {
+        if (!MayMount()) return false;
+        const int made = MountNamespace();
         if (made == 0 && std::string_view(type) == "ext4") return MountExt4(folder);
         if (made != 0 || ::mount("tallinor-test", folder.c_str(), type, 0, options) != 0) {
             ADD_FAILURE() << "a " << type << " file system cannot be mounted here: "
@@ -805,7 +814,12 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         GiveToUser(folder);
         if (c.others) c.others(folder);
         const std::string file = (folder / "Tallinor.ini").string();
-        for (const auto& [name, value] : c.attributes)
+        // An administrator who may not mount may not set security.* attributes either.
+        auto attributes = c.attributes;
+        std::erase_if(attributes, [](const auto& attribute) {
+            return !MayMount() && std::string_view(attribute.first).starts_with("security.");
+        });
+        for (const auto& [name, value] : attributes)
             ASSERT_EQ(::setxattr(file.c_str(), name, value.data(), value.size(), 0), 0) << name;
         if (c.flags != 0) {
             ASSERT_TRUE(AddFlags(file, c.flags)) << std::strerror(errno);
@@ -882,7 +896,7 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             for (const auto& [user, may] : c.mayWrite)
                 EXPECT_EQ(OpenAs(user, user, (folder / c.changed).string(), O_WRONLY), may ? 0 : 1)
                     << "whether user " << user << " may write the file";
-            for (const auto& [name, value] : c.attributes) {
+            for (const auto& [name, value] : attributes) {
                 std::string kept(value.size() + 1, '\0');
                 const ssize_t size = ::getxattr((folder / c.changed).c_str(), name, kept.data(), kept.size());
                 EXPECT_EQ(kept.substr(0, std::max<ssize_t>(size, 0)), value) << name;
@@ -1022,7 +1036,7 @@ TEST_F(Profile, EveryBitAndAttributeIsKeptWhereTheWriterMaySetIt) {
     if (!Administrator()) GTEST_SKIP() << "only the administrator gives the files to the users and sets attributes";
     const std::string before = "[Application]\nDebugPort=0\n", after = "[Application]\nDebugPort=1\n";
     const std::string file = CaseFolder(nullptr, 0755, "ext4");
-    if (file.empty()) return;
+    if (file.empty()) GTEST_SKIP() << "no ext4 file system can be mounted here";
     const fs::path folder = fs::path(file).parent_path();
     constexpr gid_t kNotTheOwners = 65532;  // a group the writer is not in
     enum class Writer { Owner, Administrator, GroupMember };
@@ -1243,12 +1257,17 @@ TEST_F(Profile, AFileGivenToAnotherUserIsNeverTheWritersSetIdFileNorTakenBackByN
 // write holds the last value written, and the reader sees each file whole (no value goes back,
 // the sections are the file's own). So on each way a file is written. The folder is a memory file
 // system where the test may mount one, so that the writers' flushes wait for no disk; elsewhere
-// (another user's run) the writers write fewer times, each save waiting for two flushes of a disk
-// that may be slow. The reader reads until the writers have ended, whatever time they take.
+// (another user's run, a container's administrator kept from mounting) it is a plain folder and
+// the writers write fewer times, each save waiting for two flushes of a disk that may be slow. The
+// reader reads until the writers have ended, whatever time they take.
 TEST_F(Profile, WritersAtOnceLoseNothing) {
     namespace fs = std::filesystem;
     constexpr int kWriters = 3;
-    const int kWrites = Administrator() ? 300 : 20;
+    // The value writer `w` gives the key all write at its `i`th write: it shrinks and grows, so
+    // that a file rewritten where it is is cut to its new length.
+    const auto lastValue = [](int w, int i) {
+        return std::to_string(w) + "-" + std::to_string(i) + std::string(i % 3 * 20, '+');
+    };
     const std::string before = "[Keep]\nlast=precious-value\n[Application]\nDebugPort=0\n";
     struct Case {
         const char* name;
@@ -1263,9 +1282,10 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
     const fs::path folder = dir_ / "case";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode,
-                                            Administrator() ? "tmpfs" : nullptr, "mode=0755");
-        if (file.empty()) continue;
+        std::string file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode, "tmpfs", "mode=0755");
+        const bool inMemory = !file.empty();
+        if (!inMemory) file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode);
+        const int writes = inMemory ? 300 : 20;
         const auto get = [&](const char* section, const char* key) {
             char value[64] = {};
             GetPrivateProfileStringA(section, key, "", value, sizeof value, file.c_str());
@@ -1301,13 +1321,10 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
         for (int w = 1; w <= kWriters; ++w)
             children.push_back(Start([&, w] {
                 const std::string key = "Writer" + std::to_string(w);
-                for (int i = 1; i <= kWrites; ++i) {
-                    // The key all write shrinks and grows, so that a file rewritten where it is
-                    // is cut to its new length.
-                    const std::string value = std::to_string(i),
-                                      last = std::to_string(w) + "-" + value + std::string(i % 3 * 20, '+');
-                    if (!WritePrivateProfileStringA("Application", key.c_str(), value.c_str(), file.c_str()) ||
-                        !WritePrivateProfileStringA("Application", "Last", last.c_str(), file.c_str()))
+                for (int i = 1; i <= writes; ++i) {
+                    if (!WritePrivateProfileStringA("Application", key.c_str(), std::to_string(i).c_str(),
+                                                    file.c_str()) ||
+                        !WritePrivateProfileStringA("Application", "Last", lastValue(w, i).c_str(), file.c_str()))
                         return 1;
                 }
                 return 0;
@@ -1330,7 +1347,7 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
                     const int value = std::atoi(get("Application", ("Writer" + std::to_string(w)).c_str()).c_str());
                     if (value < seen[w]) return 5;
                     seen[w] = value;
-                    done += value == kWrites;
+                    done += value == writes;
                 }
                 if (last) return done == kWriters ? 0 : 2;
             }
@@ -1343,9 +1360,9 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
                "sections not the file's (3), lost the kept line (4), saw a value go back (5) or a stray key (6)";
         fs::permissions(folder, fs::perms(0755));
         for (int w = 1; w <= kWriters; ++w)
-            EXPECT_EQ(get("Application", ("Writer" + std::to_string(w)).c_str()), std::to_string(kWrites)) << w;
+            EXPECT_EQ(get("Application", ("Writer" + std::to_string(w)).c_str()), std::to_string(writes)) << w;
         const std::string last = get("Application", "Last");
-        EXPECT_TRUE(last.size() > 2 && last[1] == '-' && last.substr(2) == std::to_string(kWrites)) << last;
+        EXPECT_TRUE(!last.empty() && last == lastValue(last[0] - '0', writes)) << last;
         if (c.file) {
             EXPECT_EQ(get("Keep", "last"), "precious-value");
         }
