@@ -402,8 +402,11 @@ void GiveModeBack(const Held& held) {
 int RewriteInPlace(const std::string& target, const Held& held, const std::string& content) {
     if (content.size() > held.content.size() &&
         ::fallocate(held.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-        return errno;
+        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
+        const int error = errno;
+        GiveModeBack(held);  // ext4 takes the set-id bits even where it finds no space to take
+        return error;
+    }
     int error = WriteText(held.fd, content);
     Step("text", target);
     if (error == 0) {

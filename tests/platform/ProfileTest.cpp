@@ -930,7 +930,8 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
 // whichever way it is written: a temporary that takes the file's name, the file rewritten where
 // it is in a folder the user may not write to, or a file made anew; and a save that would grow
 // a file in place onto a full disk fails before it writes a byte, as does one whose lock fails. A
-// file system that cannot take space ahead, or keeps no locks, is written all the same.
+// file system that cannot take space ahead, or keeps no locks, is written all the same. The file
+// keeps its permissions, the set-id bits its owner's write takes among them.
 TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     namespace fs = std::filesystem;
     const std::string before = "[Application]\nDebugPort=0\n[Keep]\nlast=precious-value\n";  // 53 bytes
@@ -942,8 +943,9 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     constexpr rlim_t kNoLimit = RLIM_INFINITY;
     struct Case {
         const char* name;
-        const char* disk;           // "full": a small disk of its own, filled up; or a file system
-                                    // type ("ramfs" takes no space ahead); null: the test's own
+        const char* disk;           // "full": a small disk of its own (tmpfs), filled up, "full ext4"
+                                    // an ext4 one; or a file system type ("ramfs" takes no space
+                                    // ahead); null: the test's own
         const std::string* before;  // Tallinor.ini at first; null: none
         unsigned folderMode;        // 0555: no file can be made beside it
         rlim_t limit;               // the file size limit
@@ -954,6 +956,7 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
         bool untouched = false;     // the file is not written at all: its modification time stays
         long refused = -1;          // a system call the file system fails, with `refusal`
         int refusal = 0;
+        unsigned mode = 0644;       // Tallinor.ini's, the writer's own file
     };
     const auto with = [](const std::string& text, const char* key, const std::string& value) {
         std::string changed = text;
@@ -965,6 +968,8 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     const std::vector<Case> cases = {
         {"a temporary cut short", nullptr, &before, 0755, 60, "Grow", grow, ERROR_FILE_TOO_LARGE, before, true},
         {"in place, growing past the limit", nullptr, &before, 0555, 60, "Grow", grow, ERROR_FILE_TOO_LARGE, before},
+        {"in place, growing past the limit, a set-user-id file", nullptr, &before, 0555, 60, "Grow", grow,
+         ERROR_FILE_TOO_LARGE, before, false, -1, 0, 04755},
         {"in place, within the limit", nullptr, &before, 0555, 60, "DebugPort", "1", 0, with(before, "DebugPort", "1")},
         // Bytes up to the limit are written before the write fails: they are put back.
         {"in place, a file past the limit given a shorter text", nullptr, &past, 0555, 60, "Pad", "short",
@@ -972,6 +977,9 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
         {"a new file cut short", nullptr, nullptr, 0755, 60, "Grow", longer, ERROR_FILE_TOO_LARGE, ""},
         {"a temporary on a full disk", "full", &block, 0755, kNoLimit, "Pad", overBlock, ERROR_DISK_FULL, block, true},
         {"in place on a full disk", "full", &block, 0555, kNoLimit, "Pad", overBlock, ERROR_DISK_FULL, block, true},
+        // ext4 takes the set-id bits even where it finds no space to take ahead.
+        {"in place on a full disk, a set-user-id file", "full ext4", &block, 0555, kNoLimit, "Pad", overBlock,
+         ERROR_DISK_FULL, block, false, -1, 0, 04755},
         {"a new file on a full disk", "full", nullptr, 0755, kNoLimit, "Grow", grow, ERROR_DISK_FULL, ""},
         {"in place, growing by blocks, where no space can be taken ahead", "ramfs", &before, 0555, kNoLimit, "DebugPort",
          overBlocks, 0, with(before, "DebugPort", overBlocks)},
@@ -990,13 +998,15 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.disk != nullptr && !Administrator()) continue;
-        const bool full = c.disk != nullptr && std::string(c.disk) == "full";
-        const std::string file = CaseFolder(c.before ? c.before->c_str() : nullptr, c.folderMode,
-                                            c.disk == nullptr ? nullptr : full ? "tmpfs" : c.disk, "size=64k,mode=0755");
+        const bool full = c.disk != nullptr && std::string_view(c.disk).starts_with("full");
+        const char* type = !full ? c.disk : std::string_view(c.disk) == "full" ? "tmpfs" : "ext4";
+        const std::string file = CaseFolder(c.before ? c.before->c_str() : nullptr, c.folderMode, type,
+                                            "size=64k,mode=0755");
         if (file.empty()) continue;
         // A time of long ago: a file written meanwhile has another.
         const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
         if (c.before) {
+            ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
         }
         if (full) FillDisk(folder);
@@ -1020,6 +1030,9 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
         struct stat st {};
         if (c.untouched && ::stat(file.c_str(), &st) == 0) {
             EXPECT_EQ(st.st_mtim.tv_sec, old[1].tv_sec) << "the file was written";
+        }
+        if (c.before && ::stat(file.c_str(), &st) == 0) {
+            EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << (st.st_mode & 07777);
         }
         EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << "a temporary left behind";
     }
