@@ -658,6 +658,9 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     const std::vector<Case> cases = {
         {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
          "Tallinor.ini", after, 0600},
+        {.name = "a file made anew is open to all less the umask, as any file made",
+         .prepare = [](const fs::path& f) { fs::remove(f / "Tallinor.ini"); }, .read = 'x', .error = 0,
+         .changed = "Tallinor.ini", .expected = "[Application]\r\nDebugPort=1\r\n", .mode = 0640, .umask = 027},
         {"a link is followed to its file and stays a link",
          [&](const fs::path& f) {
              fs::create_directory(f / "real");
@@ -930,8 +933,9 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
 // whichever way it is written: a temporary that takes the file's name, the file rewritten where
 // it is in a folder the user may not write to, or a file made anew; and a save that would grow
 // a file in place onto a full disk fails before it writes a byte, as does one whose lock fails. A
-// file system that cannot take space ahead, or keeps no locks, is written all the same. The file
-// keeps its permissions, the set-id bits its owner's write takes among them.
+// file system that cannot take space ahead, or keeps no locks, is written all the same, and a flush
+// to the disk that fails fails the save too (a network file system often tells of a full disk only
+// then). The file keeps its permissions, the set-id bits its owner's write takes among them.
 TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     namespace fs = std::filesystem;
     const std::string before = "[Application]\nDebugPort=0\n[Keep]\nlast=precious-value\n";  // 53 bytes
@@ -993,6 +997,12 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
          with(before, "DebugPort", "1"), false, SYS_fcntl, ENOLCK},
         {"a lock that fails", nullptr, &before, 0755, kNoLimit, "DebugPort", "1", ERROR_GEN_FAILURE, before, true,
          SYS_fcntl, EIO},
+        {"a temporary whose flush fails", nullptr, &before, 0755, kNoLimit, "DebugPort", "1", ERROR_DISK_FULL, before,
+         true, SYS_fsync, ENOSPC},
+        {"in place, a flush that fails", nullptr, &before, 0555, kNoLimit, "DebugPort", "1", ERROR_DISK_FULL, before,
+         false, SYS_fsync, ENOSPC},
+        {"a new file whose flush fails", nullptr, nullptr, 0755, kNoLimit, "DebugPort", "1", ERROR_DISK_FULL, "", false,
+         SYS_fsync, ENOSPC},
     };
     const fs::path folder = dir_ / "case";
     for (const auto& c : cases) {
