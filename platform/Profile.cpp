@@ -18,6 +18,7 @@
 #include <cstdio>  // renameat2
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <chrono>
 #include <optional>
@@ -278,6 +279,15 @@ void SyncFolder(const std::string& file) {
 constexpr int kWriteRounds = 10000;
 std::atomic<int> gWriteRounds{kWriteRounds};
 
+// What a test has called after each step a save takes on a file (none unless a test sets it).
+std::function<void(const char* step, const std::string& file)>& StepHook() {
+    static auto* hook = new std::function<void(const char*, const std::string&)>;
+    return *hook;
+}
+void Step(const char* step, const std::string& file) {
+    if (const auto& hook = StepHook()) hook(step, file);
+}
+
 bool Fail(int error) {
     SetLastError(ErrnoToError(error));
     return false;
@@ -370,26 +380,35 @@ int PlaceNew(const std::string& temp, const std::string& target) {
     return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-// Gives the held file back the permissions a write took from it: the kernel takes the set-id
-// bits of a file that anyone but the administrator writes. Only its owner may give them back,
-// and only those it may set (the set-group-id bit of a group it belongs to); for another writer
-// the file keeps the permissions the write left.
+// Gives the held file back the set-id bits a write took from it: the kernel takes them from a file
+// that anyone but the administrator writes, or takes space for. Only the bits taken go back, and
+// only while the file's other permissions are those the save found: permissions its owner changed
+// meanwhile are the owner's. Only the owner may give them back, and only those it may set (the
+// set-group-id bit of a group it belongs to); for another writer the file keeps the permissions
+// the write left.
 void GiveModeBack(const Held& held) {
+    constexpr mode_t kSetId = S_ISUID | S_ISGID;
+    const mode_t found = held.st.st_mode & 07777;
     struct stat st {};
-    if (::fstat(held.fd, &st) == 0 && (st.st_mode & 07777) != (held.st.st_mode & 07777))
-        (void)::fchmod(held.fd, held.st.st_mode & 07777);
+    if (::fstat(held.fd, &st) != 0) return;
+    const mode_t now = st.st_mode & 07777, taken = found & ~now & kSetId;
+    if (taken != 0 && (now & ~kSetId) == (found & ~kSetId)) (void)::fchmod(held.fd, now | taken);
 }
 
-// Rewrites the held file where it is. The space the new text needs is taken first, without
-// changing the file's size, so that a full disk or a quota fails the save before a byte has
-// changed and a crash before the write leaves the old text as it was; a write that fails all
+// Rewrites the held file, `target`, where it is. The space the new text needs is taken first,
+// without changing the file's size, so that a full disk or a quota fails the save before a byte
+// has changed and a crash before the write leaves the old text as it was; a write that fails all
 // the same (a file system that cannot take space ahead, the size limit) puts the old text back.
-int RewriteInPlace(const Held& held, const std::string& content) {
+int RewriteInPlace(const std::string& target, const Held& held, const std::string& content) {
     if (content.size() > held.content.size() &&
         ::fallocate(held.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-        return errno;
+        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
+        const int error = errno;
+        GiveModeBack(held);  // ext4 takes the set-id bits even where it finds no space to take
+        return error;
+    }
     int error = WriteText(held.fd, content);
+    Step("text", target);
     if (error == 0) {
         GiveModeBack(held);
         error = Flush(held.fd);
@@ -458,22 +477,32 @@ bool GiveFlags(int from, int to) {
            (now & kGivenFlags) == (old & kGivenFlags);
 }
 
-// Makes the new file, its text written, the old one's: its permissions and extended attributes,
-// then its owner and group, and only then its set-id bits, so that it is never a set-id file of
-// the writer's, and the write, done, cannot take them from it. Only the administrator may give a
-// file to another user; a member of a group may give it that group. False when the new file
-// cannot be made the old one's.
-bool TakeOwnership(int fd, const Held& held) {
+// Makes the new file `temp`, its text written and still the writer's alone (made 0600), the old
+// one's, in an order that at no step lets anyone open it whom the old file does not let: its group
+// first (until then the writer's, or a set-group-id folder's); then its extended attributes, its
+// access control list among them, which gives the group's permissions from its mask (where the old
+// file has none, the list the folder gave the new one goes: the users it names had nothing under
+// the mask of 0600); then its permissions; then its owner; and only then its set-id bits, which a
+// change of owner takes, so that it is never a set-id file of the writer's. Only the administrator
+// may give a file to another user; a member of a group may give it that group. False when the new
+// file cannot be made the old one's.
+bool TakeOwnership(int fd, const Held& held, const std::string& temp) {
     const struct stat& old = held.st;
     const mode_t mode = old.st_mode & 07777;
     struct stat st {};
-    if (::fchmod(fd, mode & ~mode_t{06000}) != 0 || !CopyAttributes(held.fd, fd) || ::fstat(fd, &st) != 0)
+    if (::fstat(fd, &st) != 0 || (st.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0))
         return false;
-    if (st.st_uid != old.st_uid || st.st_gid != old.st_gid) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        if (::fstat(fd, &st) != 0 || st.st_uid != old.st_uid || st.st_gid != old.st_gid) return false;
-    }
-    return (st.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0;
+    Step("group", temp);
+    if (!CopyAttributes(held.fd, fd)) return false;
+    Step("attributes", temp);
+    if (::fchmod(fd, mode & ~mode_t{S_ISUID | S_ISGID}) != 0) return false;
+    Step("permissions", temp);
+    if (st.st_uid != old.st_uid && ::fchown(fd, old.st_uid, static_cast<gid_t>(-1)) != 0) return false;
+    Step("owner", temp);
+    if (::fstat(fd, &st) != 0 || st.st_uid != old.st_uid || st.st_gid != old.st_gid) return false;
+    if ((st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) return false;
+    Step("set-id bits", temp);
+    return true;
 }
 
 // Removes a temporary that is not to take the file's name, and closes it. In a folder with the
@@ -525,31 +554,32 @@ int Create(const std::string& target, const std::string& content) {
 // is refused, as in a folder anyone may write to over another user's file), the file is
 // rewritten where it is. 0 or the error.
 int Replace(const std::string& target, const Held& held, const std::string& content) {
-    if (held.st.st_nlink > 1) return RewriteInPlace(held, content);
+    if (held.st.st_nlink > 1) return RewriteInPlace(target, held, content);
     std::string temp;
-    // Until it is the old file's, the new one is the writer's alone to read: a descriptor opened
-    // on it now would read the text later.
+    // Until it is the old file's, the new one is the writer's alone to open: a descriptor opened
+    // on it now would read the text later, or write into the file.
     const int fd = MakeTemporary(target, temp, 0600);
     if (fd < 0) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) return RewriteInPlace(held, content);
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return RewriteInPlace(target, held, content);
         return errno;
     }
     // The flags go on the empty file: some are taken only there (no copy-on-write), or apply to
     // the text as it is written (data journalling, compression).
     if (!GiveFlags(held.fd, fd)) {
         Discard(fd, temp);
-        return RewriteInPlace(held, content);
+        return RewriteInPlace(target, held, content);
     }
     int error = WriteText(fd, content);
-    if (error == 0 && !TakeOwnership(fd, held)) {
+    if (error == 0) Step("text", temp);
+    if (error == 0 && !TakeOwnership(fd, held, temp)) {
         Discard(fd, temp);
-        return RewriteInPlace(held, content);
+        return RewriteInPlace(target, held, content);
     }
     if (error == 0)
         error = Publish(fd, temp, target, true);
     else
         Discard(fd, temp);
-    return error == EPERM || error == EACCES ? RewriteInPlace(held, content) : error;
+    return error == EPERM || error == EACCES ? RewriteInPlace(target, held, content) : error;
 }
 
 std::string LineEnding(const std::vector<Line>& lines) {
@@ -674,3 +704,8 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
 }
 
 void platform::SetProfileWriteRoundsForTesting(int rounds) { gWriteRounds.store(rounds, std::memory_order_relaxed); }
+
+void platform::SetProfileStepHookForTesting(std::function<void(const char* step, const std::string& file)> hook) {
+    std::lock_guard lock(ProfileMutex());
+    StepHook() = std::move(hook);
+}

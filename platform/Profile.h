@@ -17,17 +17,22 @@
 // that fails leaves the file as it was (a full disk: ERROR_DISK_FULL; the size limit:
 // ERROR_FILE_TOO_LARGE, where SIGXFSZ is ignored). The new text goes to a temporary file beside
 // the file, made the old one's (owner, group, permissions with their set-id bits, extended
-// attributes, inode flags) and flushed to the disk before it takes the file's name, so that a
-// crash or a power cut leaves the old file or the new one. Where a new file cannot take the old
+// attributes, inode flags; until then no one may open it whom the old file keeps out) and flushed
+// to the disk before it takes the file's name, so that a crash or a power cut leaves the old file
+// or the new one. Where a new file cannot take the old
 // one's place whole (no file can be made in the folder, the owner, the group, an extended
 // attribute or an inode flag cannot be given to it, the file has other names, the rename is
 // refused), the file is rewritten where it is: the space the new text needs is taken first
 // without changing its size, a write that fails puts the old text back, and the file's owner
-// gives it back the set-id bits the write took. A writer follows the name anew whenever the file
-// changed under it; one that finds it changed without end gives up (ERROR_SHARING_VIOLATION).
+// gives it back the set-id bits the write took, where its other permissions are as the write found
+// them. A writer follows the name anew whenever the file changed under it; one that finds it
+// changed without end gives up (ERROR_SHARING_VIOLATION).
 #pragma once
 
 #include "platform/Types.h"
+
+#include <functional>
+#include <string>
 
 // Copies the value (or the default) into `returned`, cut to size - 1 characters and
 // always zero-terminated, and returns the number of characters copied. With appName
@@ -44,4 +49,10 @@ namespace platform {
 // before it gives up, from now on (some thousands unless a test sets it), so that a test of the
 // giving up need not wait for every one of them.
 void SetProfileWriteRoundsForTesting(int rounds);
+// For tests: calls `hook` (empty: nothing, as at first) after each step a write in this process
+// takes on a file, with the step's name and the file's: "text" once the text is written, to the
+// new file or to the file rewritten where it is; then, as the new file is made the old one's,
+// "group", "attributes", "permissions", "owner" and "set-id bits". It runs while the write holds
+// the process's settings-file lock, so it may call no settings-file call itself.
+void SetProfileStepHookForTesting(std::function<void(const char* step, const std::string& file)> hook);
 }  // namespace platform

@@ -295,6 +295,57 @@ protected:
         if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
         return WEXITSTATUS(status);
     }
+    // Whether `user`, in the group `group` alone, may open `path` for `access` (O_RDONLY or
+    // O_WRONLY), tried in a process of that user: 0 it may, 1 it may not (EACCES), 2 another
+    // error, 255 the process could not become that user.
+    static int OpenAs(uid_t user, gid_t group, const std::string& path, int access) {
+        return Finish(Start([&] {
+            if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) return 255;
+            const int fd = ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC);
+            return fd >= 0 ? 0 : errno == EACCES ? 1 : 2;
+        }, 20, false));
+    }
+    // Runs `write` in a child process as Start does, and stops its saves after each step they
+    // take on a file (platform::SetProfileStepHookForTesting) while `check` runs in this process
+    // with the step's name and the file's; the child's exit status, as Finish gives it.
+    static int StepByStep(const std::function<int()>& write, unsigned seconds, bool asUser,
+                          const std::function<void(const std::string& step, const std::string& file)>& check) {
+        int steps[2], goOn[2];
+        if (::pipe2(steps, O_CLOEXEC) != 0) return -1;
+        if (::pipe2(goOn, O_CLOEXEC) != 0) {
+            ::close(steps[0]);
+            ::close(steps[1]);
+            return -1;
+        }
+        const pid_t writer = Start([&] {
+            ::close(steps[0]);
+            ::close(goOn[1]);
+            platform::SetProfileStepHookForTesting([&](const char* step, const std::string& file) {
+                const std::string line = std::string(step) + '\t' + file + '\n';
+                char byte = 0;
+                if (::write(steps[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+                    ::read(goOn[0], &byte, 1) != 1)
+                    ::_exit(253);
+            });
+            return write();
+        }, seconds, asUser);
+        ::close(steps[1]);
+        ::close(goOn[0]);
+        std::string lines;
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(steps[0], chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
+            lines.append(chunk, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+            for (std::size_t end; (end = lines.find('\n')) != std::string::npos; lines.erase(0, end + 1)) {
+                const std::size_t tab = lines.find('\t');
+                check(lines.substr(0, tab), lines.substr(tab + 1, end - tab - 1));
+                if (::write(goOn[1], "", 1) != 1) break;
+            }
+        }
+        ::close(steps[0]);
+        ::close(goOn[1]);
+        return Finish(writer);
+    }
     static std::string Text(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -318,15 +369,24 @@ protected:
         fs::permissions(folder, fs::perms(mode));
         return (folder / "Tallinor.ini").string();
     }
-    // Mounts a file system of `type` on `folder`, in a mount namespace of this test process's own
-    // (made at the first mount, so that the mounts are seen by this process and its children
-    // only, and go with it); false with a failure when that cannot be done. "ext4" is a small new
-    // one (MountExt4).
-    static bool Mount(const std::filesystem::path& folder, const char* type, const char* options) {
+    // Whether this process may mount file systems: not another user, nor an administrator a
+    // container keeps from it (without CAP_SYS_ADMIN, which security.* attributes need too). Its
+    // mounts go to a mount namespace of its own, made at the first call, so that they are seen by
+    // this process and its children only, and go with it.
+    static bool MayMount() { return MountNamespace() != EPERM; }
+    static int MountNamespace() {
         static const int made = [] {
             if (::unshare(CLONE_NEWNS) != 0) return errno;
             return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
         }();
+        return made;
+    }
+    // Mounts a file system of `type` on `folder`, in this process's own mount namespace; false
+    // when that cannot be done, with a failure unless the process may not mount (MayMount). "ext4"
+    // is a small new one (MountExt4).
+    static bool Mount(const std::filesystem::path& folder, const char* type, const char* options) {
+        if (!MayMount()) return false;
+        const int made = MountNamespace();
         if (made == 0 && std::string_view(type) == "ext4") return MountExt4(folder);
         if (made != 0 || ::mount("tallinor-test", folder.c_str(), type, 0, options) != 0) {
             ADD_FAILURE() << "a " << type << " file system cannot be mounted here: "
@@ -554,6 +614,13 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         int flags = 0, folderFlags = 0;
         unsigned long refused = 0;  // an ioctl request the writer's calls are refused (EPERM)
         std::vector<std::pair<uid_t, bool>> mayWrite = {};  // users, and whether each may then write the file
+        // Users, each in a group of its own, who at no step of the save may open the new file for
+        // reading or for writing unless they may so open the changed file itself.
+        std::vector<std::pair<uid_t, gid_t>> outsiders = {};
+        // Permissions the writer, the file's owner, gives the file once the save has written it
+        // where it is.
+        unsigned chmodInPlace = 0;
+        mode_t umask = 022;  // the writer's
     };
     constexpr int kFlags = FS_NODUMP_FL | FS_NOATIME_FL;
     // The file and the folder become `owner`'s, of `group`, with those modes.
@@ -573,6 +640,9 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     constexpr int kAnyone = ACL_UNDEFINED_ID, kRead = ACL_READ, kReadWrite = ACL_READ | ACL_WRITE;
     constexpr int kAll = ACL_READ | ACL_WRITE | ACL_EXECUTE, kReadRun = ACL_READ | ACL_EXECUTE;
     constexpr int kThird = 65532;  // a user who is neither the writer nor kOther
+    constexpr uid_t kGroupMate = 65531;  // a user in the writer's own group (kNobody), not in kShared
+    constexpr gid_t kFolderGroup = 65530;  // the group of a set-group-id folder, which none of the others is in
+    constexpr uid_t kFolderMate = 65530;  // a user in that group
     // An access control list letting kOther read and write the file, the group only read it.
     const std::string acl = AccessList({{ACL_USER_OBJ, kReadWrite, kAnyone}, {ACL_USER, kReadWrite, kOther},
                                         {ACL_GROUP_OBJ, kRead, kAnyone}, {ACL_MASK, kReadWrite, kAnyone},
@@ -588,6 +658,9 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     const std::vector<Case> cases = {
         {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
          "Tallinor.ini", after, 0600},
+        {.name = "a file made anew is open to all less the umask, as any file made",
+         .prepare = [](const fs::path& f) { fs::remove(f / "Tallinor.ini"); }, .read = 'x', .error = 0,
+         .changed = "Tallinor.ini", .expected = "[Application]\r\nDebugPort=1\r\n", .mode = 0640, .umask = 027},
         {"a link is followed to its file and stays a link",
          [&](const fs::path& f) {
              fs::create_directory(f / "real");
@@ -634,13 +707,36 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
          },
          .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0664,
          .attributes = {{"system.posix_acl_access", ownList}}, .way = Way::Renamed,
-         .mayWrite = {{kOther, true}, {kThird, false}}},
+         .mayWrite = {{kOther, true}, {kThird, false}}, .outsiders = {{kThird, kThird}}},
         {"a file without an access control list has none in a folder that gives new files one",
          [&](const fs::path& f) {
              ASSERT_EQ(::setxattr(f.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0);
          },
          '0', 0, "Tallinor.ini", after, 0644, nullptr, kNobody, kNobody, false, {}, 0, false,
          "system.posix_acl_access"},
+        // The new file is the writer's, of the writer's group or a set-group-id folder's, and has
+        // the list the folder gives new files, until it is made the old one's: no one whom the old
+        // file keeps out may open it meanwhile (a descriptor opened then reads and writes the file
+        // once it has the name).
+        {.name = "the new file is open to none of the writer's own group", .prepare = nothing, .read = '0',
+         .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0660,
+         .others = ownedBy(kNobody, kShared, 0660, 0755), .group = kShared, .way = Way::Renamed,
+         .outsiders = {{kGroupMate, kNobody}}},
+        {.name = "the new file is open to none of the group of a set-group-id folder", .prepare = nothing,
+         .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0640,
+         .others = [&](const fs::path& f) {
+             ASSERT_EQ(::chown(f.c_str(), kNobody, kFolderGroup), 0);
+             chmod(f, 02755);
+             chmod(f / "Tallinor.ini", 0640);
+         },
+         .way = Way::Renamed, .outsiders = {{kFolderMate, kFolderGroup}}},
+        {.name = "a file without an access control list is open to none whom the folder's list for new files names",
+         .prepare = [&](const fs::path& f) {
+             chmod(f / "Tallinor.ini", 0660);
+             ASSERT_EQ(::setxattr(f.c_str(), "system.posix_acl_default", folderList.data(), folderList.size(), 0), 0);
+         },
+         .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0660,
+         .absent = "system.posix_acl_access", .way = Way::Renamed, .outsiders = {{kThird, kThird}}},
         {"an extended attribute of the user's is kept", [](const fs::path&) {}, '0', 0, "Tallinor.ini", after, 0644,
          nullptr, kNobody, kNobody, false, {{"user.tallinor", "kept"}}},
         // Without access control lists, extended attributes or inode flags there are none to keep.
@@ -678,6 +774,15 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         {.name = "the owner's set-group-id file in a folder the owner may not write to keeps its bit",
          .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 02775,
          .others = ownedBy(kNobody, kShared, 02775, 0555), .group = kShared, .way = Way::InPlace},
+        // Permissions the owner changes while a save rewrites the file where it is are the owner's:
+        // the save gives back only the set-id bits its write took, and only to the permissions it
+        // found.
+        {.name = "permissions the owner changes during a save in place are kept",
+         .prepare = [&](const fs::path& f) { chmod(f, 0555); }, .read = '0', .error = 0, .changed = "Tallinor.ini",
+         .expected = after, .mode = 0600, .way = Way::InPlace, .chmodInPlace = 0600},
+        {.name = "permissions the owner changes during a save in place of the owner's set-user-id file are kept",
+         .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0700,
+         .others = ownedBy(kNobody, kNobody, 04755, 0555), .way = Way::InPlace, .chmodInPlace = 0700},
         {.name = "another user's set-user-id file, written through its group, is written and loses the bit",
          .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0775,
          .others = othersIn(kShared, 04775, 0775), .owner = kOther, .group = kShared, .way = Way::InPlace},
@@ -697,7 +802,8 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     std::error_code ignored;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if ((c.others || !c.attributes.empty() || c.disk || c.flags || c.folderFlags || !c.mayWrite.empty()) &&
+        if ((c.others || !c.attributes.empty() || c.disk || c.flags || c.folderFlags || !c.mayWrite.empty() ||
+             !c.outsiders.empty()) &&
             !Administrator())
             continue;
         Unmount(folder);
@@ -711,7 +817,12 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         GiveToUser(folder);
         if (c.others) c.others(folder);
         const std::string file = (folder / "Tallinor.ini").string();
-        for (const auto& [name, value] : c.attributes)
+        // An administrator who may not mount may not set security.* attributes either.
+        auto attributes = c.attributes;
+        std::erase_if(attributes, [](const auto& attribute) {
+            return !MayMount() && std::string_view(attribute.first).starts_with("security.");
+        });
+        for (const auto& [name, value] : attributes)
             ASSERT_EQ(::setxattr(file.c_str(), name, value.data(), value.size(), 0), 0) << name;
         if (c.flags != 0) {
             ASSERT_TRUE(AddFlags(file, c.flags)) << std::strerror(errno);
@@ -722,14 +833,42 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         struct stat old {};
         if (c.changed != nullptr) (void)::stat((folder / c.changed).c_str(), &old);
         const auto write = [&] {
+            ::umask(c.umask);
             if (c.administrator && !DropCapability(CAP_FOWNER)) return 127;
+            if (c.chmodInPlace != 0)
+                platform::SetProfileStepHookForTesting([&](const char*, const std::string& written) {
+                    if (written == file) ::chmod(file.c_str(), c.chmodInPlace);
+                });
             if (c.refused != 0 && !FilterSystemCall(SYS_ioctl, SECCOMP_RET_ERRNO | EPERM, c.refused)) return 127;
             char value[8] = {};
             GetPrivateProfileStringA("Application", "DebugPort", "x", value, sizeof value, file.c_str());
             const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
             return (value[0] == 'x' ? 128 : 0) + (ok ? 0 : static_cast<int>(GetLastError()) % 128);
         };
-        const int status = Finish(Start(write, 20, !c.administrator && !c.fullAdministrator));
+        const bool asUser = !c.administrator && !c.fullAdministrator;
+        int status = -1;
+        if (c.outsiders.empty()) {
+            status = Finish(Start(write, 20, asUser));
+        } else {
+            const std::string changed = (folder / c.changed).string();
+            std::vector<std::string> steps, opened;
+            status = StepByStep(write, 120, asUser, [&](const std::string& step, const std::string& temp) {
+                steps.push_back(step);
+                for (const auto& [user, group] : c.outsiders)
+                    for (const int access : {O_RDONLY, O_WRONLY}) {
+                        const int onNew = OpenAs(user, group, temp, access);
+                        const int onOld = OpenAs(user, group, changed, access);
+                        EXPECT_TRUE(onNew != 255 && onOld != 255) << "the process could not become user " << user;
+                        if (onNew == 0 && onOld != 0)
+                            opened.push_back("after its " + step + ": user " + std::to_string(user) +
+                                             (access == O_RDONLY ? " reads it" : " writes it"));
+                    }
+            });
+            EXPECT_EQ(opened, std::vector<std::string>{}) << "the new file was open to others than the old one";
+            EXPECT_EQ(steps, (std::vector<std::string>{"text", "group", "attributes", "permissions", "owner",
+                                                       "set-id bits"}))
+                << "the new file was not checked at each step";
+        }
         if (holder >= 0) {
             EXPECT_EQ(Finish(holder), 0) << "the lease was not asked back, or not given up";
             holder = -1;
@@ -757,18 +896,10 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             if (c.flags != 0 || c.folderFlags != 0) {
                 EXPECT_EQ(Flags(folder / c.changed) & kFlags, c.flags) << "chattr attributes";
             }
-            for (const auto& access : c.mayWrite) {
-                const uid_t user = access.first;  // a structured binding is no variable a lambda may take
-                const bool may = access.second;
-                const auto opensForWriting = [&, user] {
-                    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) return 255;
-                    const int fd = ::open((folder / c.changed).c_str(), O_WRONLY | O_CLOEXEC);
-                    return fd >= 0 ? 0 : errno == EACCES ? 1 : 2;
-                };
-                EXPECT_EQ(Finish(Start(opensForWriting, 20, false)), may ? 0 : 1)
+            for (const auto& [user, may] : c.mayWrite)
+                EXPECT_EQ(OpenAs(user, user, (folder / c.changed).string(), O_WRONLY), may ? 0 : 1)
                     << "whether user " << user << " may write the file";
-            }
-            for (const auto& [name, value] : c.attributes) {
+            for (const auto& [name, value] : attributes) {
                 std::string kept(value.size() + 1, '\0');
                 const ssize_t size = ::getxattr((folder / c.changed).c_str(), name, kept.data(), kept.size());
                 EXPECT_EQ(kept.substr(0, std::max<ssize_t>(size, 0)), value) << name;
@@ -802,7 +933,9 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
 // whichever way it is written: a temporary that takes the file's name, the file rewritten where
 // it is in a folder the user may not write to, or a file made anew; and a save that would grow
 // a file in place onto a full disk fails before it writes a byte, as does one whose lock fails. A
-// file system that cannot take space ahead, or keeps no locks, is written all the same.
+// file system that cannot take space ahead, or keeps no locks, is written all the same, and a flush
+// to the disk that fails fails the save too (a network file system often tells of a full disk only
+// then). The file keeps its permissions, the set-id bits its owner's write takes among them.
 TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     namespace fs = std::filesystem;
     const std::string before = "[Application]\nDebugPort=0\n[Keep]\nlast=precious-value\n";  // 53 bytes
@@ -814,8 +947,9 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     constexpr rlim_t kNoLimit = RLIM_INFINITY;
     struct Case {
         const char* name;
-        const char* disk;           // "full": a small disk of its own, filled up; or a file system
-                                    // type ("ramfs" takes no space ahead); null: the test's own
+        const char* disk;           // "full": a small disk of its own (tmpfs), filled up, "full ext4"
+                                    // an ext4 one; or a file system type ("ramfs" takes no space
+                                    // ahead); null: the test's own
         const std::string* before;  // Tallinor.ini at first; null: none
         unsigned folderMode;        // 0555: no file can be made beside it
         rlim_t limit;               // the file size limit
@@ -826,6 +960,7 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
         bool untouched = false;     // the file is not written at all: its modification time stays
         long refused = -1;          // a system call the file system fails, with `refusal`
         int refusal = 0;
+        unsigned mode = 0644;       // Tallinor.ini's, the writer's own file
     };
     const auto with = [](const std::string& text, const char* key, const std::string& value) {
         std::string changed = text;
@@ -837,6 +972,8 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
     const std::vector<Case> cases = {
         {"a temporary cut short", nullptr, &before, 0755, 60, "Grow", grow, ERROR_FILE_TOO_LARGE, before, true},
         {"in place, growing past the limit", nullptr, &before, 0555, 60, "Grow", grow, ERROR_FILE_TOO_LARGE, before},
+        {"in place, growing past the limit, a set-user-id file", nullptr, &before, 0555, 60, "Grow", grow,
+         ERROR_FILE_TOO_LARGE, before, false, -1, 0, 04755},
         {"in place, within the limit", nullptr, &before, 0555, 60, "DebugPort", "1", 0, with(before, "DebugPort", "1")},
         // Bytes up to the limit are written before the write fails: they are put back.
         {"in place, a file past the limit given a shorter text", nullptr, &past, 0555, 60, "Pad", "short",
@@ -844,6 +981,9 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
         {"a new file cut short", nullptr, nullptr, 0755, 60, "Grow", longer, ERROR_FILE_TOO_LARGE, ""},
         {"a temporary on a full disk", "full", &block, 0755, kNoLimit, "Pad", overBlock, ERROR_DISK_FULL, block, true},
         {"in place on a full disk", "full", &block, 0555, kNoLimit, "Pad", overBlock, ERROR_DISK_FULL, block, true},
+        // ext4 takes the set-id bits even where it finds no space to take ahead.
+        {"in place on a full disk, a set-user-id file", "full ext4", &block, 0555, kNoLimit, "Pad", overBlock,
+         ERROR_DISK_FULL, block, false, -1, 0, 04755},
         {"a new file on a full disk", "full", nullptr, 0755, kNoLimit, "Grow", grow, ERROR_DISK_FULL, ""},
         {"in place, growing by blocks, where no space can be taken ahead", "ramfs", &before, 0555, kNoLimit, "DebugPort",
          overBlocks, 0, with(before, "DebugPort", overBlocks)},
@@ -857,18 +997,26 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
          with(before, "DebugPort", "1"), false, SYS_fcntl, ENOLCK},
         {"a lock that fails", nullptr, &before, 0755, kNoLimit, "DebugPort", "1", ERROR_GEN_FAILURE, before, true,
          SYS_fcntl, EIO},
+        {"a temporary whose flush fails", nullptr, &before, 0755, kNoLimit, "DebugPort", "1", ERROR_DISK_FULL, before,
+         true, SYS_fsync, ENOSPC},
+        {"in place, a flush that fails", nullptr, &before, 0555, kNoLimit, "DebugPort", "1", ERROR_DISK_FULL, before,
+         false, SYS_fsync, ENOSPC},
+        {"a new file whose flush fails", nullptr, nullptr, 0755, kNoLimit, "DebugPort", "1", ERROR_DISK_FULL, "", false,
+         SYS_fsync, ENOSPC},
     };
     const fs::path folder = dir_ / "case";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.disk != nullptr && !Administrator()) continue;
-        const bool full = c.disk != nullptr && std::string(c.disk) == "full";
-        const std::string file = CaseFolder(c.before ? c.before->c_str() : nullptr, c.folderMode,
-                                            c.disk == nullptr ? nullptr : full ? "tmpfs" : c.disk, "size=64k,mode=0755");
+        const bool full = c.disk != nullptr && std::string_view(c.disk).starts_with("full");
+        const char* type = !full ? c.disk : std::string_view(c.disk) == "full" ? "tmpfs" : "ext4";
+        const std::string file = CaseFolder(c.before ? c.before->c_str() : nullptr, c.folderMode, type,
+                                            "size=64k,mode=0755");
         if (file.empty()) continue;
         // A time of long ago: a file written meanwhile has another.
         const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
         if (c.before) {
+            ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
         }
         if (full) FillDisk(folder);
@@ -893,6 +1041,9 @@ TEST_F(Profile, AWriteThatFailsLeavesTheFileWhole) {
         if (c.untouched && ::stat(file.c_str(), &st) == 0) {
             EXPECT_EQ(st.st_mtim.tv_sec, old[1].tv_sec) << "the file was written";
         }
+        if (c.before && ::stat(file.c_str(), &st) == 0) {
+            EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << (st.st_mode & 07777);
+        }
         EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << "a temporary left behind";
     }
 }
@@ -908,7 +1059,7 @@ TEST_F(Profile, EveryBitAndAttributeIsKeptWhereTheWriterMaySetIt) {
     if (!Administrator()) GTEST_SKIP() << "only the administrator gives the files to the users and sets attributes";
     const std::string before = "[Application]\nDebugPort=0\n", after = "[Application]\nDebugPort=1\n";
     const std::string file = CaseFolder(nullptr, 0755, "ext4");
-    if (file.empty()) return;
+    if (file.empty()) GTEST_SKIP() << "no ext4 file system can be mounted here";
     const fs::path folder = fs::path(file).parent_path();
     constexpr gid_t kNotTheOwners = 65532;  // a group the writer is not in
     enum class Writer { Owner, Administrator, GroupMember };
@@ -1129,12 +1280,17 @@ TEST_F(Profile, AFileGivenToAnotherUserIsNeverTheWritersSetIdFileNorTakenBackByN
 // write holds the last value written, and the reader sees each file whole (no value goes back,
 // the sections are the file's own). So on each way a file is written. The folder is a memory file
 // system where the test may mount one, so that the writers' flushes wait for no disk; elsewhere
-// (another user's run) the writers write fewer times, each save waiting for two flushes of a disk
-// that may be slow. The reader reads until the writers have ended, whatever time they take.
+// (another user's run, a container's administrator kept from mounting) it is a plain folder and
+// the writers write fewer times, each save waiting for two flushes of a disk that may be slow. The
+// reader reads until the writers have ended, whatever time they take.
 TEST_F(Profile, WritersAtOnceLoseNothing) {
     namespace fs = std::filesystem;
     constexpr int kWriters = 3;
-    const int kWrites = Administrator() ? 300 : 20;
+    // The value writer `w` gives the key all write at its `i`th write: it shrinks and grows, so
+    // that a file rewritten where it is is cut to its new length.
+    const auto lastValue = [](int w, int i) {
+        return std::to_string(w) + "-" + std::to_string(i) + std::string(i % 3 * 20, '+');
+    };
     const std::string before = "[Keep]\nlast=precious-value\n[Application]\nDebugPort=0\n";
     struct Case {
         const char* name;
@@ -1149,9 +1305,10 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
     const fs::path folder = dir_ / "case";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode,
-                                            Administrator() ? "tmpfs" : nullptr, "mode=0755");
-        if (file.empty()) continue;
+        std::string file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode, "tmpfs", "mode=0755");
+        const bool inMemory = !file.empty();
+        if (!inMemory) file = CaseFolder(c.file ? before.c_str() : nullptr, c.folderMode);
+        const int writes = inMemory ? 300 : 20;
         const auto get = [&](const char* section, const char* key) {
             char value[64] = {};
             GetPrivateProfileStringA(section, key, "", value, sizeof value, file.c_str());
@@ -1187,13 +1344,10 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
         for (int w = 1; w <= kWriters; ++w)
             children.push_back(Start([&, w] {
                 const std::string key = "Writer" + std::to_string(w);
-                for (int i = 1; i <= kWrites; ++i) {
-                    // The key all write shrinks and grows, so that a file rewritten where it is
-                    // is cut to its new length.
-                    const std::string value = std::to_string(i),
-                                      last = std::to_string(w) + "-" + value + std::string(i % 3 * 20, '+');
-                    if (!WritePrivateProfileStringA("Application", key.c_str(), value.c_str(), file.c_str()) ||
-                        !WritePrivateProfileStringA("Application", "Last", last.c_str(), file.c_str()))
+                for (int i = 1; i <= writes; ++i) {
+                    if (!WritePrivateProfileStringA("Application", key.c_str(), std::to_string(i).c_str(),
+                                                    file.c_str()) ||
+                        !WritePrivateProfileStringA("Application", "Last", lastValue(w, i).c_str(), file.c_str()))
                         return 1;
                 }
                 return 0;
@@ -1216,7 +1370,7 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
                     const int value = std::atoi(get("Application", ("Writer" + std::to_string(w)).c_str()).c_str());
                     if (value < seen[w]) return 5;
                     seen[w] = value;
-                    done += value == kWrites;
+                    done += value == writes;
                 }
                 if (last) return done == kWriters ? 0 : 2;
             }
@@ -1229,9 +1383,9 @@ TEST_F(Profile, WritersAtOnceLoseNothing) {
                "sections not the file's (3), lost the kept line (4), saw a value go back (5) or a stray key (6)";
         fs::permissions(folder, fs::perms(0755));
         for (int w = 1; w <= kWriters; ++w)
-            EXPECT_EQ(get("Application", ("Writer" + std::to_string(w)).c_str()), std::to_string(kWrites)) << w;
+            EXPECT_EQ(get("Application", ("Writer" + std::to_string(w)).c_str()), std::to_string(writes)) << w;
         const std::string last = get("Application", "Last");
-        EXPECT_TRUE(last.size() > 2 && last[1] == '-' && last.substr(2) == std::to_string(kWrites)) << last;
+        EXPECT_TRUE(!last.empty() && last == lastValue(last[0] - '0', writes)) << last;
         if (c.file) {
             EXPECT_EQ(get("Keep", "last"), "precious-value");
         }
