@@ -317,14 +317,14 @@ void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const R
         ResetSession();
         return;
     }
-    ReportRequestError(route.label, r.GetErrorCode(), route.box);
     if (m_call.answer == StartAnswer::Awaited) {
         // The module knows no such start: its answer was lost, or is on its way. The window
-        // waits no more, and shows what the module says of its call.
+        // waits no more, and shows what the module says of its call, behind the box as well.
         m_call.answer = StartAnswer::Disowned;
         SetCaption(CONNECT_TEXT_CONNECT);
         AskPacketServiceStatus("WDSAbortReq refused while its start was awaited");
     }
+    ReportRequestError(route.label, r.GetErrorCode(), route.box);
 }
 
 void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route)

@@ -63,6 +63,7 @@ constexpr Syntax kCommands[] = {
     {"reconnect", ControlCommand::Kind::Reconnect, nullptr},
     {"refuse-start", ControlCommand::Kind::RefuseStart, "a QMI error code from 1 to 65535"},
     {"hold-start", ControlCommand::Kind::HoldStart, nullptr},
+    {"lose-start", ControlCommand::Kind::LoseStart, nullptr},
     {"hold-profile", ControlCommand::Kind::HoldProfile, nullptr},
     {"release", ControlCommand::Kind::Release, nullptr},
     {"service", ControlCommand::Kind::Service, "none, gsm or umts"},

@@ -7,6 +7,7 @@
 //                                       automatic connection off ends it)
 //   refuse-start <error>                the next start-network request gets that QMI error (1-65535)
 //   hold-start | release                the next start-network request is held until release
+//   lose-start                          the next start-network request is carried out, its answer lost
 //   hold-profile                        the next profile-settings read is held until release
 //   service none|gsm|umts               registration and radio interface change
 //   signal <dBm>                        the signal strength changes (-128 to 127)
@@ -24,7 +25,9 @@
 namespace sim {
 
 struct ControlCommand {
-    enum class Kind { Unplug, Plug, Drop, Reconnect, RefuseStart, HoldStart, HoldProfile, Release, Service, Signal, Pin1 };
+    enum class Kind {
+        Unplug, Plug, Drop, Reconnect, RefuseStart, HoldStart, LoseStart, HoldProfile, Release, Service, Signal, Pin1
+    };
     Kind kind = Kind::Plug;
     // Drop: the call-end reason. RefuseStart: the QMI error. Service: the radio interface
     // (0 for none, 4 GSM, 5 UMTS). Signal: the dBm. Pin1: the PIN status.

@@ -758,6 +758,7 @@ std::vector<Outgoing> SimulatedModule::Control(const ControlCommand& command) {
             break;
         }
         case Kind::HoldStart: AddRule(AnswerRule{kWds, kWdsStartNetworkInterface, AnswerRule::Action::Hold}); break;
+        case Kind::LoseStart: AddRule(AnswerRule{kWds, kWdsStartNetworkInterface, AnswerRule::Action::Drop}); break;
         case Kind::HoldProfile: AddRule(AnswerRule{kWds, kWdsGetProfileSettings, AnswerRule::Action::Hold}); break;
         case Kind::Release: {
             // Ends the holds, whether or not a request has come to be held.

@@ -30,9 +30,11 @@
 # drop-reconnect  Connected, the network ends the call: "Connect"; the module brings a call up
 #               by itself: "Disconnect"; Disconnect ends that call, without an error box.
 # refused-start The module refuses the start (Call Failed): a box says so; confirmed, the
-#               button reads "Connect" again and connects. The module reads its pipe 1.5 s late
-#               (TALLINOR_SIM_CONTROL_DELAY), so that Connect, clicked before the refusal had
-#               been taken, would connect: the scenario's wait for the module's answer is tried.
+#               button reads "Connect" again. Refused with "No Effect" though no call is up: no
+#               box, and "Connect" again once the module has said that none is. Then it connects.
+#               The module reads its pipe 1.5 s late (TALLINOR_SIM_CONTROL_DELAY), so that
+#               Connect, clicked before the refusal had been taken, would connect: the
+#               scenario's wait for the module's answer is tried.
 # configuration-unplugged  The configuration dialog open, an APN with a blank is refused in a
 #               box; once it is closed the APN has the focus with its text selected, so what is
 #               typed next replaces it. The module is pulled out: Apply says in a box that no
@@ -46,8 +48,14 @@
 #               when the module lets go of held starts no call comes up.
 # own-call      A slow start (the module holds it), and meanwhile the module brings a call up by
 #               itself: let go, the start is refused with "No Effect", the module's word for a
-#               call already up. The window shows that call, "Disconnect", with no box;
-#               Disconnect ends it, with no box either.
+#               call already up. The window asks the module and shows that call, "Disconnect",
+#               with no box; Disconnect ends it, with no box either.
+# status-while-starting  A slow start, and meanwhile the module brings a call up by itself and
+#               the network ends it: "Abort" stays throughout. Abort aborts the start: "Connect",
+#               no box, and no call comes up when the module lets go of held starts.
+# lost-start    The module carries a start out but its answer is lost: "Abort" stays. Abort is
+#               refused, the module knowing no such start: a box says so, once; the window asks
+#               the module and shows its call, "Disconnect". Disconnect ends it, with no box.
 # no-service    Ready, the module loses service: the bars show no signal and the radio picture
 #               goes, Connect stays; service back (UMTS): the bars and the picture come back.
 # size-limit    Under a file-size limit (ulimit -f 16, for the program's process alone), beside a
@@ -73,7 +81,7 @@
 set -euo pipefail
 
 scenarios="session locked-sim wrong-pin replug drop-reconnect refused-start configuration-unplugged"
-scenarios+=" abort-double-click own-call no-service size-limit window-manager"
+scenarios+=" abort-double-click own-call status-while-starting lost-start no-service size-limit window-manager"
 if [ "${1:-}" != "--inside" ]; then
   [ $# -eq 4 ] && [[ " $scenarios " == *" $1 "* ]] ||
     { echo "usage: $0 ${scenarios// /|} <tallinor> <window_shot_check> <folder>" >&2; exit 2; }
@@ -722,6 +730,13 @@ scenario_refused_start() {
   confirm_box "$box"
   await_connect refused
   say "refused: told, Connect again"
+  # "No Effect", the module's word for a call already up, though none is: the module is asked.
+  tell_module refuse-start 26
+  click_control "$main" 102 1277
+  await_log "WDSStartNetworkInterfaceReq refused, a call being up already: the module is asked whether a call is up"
+  await_connect refused-no-call
+  no_other_window 3 "$main"
+  say "refused for a call that is not up: no box, Connect again"
   # The button is given back: it connects.
   connect_session connected 1
   say "connected"
@@ -829,7 +844,7 @@ scenario_own_call() {
   await_log_count "indRCP->GetConnectionStatus() = 2" 1
   tell_module release
   no_other_window 3 "$main"
-  await_log "WDSStartNetworkInterfaceReq: the module has a call up of its own"
+  await_log "WDSStartNetworkInterfaceReq refused, a call being up already: the module is asked whether a call is up"
   await_look own-call "$main" main_window $((connect_width + 8)) 200
   say "the start refused for the module's own call: Disconnect, no box"
   click_control "$main" 102 1277
@@ -837,6 +852,53 @@ scenario_own_call() {
   await_connect disconnected
   no_other_window 3 "$main"
   say "Disconnect ended the module's call, no box"
+  close_program
+}
+
+scenario_status_while_starting() {
+  start
+  await_ready ready
+  hold_a_start
+  tell_module reconnect
+  await_log_count "indRCP->GetConnectionStatus() = 2" 1
+  tell_module drop 36
+  await_log_count "indRCP->GetConnectionStatus() = 1" 1
+  await_look still-aborting "$main" main_window $((connect_width / 2)) $((connect_width - 4))
+  say "a call up and down while the start waits: Abort stays"
+  click_control "$main" 102 1277
+  await_connect aborted
+  no_other_window 3 "$main"
+  tell_module release
+  no_other_window 2 "$main"
+  [ "$(log_count "indRCP->GetConnectionStatus() = 2")" = 1 ] || fail "a call came up after the abort"
+  await_connect still-aborted
+  say "Abort aborted the start: Connect, no box, no call"
+  close_program
+}
+
+scenario_lost_start() {
+  start
+  await_ready ready
+  tell_module lose-start
+  click_control "$main" 102 1277
+  await_log_count "indRCP->GetConnectionStatus() = 2" 1
+  await_look aborting "$main" main_window $((connect_width / 2)) $((connect_width - 4))
+  say "the start carried out, its answer lost: Abort"
+  click_control "$main" 102 1277
+  await_other_window "$main"
+  box=$found
+  await_box unknown-start-box "$box" Error error "Error: WDSAbortReq failed with error 'Invalid Transaction ID'." \
+    "Error: WDSAbortReq failed with error 'No Effect'." \
+    "Error: WDSStartNetworkInterfaceReq failed with error 'Call Failed'."
+  confirm_box "$box"
+  no_other_window 2 "$main"
+  await_look the-modules-call "$main" main_window $((connect_width + 8)) 200
+  say "Abort refused: told once, the call the module has shows"
+  click_control "$main" 102 1277
+  await_log_count "indRCP->GetConnectionStatus() = 1" 1
+  await_connect disconnected
+  no_other_window 3 "$main"
+  say "Disconnect ended the call, no box"
   close_program
 }
 

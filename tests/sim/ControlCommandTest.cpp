@@ -24,6 +24,7 @@ TEST(ControlLine, CommandsAndTheirArguments) {
         {"reconnect", ControlCommand{Kind::Reconnect, 0}},
         {"refuse-start 14", ControlCommand{Kind::RefuseStart, 14}},
         {"hold-start", ControlCommand{Kind::HoldStart, 0}},
+        {"lose-start", ControlCommand{Kind::LoseStart, 0}},
         {"hold-profile", ControlCommand{Kind::HoldProfile, 0}},
         {"release\r", ControlCommand{Kind::Release, 0}},
         {"service none", ControlCommand{Kind::Service, 0}},
@@ -300,6 +301,19 @@ TEST_F(ControlTest, RefusedHeldAndReleasedStartsAndProfileReads) {
     EXPECT_TRUE(Control(Kind::Release).empty());
     EXPECT_EQ(Send(kWds, "00 0B 00 20 00 00 00").size(), 2u);
     EXPECT_EQ(module.HeldCount(), 0u);
+    Send(kWds, "00 0C 00 21 00 07 00 01 04 00 " + HexString(FieldWriter().U32(module.State().packetDataHandle).Value()));
+
+    // Lost: the next start only is carried out without an answer: the connected indication
+    // alone comes out, and the module knows no such start to abort.
+    EXPECT_TRUE(Control(Kind::LoseStart).empty());
+    std::vector<QmiMessage> lost = Send(kWds, "00 0D 00 20 00 00 00");
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].controlFlags, kIndication);
+    EXPECT_EQ(Value(lost[0], 0x01), (Bytes{2, 0}));
+    EXPECT_TRUE(module.State().sessionUp);
+    EXPECT_EQ(ErrorOf(Send(kWds, "00 0E 00 02 00 05 00 01 02 00 0D 00").at(0)), kErrInvalidTransactionId);
+    Send(kWds, "00 0F 00 21 00 07 00 01 04 00 " + HexString(FieldWriter().U32(module.State().packetDataHandle).Value()));
+    EXPECT_EQ(Send(kWds, "00 10 00 20 00 00 00").size(), 2u);
 }
 
 TEST_F(ControlTest, ServiceChangesRegistrationRadioAndSignal) {
