@@ -57,8 +57,10 @@ protected:
         detachesBefore = Detaches();
     }
 
-    // Notes the starts, aborts, stops and status requests sent since the last look; a detach
-    // (a press on a call without a handle, or after a stop's success) is counted apart.
+    // Notes the starts, aborts, stops and status requests sent since the last look; any other
+    // request to the WDS service fails the test. A detach (a press on a call without a handle,
+    // or after a stop's success) is counted apart, and the window's other requests are not the
+    // button's (a signal asked for when service comes back).
     void NoteSent()
     {
         for (; noted < dlg->sent.size(); ++noted) {
@@ -68,7 +70,7 @@ protected:
                               : text.rfind("QMI_WDS_STOP_", 0) == 0                 ? 't'
                               : text.rfind("QMI_WDS_GET_PKT_SRVC_STATUS_REQ", 0) == 0 ? 'q'
                                                                                       : '?';
-            if (text.rfind("QMI_NAS_INITIATE_ATTACH_REQ", 0) == 0)
+            if (text.rfind("QMI_WDS_", 0) != 0)
                 continue;
             ASSERT_NE(kind, '?') << text;
             ASSERT_NE(dlg->sentIds[noted], 0) << text;

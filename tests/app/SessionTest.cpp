@@ -35,9 +35,15 @@ protected:
     // a call brought up ("Disconnect").
     void HoldAStart()
     {
+        const auto received = driver->Received();
+        const size_t before = static_cast<size_t>(std::count_if(received.begin(), received.end(), [](const auto& r) {
+            return r.service == sim::kWds && r.message && r.message->messageId == kStart;
+        }));
         driver->AddAnswerRule({sim::kWds, kStart, sim::AnswerRule::Action::Hold});
         ui::test::Click(dlg->m_connect);
         ASSERT_TRUE(WaitUntil([&] { return Caption() == "Abort" && dlg->GetStartTransactionId() != 0; }));
+        // Held by the module once it has come to it.
+        ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10), before + 1));
     }
     void BringACallUp()
     {
@@ -740,7 +746,6 @@ TEST_F(SessionTest, AStartRefusedForACallAlreadyUpShowsTheCallThatIsUp)
             ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
             ASSERT_EQ(dlg->GetPacketDataHandle(), own);
         }
-        const int responses = dlg->responses;
         const size_t from = dlg->sent.size();
         if (row.modulesOwn) {
             HoldAStart();
@@ -752,11 +757,14 @@ TEST_F(SessionTest, AStartRefusedForACallAlreadyUpShowsTheCallThatIsUp)
                 driver->Control({sim::ControlCommand::Kind::RefuseStart, sim::kErrNoEffect});
             ui::test::Click(dlg->m_connect);
         }
-        // The start's answer and, unless the window holds the call's handle, the status's.
+        // The start's answer and, unless the window holds the call's handle, the status's: the
+        // caption it shows, which "Abort" was until then.
         const bool asks = !row.own;
-        ASSERT_TRUE(WaitUntil([&] { return dlg->responses >= responses + (asks ? 2 : 1) && dlg->NoticesTaken(); }));
+        ASSERT_TRUE(WaitUntil([&] {
+            return Caption() == row.caption && dlg->NoticesTaken() &&
+                   dlg->SentNamed("QMI_WDS_GET_PKT_SRVC_STATUS_REQ", from).size() == (asks ? 1u : 0u);
+        })) << Caption();
         ui::test::ProcessEvents();
-        EXPECT_EQ(dlg->SentNamed("QMI_WDS_GET_PKT_SRVC_STATUS_REQ", from).size(), asks ? 1u : 0u);
         EXPECT_EQ(Caption(), row.caption);
         EXPECT_FALSE(dlg->IsAborting());
         EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
