@@ -710,6 +710,6 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomAnswerTest, ::testing::Values(20261216u, 1u, 2u, 3u, 4u, 5u, 6u, 7u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomAnswerTest, ::testing::Range(1u, 17u));
 
 }  // namespace
