@@ -45,6 +45,23 @@ protected:
         // Held by the module once it has come to it.
         ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStart, std::chrono::seconds(10), before + 1));
     }
+    // A window of its own, ready, on the module plugged in anew with no call up and the
+    // automatic connection as given.
+    void ReachReadyAnew(uint8_t autoconnect = 0)
+    {
+        if (dlg) {
+            Close();
+            driver->PullOut();
+            DeviceMonitor::Instance().ClearAdapters();
+        }
+        driver->ClearAnswerRules();
+        driver->ConfigureState([&](sim::ModuleState& s) {
+            s.autoconnect = autoconnect;
+            s.sessionUp = false;
+        });
+        ReachReady();
+        ASSERT_TRUE(WaitUntil([&] { return dlg->IsAutoconnect() == (autoconnect != 0); }));
+    }
     void BringACallUp()
     {
         ui::test::Click(dlg->m_connect);
@@ -438,14 +455,7 @@ TEST_F(SessionTest, TheModulesGoingEndsAnOutstandingStartAndTheCall)
     for (const bool pulledOut : {true, false}) {
         for (const auto& row : rows) {
             SCOPED_TRACE(std::string(row.name) + (pulledOut ? ", pulled out" : ", its connection ended"));
-            if (dlg) {
-                Close();
-                driver->PullOut();
-                DeviceMonitor::Instance().ClearAdapters();
-            }
-            driver->ClearAnswerRules();
-            driver->ConfigureState([](sim::ModuleState& s) { s.sessionUp = false; });
-            ReachReady();
+            ASSERT_NO_FATAL_FAILURE(ReachReadyAnew());
             row.begin();
             ASSERT_TRUE(WaitUntil([&] { return Caption() == row.caption; }));
             if (pulledOut) {
@@ -728,15 +738,7 @@ TEST_F(SessionTest, AStartRefusedForACallAlreadyUpShowsTheCallThatIsUp)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        if (dlg) {
-            Close();
-            driver->PullOut();
-            DeviceMonitor::Instance().ClearAdapters();
-        }
-        driver->ClearAnswerRules();
-        driver->ConfigureState([&](sim::ModuleState& s) { s.autoconnect = row.autoconnect; });
-        ReachReady();
-        ASSERT_TRUE(WaitUntil([&] { return dlg->IsAutoconnect() == (row.autoconnect != 0); }));
+        ASSERT_NO_FATAL_FAILURE(ReachReadyAnew(row.autoconnect));
         boxes.Clear();
         uint32_t own = 0;
         if (row.own) {
@@ -799,15 +801,7 @@ TEST_F(SessionTest, AnyStatusWhileAStartIsAwaitedLeavesAPressToAbortIt)
 {
     for (const uint8_t autoconnect : {0, 1}) {
         SCOPED_TRACE(autoconnect ? "the automatic connection on" : "the automatic connection off");
-        if (dlg) {
-            Close();
-            driver->PullOut();
-            DeviceMonitor::Instance().ClearAdapters();
-        }
-        driver->ClearAnswerRules();
-        driver->ConfigureState([&](sim::ModuleState& s) { s.autoconnect = autoconnect; });
-        ReachReady();
-        ASSERT_TRUE(WaitUntil([&] { return dlg->IsAutoconnect() == (autoconnect != 0); }));
+        ASSERT_NO_FATAL_FAILURE(ReachReadyAnew(autoconnect));
         const size_t logFrom = Log().size();
         HoldAStart();
         driver->Control({sim::ControlCommand::Kind::Reconnect});
