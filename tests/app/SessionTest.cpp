@@ -568,12 +568,7 @@ TEST_F(SessionTest, WithoutAHandleDisconnectDetachesOrTurnsAutoconnectOff)
     ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
 
     // A module that connects by itself: the autoconnect setting goes off instead.
-    Close();
-    driver->PullOut();
-    driver->ConfigureState([](sim::ModuleState& s) { s.autoconnect = 1; });
-    DeviceMonitor::Instance().ClearAdapters();
-    ReachReady();
-    ASSERT_TRUE(WaitUntil([&] { return dlg->IsAutoconnect(); }));
+    ASSERT_NO_FATAL_FAILURE(ReachReadyAnew(1));
     InjectStatus(2);
     ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
     from = dlg->sent.size();
