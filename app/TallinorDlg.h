@@ -256,6 +256,9 @@ protected:
     void ResetSession();
     void SetSessionConnected(uint32_t handle);
     void SetAborting();
+    // A start ended without a call (aborted, or refused): "Connect" again. The window's own
+    // call, up before that start, is up still: its handle stays.
+    void EndStartWithoutCall();
     // The module has gone: nothing it was sent is awaited any more, and no call is up.
     void EndCallWithTheModule();
     // Asks the module whether a call is up: its answer sets the caption (no start is awaited).
@@ -277,30 +280,35 @@ protected:
             return std::find(unanswered.begin(), unanswered.end(), lastId) != unanswered.end();
         }
     };
-    // What a start has had for an answer. Disowned: the copy of its abort sent last was refused
-    // while it was awaited, the module's word that it knows no such start (its answer was lost,
-    // or is on its way); the window awaits it no more, and only its success, should it come
-    // still, counts.
-    enum class StartAnswer { Awaited, Succeeded, Refused, Disowned };
-    // A start a press of Connect sent, and all that belongs to it: its abort and the stop of
-    // the session it brings up. The next start replaces it whole, and the module's going
-    // empties it: an answer counts only when it answers the start now current, or a copy of
-    // its abort or its stop, sent to the module now there. Anything else (an earlier start's
-    // answer or its requests', a copy answered already, an answer to nothing the window sent,
-    // or one queued by a module that has gone) is only logged.
+    // What a start has had for an answer. Aborted: a copy of its abort succeeded while it was
+    // awaited, and the start is over; its own answer, which follows, is only logged. Disowned:
+    // the copy of its abort sent last was refused while it was awaited, the module's word that it
+    // knows no such start (its answer was lost, or is on its way); the window awaits it no more,
+    // and only its success, should it come still, counts.
+    enum class StartAnswer { Awaited, Succeeded, Refused, Aborted, Disowned };
+    // A start a press of Connect sent, and all that belongs to it: its abort, the stop of the
+    // session it brings up, and the end of a call without a handle that shows meanwhile (a
+    // detach, or with the automatic connection on, its turning off; a stop's success detaches
+    // too). The next start replaces it whole, and the module's going empties it: an answer
+    // counts only when it answers the start now current, or a copy of its abort, its stop or
+    // its detach, sent to the module now there. Anything else (an earlier start's answer or
+    // its requests', a copy answered already, an answer to nothing the window sent, or one
+    // queued by a module that has gone) is only logged; the answer to a turning off of the
+    // automatic connection the window did not send from here is the configuration's.
     struct StartRecord {
         uint16_t startId = 0;  // the id in its header; 0, an id never drawn: no start sent
         StartAnswer answer = StartAnswer::Awaited;
         PressedRequest abort{"An abort"};
         PressedRequest stop{"A stop"};
+        PressedRequest end{"An end of the call without a handle"};
     };
     // Whether a press may send the request: none is outstanding, or the copy sent last has
     // had no answer for kSlowAnswerMs (it may never come, and the button would do nothing
     // for good). Logs why not, or that it is sent again.
     bool MaySend(const PressedRequest& request);
-    // Sends a copy of the request and, when it went out, notes it as the copy sent last. A
-    // copy takes the place of a listed one of the same id (the ids have come round).
-    void SendPressedRequest(PressedRequest& request, const std::string& text);
+    // Sends a copy of the request and, when it went out, notes it as the copy sent last (true).
+    // A copy takes the place of a listed one of the same id (the ids have come round).
+    bool SendPressedRequest(PressedRequest& request, const std::string& text);
     // Takes the answer to a copy of the request (`headerId`, whether it `succeeded`): null
     // when it counts, else why it is only logged. A success counts once for a request; a
     // refusal counts when it is of the copy sent last and no copy has succeeded.
@@ -310,16 +318,21 @@ protected:
     // it has), is logged.
     bool CopyAnswerCounts(PressedRequest& request, const ResponseMessage& answer, const ResponseRoute& route,
                           const char* ended = nullptr);
+    // Whether the answer is to a copy of the request still awaited.
+    static bool AnswersAwaitedCopy(const PressedRequest& request, const ResponseMessage& answer);
     void ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
+    // The detach a press on a call without a handle, or a stop's success, sent. Refused "No
+    // Effect", the module is detached already: only logged.
+    void ProcessNasInitiateAttachRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSGetPktSrvcStatusRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSResetRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSPktSrvcStatusInd(const TRCPointer<Message>& message);
     // The caption for a packet-service status, unless a start is awaited, whose own answer
-    // decides; "disconnected" also ends the session and forgets its handle.
+    // decides; "disconnected", whenever it comes, also ends the session and forgets its handle.
     void ShowPacketServiceStatus(uint8_t status);
 
     // ---- display -----------------------------------------------------------------------------
@@ -436,7 +449,7 @@ protected:
     bool m_sessionUp = false;
     uint32_t m_packetDataHandle = 0;
     // The start of the Connect button and what belongs to it; a second press sends no second
-    // stop or abort while one is outstanding and fresh (MaySend).
+    // stop, abort or end of a call without a handle while one is outstanding and fresh (MaySend).
     StartRecord m_call;
     uint16_t m_startTransactionId = 0;
     CUnlockPinDlg* m_pinDlg = nullptr;

@@ -156,7 +156,7 @@ void TallinorDlg::ProcessRspMsgNotice(const TRCPointer<Message>& message, MsgUID
         {0x03020020, &D::ProcessNASGetSignalStrengthRsp, "NASGetSignalStrengthReq", false},
         {0x03020021, &D::ProcessErrorOnly<NasPerformNetworkScanRsp>, "NasPerformNetworkScanReq", true},
         {0x03020022, &D::ProcessErrorOnly<NasInitiateNetworkRegisterRsp>, "NasInitiateNetworkRegisterReq", true},
-        {0x03020023, &D::ProcessErrorOnly<NasInitiateAttachRsp>, "NasInitiateAttachReq", true},
+        {0x03020023, &D::ProcessNasInitiateAttachRsp, "NasInitiateAttachReq", true},
         {0x03020024, &D::ProcessNASGetServingSystemRsp, "NASGetServingSystemReq", false},
         {0x03020025, &D::ProcessNasGetHomeNetworkRsp, "NasGetHomeNetworkReq", false},
         {0x03020026, &D::ProcessErrorOnly<NasGetPreferredNetworksRsp>, "NasGetPreferredNetworksReq", true},

@@ -8,6 +8,7 @@
 #include "app/TallinorDlgRouting.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageBox.h"
+#include "qmi/nas/NasInitiateAttach.h"
 #include "qmi/wds/WDSMessages.h"
 
 namespace {
@@ -124,6 +125,11 @@ void TallinorDlg::SetAborting()
     SetCaption(CONNECT_TEXT_ABORT);
 }
 
+void TallinorDlg::EndStartWithoutCall()
+{
+    SetCaption(CONNECT_TEXT_CONNECT);
+}
+
 void TallinorDlg::EndCallWithTheModule()
 {
     // An answer the module queued before it went is only logged, and the next module has been
@@ -152,19 +158,20 @@ bool TallinorDlg::MaySend(const PressedRequest& request)
     return true;
 }
 
-void TallinorDlg::SendPressedRequest(PressedRequest& request, const std::string& text)
+bool TallinorDlg::SendPressedRequest(PressedRequest& request, const std::string& text)
 {
     uint16_t transactionId = 0;
     uint16_t headerId = 0;
     // When nothing went out, the copy sent last, if any, is still the one awaited.
     if (!Send(text, transactionId, headerId))
-        return;
+        return false;
     // The ids have come round to one still listed: that copy's answer can no longer be told
     // from this one's, and this one is awaited.
     std::erase(request.unanswered, headerId);
     request.unanswered.push_back(headerId);
     request.lastId = headerId;
     request.sentAt = ui::CurrentClock().Now();
+    return true;
 }
 
 const char* TallinorDlg::TakeAnswer(PressedRequest& request, uint16_t headerId, bool succeeded)
@@ -187,7 +194,6 @@ const char* TallinorDlg::TakeAnswer(PressedRequest& request, uint16_t headerId, 
 void TallinorDlg::OnConnect()
 {
     const std::string caption = m_connect.GetWindowTextString();
-    std::string request;
     if (caption == "Connect") {
         SetAborting();
         uint16_t transactionId = 0;
@@ -219,19 +225,21 @@ void TallinorDlg::OnConnect()
             SendPressedRequest(m_call.stop, BuildWDSStopString(m_packetDataHandle));
             return;
         }
-        // The module connected by itself: its interface cannot be stopped from here.
+        // The module connected by itself: its interface cannot be stopped from here. Once
+        // asked, the module takes the time of the network's signalling: a second press meanwhile
+        // would only ask again.
+        if (!MaySend(m_call.end))
+            return;
         Logger::Instance().Log("Connected, App will stop the Connection(Windows Default)\n");
         if (m_autoconnect) {
-            if (Send(BuildAutoconnectOffString()))
+            if (SendPressedRequest(m_call.end, BuildAutoconnectOffString()))
                 AutoconnectSent(false);
             return;
         }
-        request = BuildNASAttachString(2);
-    } else {
-        AfxMessageBox("Connect button has invalid text.", MB_OK);
+        SendPressedRequest(m_call.end, BuildNASAttachString(2));
         return;
     }
-    SendRequest(request);
+    AfxMessageBox("Connect button has invalid text.", MB_OK);
 }
 
 void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
@@ -245,6 +253,7 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
     const char* why =
         !current ? "not the start awaited: an earlier one, one never sent, or one to a module that has gone"
         : m_call.answer == StartAnswer::Succeeded || m_call.answer == StartAnswer::Refused ? "answered already"
+        : m_call.answer == StartAnswer::Aborted ? "its abort has succeeded: the start is over"
         : m_call.answer == StartAnswer::Disowned && !succeeded
             ? "the module knew no such start when it was aborted, and has been asked whether a call is up"
             : nullptr;
@@ -276,11 +285,18 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
         AskPacketServiceStatus("WDSStartNetworkInterfaceReq refused, a call being up already");
         return;
     }
-    // The button says "Connect" again before the box tells why: behind the box the window
-    // shows the state it explains, not the start it ended.
-    ResetSession();
+    // No call came of it: the window's own call, if it holds one, is up still. The button says
+    // "Connect" again before the box tells why: behind the box the window shows the state it
+    // explains, not the start it ended.
+    EndStartWithoutCall();
     if (error != kAborted)  // the user's own doing
         ReportRequestError(route.label, error, route.box);
+}
+
+bool TallinorDlg::AnswersAwaitedCopy(const PressedRequest& request, const ResponseMessage& answer)
+{
+    return std::find(request.unanswered.begin(), request.unanswered.end(), answer.GetHeaderTransactionId()) !=
+           request.unanswered.end();
 }
 
 bool TallinorDlg::CopyAnswerCounts(PressedRequest& request, const ResponseMessage& answer, const ResponseRoute& route,
@@ -314,7 +330,9 @@ void TallinorDlg::ProcessWDSAbortRsp(const TRCPointer<Message>& message, const R
     if (!CopyAnswerCounts(m_call.abort, r, route, ended))
         return;
     if (succeeded) {
-        ResetSession();
+        // The start is over without a call; its own answer, which follows, changes nothing.
+        m_call.answer = StartAnswer::Aborted;
+        EndStartWithoutCall();
         return;
     }
     if (m_call.answer == StartAnswer::Awaited) {
@@ -335,13 +353,33 @@ void TallinorDlg::ProcessWDSStopRsp(const TRCPointer<Message>& message, const Re
         return;
     const WDSStopNetworkInterfaceRsp& r = *rsp.Get();
     if (r.GetResultCode() != 0) {
+        // The module has said the call is down meanwhile: what the user asked for has happened.
+        if (m_packetDataHandle == 0) {
+            LogAnswerNotTaken(route.label, r, "the module has said the call is down");
+            return;
+        }
         // A failed stop keeps the session and its handle.
         ReportRequestError(route.label, r.GetErrorCode(), route.box);
         return;
     }
     ResetSession();
     Logger::Instance().Log("send NAS detach qmi msg after stop interface!\n");
-    SendRequest(BuildNASAttachString(2));
+    SendPressedRequest(m_call.end, BuildNASAttachString(2));
+}
+
+void TallinorDlg::ProcessNasInitiateAttachRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
+{
+    TRCPointer<NasInitiateAttachRsp> rsp = As<NasInitiateAttachRsp>(message);
+    if (rsp.IsNull() || !CopyAnswerCounts(m_call.end, *rsp.Get(), route))
+        return;
+    const NasInitiateAttachRsp& r = *rsp.Get();
+    if (r.GetResultCode() == 0)
+        return;
+    if (r.GetErrorCode() == kNoEffect) {
+        LogAnswerNotTaken(route.label, r, "the module is detached already");
+        return;
+    }
+    ReportRequestError(route.label, r.GetErrorCode(), route.box);
 }
 
 void TallinorDlg::ShowPacketServiceStatus(uint8_t status)
@@ -351,6 +389,12 @@ void TallinorDlg::ShowPacketServiceStatus(uint8_t status)
         Logger::Instance().Log("A packet-service status from a module that has gone: nothing is done\n");
         return;
     }
+    if (status == kDisconnected) {
+        // The call is over (the network may have ended it), whenever that is said: its handle
+        // is gone with it, and a call the module brings up again by itself has another.
+        m_sessionUp = false;
+        m_packetDataHandle = 0;
+    }
     // Setting a call up, a module may say it is not connected yet (disconnected,
     // authenticating), a status asked for before the press may be answered after it, and a
     // call may come up or end meanwhile that is not the start's: the start's own answer
@@ -359,12 +403,6 @@ void TallinorDlg::ShowPacketServiceStatus(uint8_t status)
         Logger::Instance().Log("A packet-service status %u while a start is awaited: the caption stays\n",
                                static_cast<unsigned>(status));
         return;
-    }
-    if (status == kDisconnected) {
-        // The call is over (the network may have ended it): its handle is gone with it, and
-        // a call the module brings up again by itself has another.
-        m_sessionUp = false;
-        m_packetDataHandle = 0;
     }
     SetCaption(status == kConnected ? CONNECT_TEXT_DISCONNECT : CONNECT_TEXT_CONNECT);
 }
@@ -409,6 +447,11 @@ void TallinorDlg::ProcessWDSGetAutoConnectSettingsRsp(const TRCPointer<Message>&
 void TallinorDlg::ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>& message, const ResponseRoute& route)
 {
     Logger::Instance().Log("WDSSetAutoConnectSettingsRspUID QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG Response\n");
+    // Sent by a press on a call without a handle, it is taken as the button's other ends of
+    // such a call are; else it is the configuration's.
+    TRCPointer<WDSSetAutoConnectSettingsRsp> rsp = As<WDSSetAutoConnectSettingsRsp>(message);
+    if (rsp.IsNull() || (AnswersAwaitedCopy(m_call.end, *rsp.Get()) && !CopyAnswerCounts(m_call.end, *rsp.Get(), route)))
+        return;
     // A refused change leaves the module's setting unknown: the copy holds the user's choice.
     if (Succeeded<WDSSetAutoConnectSettingsRsp>(message, route).IsNull() && m_deviceReady)
         ReadSetting(m_autoconnectRead, BuildWDSGetAutoconnectString());

@@ -1,11 +1,13 @@
-// The answers to the Connect button's requests, in every order: a start, its abort and the
-// stop of its session, each perhaps sent more than once, answered late, twice, by a module
-// that has gone, or under an id the transaction ids came round to; the packet-service status
-// coming between, and the status the window asks for when it no longer knows what is up.
+// The answers to the Connect button's requests, in every order: a start, its abort, the stop
+// of its session and the detach that ends a call without a handle, each perhaps sent more than
+// once, answered late, twice, by a module that has gone, or under an id the transaction ids
+// came round to; the packet-service status coming between, and the status the window asks for
+// when it no longer knows what is up.
 
 #include "tests/app/MainWindowFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -36,13 +38,38 @@ const std::string kRefusedAbort = Refused("WDSAbortReq", "No Effect");
 const std::string kUnknownAbort = Refused("WDSAbortReq", "Invalid Transaction ID");
 const std::string kRefusedStop = Refused("WDSStopNetworkInterfaceReq", "No Effect");
 const std::string kFailedStart = Refused("WDSStartNetworkInterfaceReq", "Call Failed");
+const std::string kFailedDetach = Refused("NasInitiateAttachReq", "Internal");
+
+// What the window showed behind each box, noted when the box was asked for: a box tells of a
+// request that failed, and behind it the window shows the state that failure leaves, never a
+// start still awaited ("Abort", the wait cursor).
+class BoxBackdrops {
+public:
+    explicit BoxBackdrops(const std::function<bool()>& awaiting)
+    {
+        previous_ = ui::SetMessageBoxHandler([this, awaiting](const ui::MessageBoxRequest& request) {
+            if (awaiting())
+                overAWait_.push_back(request.text);
+            return previous_(request);
+        });
+    }
+    ~BoxBackdrops() { ui::SetMessageBoxHandler(previous_); }
+    BoxBackdrops(const BoxBackdrops&) = delete;
+    BoxBackdrops& operator=(const BoxBackdrops&) = delete;
+    // The boxes asked for while a start was shown awaited.
+    const std::vector<std::string>& OverAWait() const { return overAWait_; }
+
+private:
+    ui::MessageBoxHandler previous_;
+    std::vector<std::string> overAWait_;
+};
 
 // The module holds every start, abort, stop, status request and detach; the test answers the
 // copies the window sent, each by the id in its header, in the order it chooses.
 class AnswerOrderTest : public MainWindowTest {
 protected:
     struct Copy {
-        char kind;    // 's' start, 'a' abort, 't' stop, 'q' packet-service status request
+        char kind;    // 's' start, 'a' abort, 't' stop, 'q' packet-service status request, 'd' detach
         uint16_t id;  // the id in its header
         int start;    // the starts sent before it, itself included: the start it belongs to
     };
@@ -57,10 +84,10 @@ protected:
         detachesBefore = Detaches();
     }
 
-    // Notes the starts, aborts, stops and status requests sent since the last look; any other
-    // request to the WDS service fails the test. A detach (a press on a call without a handle,
-    // or after a stop's success) is counted apart, and the window's other requests are not the
-    // button's (a signal asked for when service comes back).
+    // Notes the starts, aborts, stops, status requests and detaches (a press on a call without a
+    // handle, or after a stop's success) sent since the last look; any other request to the WDS
+    // service fails the test. The window's other requests are not the button's (a signal asked
+    // for when service comes back).
     void NoteSent()
     {
         for (; noted < dlg->sent.size(); ++noted) {
@@ -69,8 +96,9 @@ protected:
                               : text.rfind("QMI_WDS_ABORT_", 0) == 0                ? 'a'
                               : text.rfind("QMI_WDS_STOP_", 0) == 0                 ? 't'
                               : text.rfind("QMI_WDS_GET_PKT_SRVC_STATUS_REQ", 0) == 0 ? 'q'
+                              : text.rfind("QMI_NAS_INITIATE_ATTACH_REQ", 0) == 0     ? 'd'
                                                                                       : '?';
-            if (text.rfind("QMI_WDS_", 0) != 0)
+            if (text.rfind("QMI_WDS_", 0) != 0 && kind != 'd')
                 continue;
             ASSERT_NE(kind, '?') << text;
             ASSERT_NE(dlg->sentIds[noted], 0) << text;
@@ -91,10 +119,11 @@ protected:
     // "abort2" is the second abort sent, "query1" the first status request.
     const Copy& Named(const std::string& name) const
     {
-        const char kind = name.rfind("start", 0) == 0   ? 's'
-                          : name.rfind("abort", 0) == 0 ? 'a'
-                          : name.rfind("query", 0) == 0 ? 'q'
-                                                        : 't';
+        const char kind = name.rfind("start", 0) == 0    ? 's'
+                          : name.rfind("abort", 0) == 0  ? 'a'
+                          : name.rfind("query", 0) == 0  ? 'q'
+                          : name.rfind("detach", 0) == 0 ? 'd'
+                                                         : 't';
         int place = std::stoi(name.substr(name.find_first_of("0123456789")));
         for (const Copy& copy : copies)
             if (copy.kind == kind && --place == 0)
@@ -110,11 +139,11 @@ protected:
         }));
     }
 
-    // Hands the window a message of the WDS service as the transport would, waits until it
-    // has been taken, and notes what it sent.
-    void Take(const sim::QmiMessage& message)
+    // Hands the window a message of the service (the WDS one unless given) as the transport
+    // would, waits until it has been taken, and notes what it sent.
+    void Take(const sim::QmiMessage& message, uint8_t service = sim::kWds)
     {
-        ASSERT_TRUE(Deliver(sim::kWds, message));
+        ASSERT_TRUE(Deliver(service, message));
         ASSERT_TRUE(WaitUntil([&] { return dlg->NoticesTaken(); }));
         ui::test::ProcessEvents();
         NoteSent();
@@ -128,8 +157,13 @@ protected:
         request.messageId = copy.kind == 's'   ? kStart
                             : copy.kind == 'a' ? kAbort
                             : copy.kind == 'q' ? kPacketServiceStatus
+                            : copy.kind == 'd' ? kAttach
                                                : kStop;
         request.transactionId = copy.id;
+        if (copy.kind == 'd') {
+            Take(sim::MakeResponse(request, value, {}), sim::kNas);
+            return;
+        }
         if (copy.kind == 'q') {
             Take(sim::MakeResponse(request, 0, {sim::FieldWriter().U8(static_cast<uint8_t>(value)).Done(0x01)}));
             return;
@@ -151,6 +185,7 @@ protected:
     size_t Detaches() const { return dlg->SentNamed("QMI_NAS_INITIATE_ATTACH_REQ").size(); }
     bool WaitCursor() const { return GetCursor() == LoadCursorA(nullptr, IDC_WAIT); }
 
+    BoxBackdrops backdrops{[this] { return dlg != nullptr && (Caption() == "Abort" || WaitCursor()); }};
     std::vector<Copy> copies;
     int starts = 0;
     size_t noted = 0;
@@ -222,6 +257,7 @@ TEST_P(ScriptedAnswerTest, AnAnswerCountsForTheRequestItAnswers)
             EXPECT_EQ(dlg->GetPacketDataHandle(), step.view.handleOf == 0 ? 0 : HandleOf(step.view.handleOf));
             EXPECT_TRUE(ConnectEnabled());
             EXPECT_EQ(BoxTexts(), step.boxes);
+            EXPECT_EQ(backdrops.OverAWait(), std::vector<std::string>{});
             EXPECT_EQ(Count("sat"), step.copies);
             EXPECT_EQ(Detaches() - detachesBefore, step.detaches);
             EXPECT_EQ(Count("q"), step.queries);
@@ -399,7 +435,65 @@ INSTANTIATE_TEST_SUITE_P(
                         Answered("query1", kConnected), Shows(kModulesOwn, 2, {}, 0, 1)}},
         AnswerOrderRow{"AnAbortsSuccessAfterNoEffectSaysNothing",
                        {Pressed(), Pressed(), Answered("start1", sim::kErrNoEffect), Answered("query1", kConnected),
-                        Shows(kModulesOwn, 2, {}, 0, 1), Answered("abort1", 0), Shows(kModulesOwn, 2, {}, 0, 1)}}),
+                        Shows(kModulesOwn, 2, {}, 0, 1), Answered("abort1", 0), Shows(kModulesOwn, 2, {}, 0, 1)}},
+
+        // The window's handle is its own call's for exactly as long as the module has not said
+        // that call is down. A "disconnected" while a start is awaited ends it ("Abort" stays):
+        // the start's "No Effect" then asks the module which call is up.
+        AnswerOrderRow{"ADisconnectedWhileAStartIsAwaitedEndsTheWindowsOwnCall",
+                       {Pressed(), Answered("start1", 0), StatusCame(kSuspended), Shows({"Connect", false, 1}, 1),
+                        Pressed(), StatusCame(kDisconnected), Shows(kAwaited, 2), StatusCame(kConnected),
+                        Shows(kAwaited, 2), Answered("start2", sim::kErrNoEffect), Shows(kOffered, 2, {}, 0, 1),
+                        Answered("query1", kConnected), Shows(kModulesOwn, 2, {}, 0, 1), Pressed(),
+                        Shows(kModulesOwn, 2, {}, 1, 1)}},
+        // A start that ends without a call (its abort succeeded, it was aborted, it failed) leaves
+        // the window's own call, up before it, to its handle: a connected status shows it, and
+        // Disconnect stops it.
+        AnswerOrderRow{"AStartAbortedBySuccessKeepsTheHandleOfTheCallBeforeIt",
+                       {Pressed(), Answered("start1", 0), StatusCame(kSuspended), Pressed(), Pressed(),
+                        Answered("abort1", 0), Shows({"Connect", false, 1}, 3), StatusCame(kConnected),
+                        Shows(Up(1), 3), Pressed(), Shows(Up(1), 4), Answered("stop1", 0), Shows(kOffered, 4, {}, 1)}},
+        AnswerOrderRow{"AStartRefusedAsAbortedKeepsTheHandleOfTheCallBeforeIt",
+                       {Pressed(), Answered("start1", 0), StatusCame(kSuspended), Pressed(), Pressed(),
+                        Answered("start2", sim::kErrAborted), Shows({"Connect", false, 1}, 3), Answered("abort1", 0),
+                        Shows({"Connect", false, 1}, 3), StatusCame(kConnected), Pressed(), Shows(Up(1), 4)}},
+        AnswerOrderRow{"AStartThatFailedKeepsTheHandleOfTheCallBeforeIt",
+                       {Pressed(), Answered("start1", 0), StatusCame(kAuthenticating), Pressed(),
+                        Answered("start2", sim::kErrCallFailed), Shows({"Connect", false, 1}, 2, {kFailedStart}),
+                        StatusCame(kConnected), Pressed(), Shows(Up(1), 3, {kFailedStart})}},
+        // An abort's success ends its start: the start's "Aborted" after it changes nothing, though
+        // a call the module brought up itself shows meanwhile.
+        AnswerOrderRow{"AnAbortsSuccessEndsItsStart",
+                       {Pressed(), Pressed(), Answered("abort1", 0), Shows(kOffered, 2), StatusCame(kConnected),
+                        Shows(kModulesOwn, 2), Answered("start1", sim::kErrAborted), Shows(kModulesOwn, 2), Pressed(),
+                        Shows(kModulesOwn, 2, {}, 1)}},
+        // A stop refused once the module has said its call is down says nothing: what the user
+        // asked for has happened, whatever call the module brings up by itself since.
+        AnswerOrderRow{"AStopRefusedAfterTheCallWentDownSaysNothing",
+                       {Pressed(), Answered("start1", 0), Pressed(), StatusCame(kDisconnected), Shows(kOffered, 2),
+                        Answered("stop1", sim::kErrInvalidHandle), Shows(kOffered, 2)}},
+        AnswerOrderRow{"AStopRefusedAfterTheCallWentDownAndAnotherCameUpSaysNothing",
+                       {Pressed(), Answered("start1", 0), Pressed(), StatusCame(kDisconnected), StatusCame(kConnected),
+                        Answered("stop1", sim::kErrInvalidHandle), Shows(kModulesOwn, 2), Pressed(),
+                        Shows(kModulesOwn, 2, {}, 1)}},
+        // A press on a call without a handle detaches once: a second press while the detach is
+        // unanswered and fresh sends nothing, one after it has waited long sends it again. Refused
+        // "No Effect", the module is detached already: nothing is told; another refusal is, of
+        // the copy sent last.
+        AnswerOrderRow{"APressOnACallWithoutAHandleDetachesOnce",
+                       {StatusCame(kConnected), Pressed(), Pressed(), Shows(kModulesOwn, 0, {}, 1), Late(), Pressed(),
+                        Shows(kModulesOwn, 0, {}, 2), Answered("detach2", sim::kErrNoEffect),
+                        Answered("detach1", sim::kErrInternal), Shows(kModulesOwn, 0, {}, 2), Pressed(),
+                        Shows(kModulesOwn, 0, {}, 3), Answered("detach3", sim::kErrInternal),
+                        Shows(kModulesOwn, 0, {kFailedDetach}, 3), StatusCame(kDisconnected),
+                        Shows(kOffered, 0, {kFailedDetach}, 3)}},
+        // The detach a stop's success sends is one too: a press on a call the module brings up
+        // meanwhile sends no second one, and its "No Effect" says nothing.
+        AnswerOrderRow{"TheDetachAfterAStopIsTheOneAPressWouldSend",
+                       {Pressed(), Answered("start1", 0), Pressed(), Answered("stop1", 0), Shows(kOffered, 2, {}, 1),
+                        StatusCame(kConnected), Pressed(), Shows(kModulesOwn, 2, {}, 1),
+                        Answered("detach1", sim::kErrNoEffect), Shows(kModulesOwn, 2, {}, 1), Pressed(),
+                        Shows(kModulesOwn, 2, {}, 2)}}),
     [](const ::testing::TestParamInfo<AnswerOrderRow>& info) { return std::string(info.param.name); });
 
 // Transaction ids are 16 bits: a copy sent again after the ids came round can take the id
@@ -512,22 +606,28 @@ TEST_F(AnswerOrderTest, AModuleGoneTakesItsAnswersWithIt)
 // Presses, waits, statuses and answers in random orders, each answer to any copy sent so
 // far, answered or not, current or not. After each step the window shows what the user
 // should see, kept here from what the module has said, by the button's rule:
-// - a start awaited (sent, not answered, no copy of its abort succeeded, not disowned by the
-//   refusal below) reads "Abort" with the wait cursor whatever status comes; a press sends a
-//   copy of its abort and nothing else;
-// - the start's first answer decides: success, its call with its handle; "Aborted", "Connect";
-//   "No Effect", the window's own call when it holds one, else the module is asked for its
-//   status; any other error, "Connect" and a box;
+// - the window's handle is its own call's for exactly as long as the module has not said that
+//   call is down: a start's success gives it; a "disconnected" status, whenever it comes, and a
+//   stop's success end it; a start that ends without a call leaves it;
+// - a start awaited (sent, not answered, no copy of its abort answered with success, not
+//   disowned by the refusal below) reads "Abort" with the wait cursor whatever status comes; a
+//   press sends a copy of its abort and nothing else;
+// - the start's first answer decides, unless a copy of its abort succeeded before it ("Connect",
+//   and the start's answer then says nothing): success, its call with its handle; "Aborted",
+//   "Connect"; "No Effect", the window's own call when it holds one, else the module is asked for
+//   its status; any other error, "Connect" and a box;
 // - the abort's copy sent last refused while its start is awaited: told once, the wait ends,
 //   "Connect", and the module is asked; the start's success, should it come still, shows its
 //   call, and its refusal says nothing;
 // - once the start has succeeded, its abort's refusal (of the copy sent last, none having
 //   succeeded) is told; its success, like any answer to the abort of a start refused, says
-//   nothing; a stop's first success ends the call and detaches, the refusal of its copy sent
-//   last is told;
+//   nothing; a stop's first success ends the call and detaches; the refusal of its copy sent
+//   last is told, unless the module has said meanwhile that the call is down;
 // - with no start awaited, a status shows "Disconnect" when connected, else "Connect";
-//   disconnected ends the window's own call, the other statuses leave its handle;
-// - "Disconnect" without a handle detaches (the automatic connection is off).
+// - "Disconnect" without a handle detaches (the automatic connection is off), unless the detach
+//   sent last (by such a press or a stop's success) is unanswered and fresh; a detach's refusal
+//   is told as a stop's, but for "No Effect": the module is detached already;
+// - no box is asked for while a start is shown awaited.
 class RandomAnswerTest : public AnswerOrderTest, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
@@ -542,8 +642,8 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
         size_t detaches = 0;
         size_t queries = 0;
     } expected;
-    enum class Start { Awaited, Succeeded, Refused, Disowned };
-    struct Request {  // the copies of the current start's abort or stop
+    enum class Start { Awaited, Succeeded, Refused, Aborted, Disowned };
+    struct Request {  // the copies of the current start's abort, stop or detach
         std::vector<uint16_t> sent;
         std::vector<uint16_t> answered;
         DWORD lastSentAt = 0;
@@ -553,9 +653,14 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
             return std::count(sent.begin(), sent.end(), id) > std::count(answered.begin(), answered.end(), id);
         }
         bool LastAwaited() const { return !sent.empty() && Awaits(sent.back()); }
+        void Sent(uint16_t id, DWORD now)
+        {
+            sent.push_back(id);
+            lastSentAt = now;
+        }
     };
     Start start = Start::Awaited;
-    Request abort, stop;
+    Request abort, stop, detach;
     const uint16_t refusals[] = {sim::kErrNoEffect, sim::kErrInternal, sim::kErrAborted, sim::kErrCallFailed,
                                  sim::kErrInvalidTransactionId};
     const std::map<uint16_t, std::string> names{{sim::kErrNoEffect, "No Effect"},
@@ -572,11 +677,10 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
         expected.handle = handle;
     };
     const auto status = [&](uint8_t value) {
-        if (expected.awaiting)
-            return;
-        expected.caption = value == kConnected ? "Disconnect" : "Connect";
         if (value == kDisconnected)
             expected.handle = 0;
+        if (!expected.awaiting)
+            expected.caption = value == kConnected ? "Disconnect" : "Connect";
     };
     const auto askTheModule = [&] {
         show("Connect", expected.handle);
@@ -589,22 +693,22 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
     for (int step = 0; step < 1000; ++step) {
         const int pick = static_cast<int>(random() % 20);
         if (pick < 6) {
-            // A press sends what the caption offers; an abort or a stop only when its copy sent
-            // last has been answered, or has waited long.
+            // A press sends what the caption offers; an abort, a stop or a detach only when its
+            // copy sent last has been answered, or has waited long.
             const size_t before = Count("sat"), detachesSent = Detaches();
             const std::string caption = expected.caption;
             ASSERT_NO_FATAL_FAILURE(Press());
-            Request* request = caption == "Abort"                               ? &abort
-                               : caption == "Disconnect" && expected.handle != 0 ? &stop
-                                                                                 : nullptr;
-            const bool detach = caption == "Disconnect" && request == nullptr;
-            const bool sends = !detach && (request == nullptr || !request->LastAwaited() ||
-                                           clock.Now() - request->lastSentAt >= kSlowAnswerMs);
-            ASSERT_EQ(Count("sat"), before + (sends ? 1 : 0)) << steps;
-            ASSERT_EQ(Detaches(), detachesSent + (detach ? 1 : 0)) << steps;
-            expected.detaches += detach ? 1 : 0;
-            steps += sends ? std::string(1, copies.back().kind) + std::to_string(copies.size() - 1) + " "
-                           : detach ? "d " : "- ";
+            Request* request = caption == "Abort"        ? &abort
+                               : caption != "Disconnect" ? nullptr
+                               : expected.handle != 0    ? &stop
+                                                         : &detach;
+            const bool sends = request == nullptr || !request->LastAwaited() ||
+                               clock.Now() - request->lastSentAt >= kSlowAnswerMs;
+            const bool detaches = sends && request == &detach;
+            ASSERT_EQ(Count("sat"), before + (sends && !detaches ? 1 : 0)) << steps;
+            ASSERT_EQ(Detaches(), detachesSent + (detaches ? 1 : 0)) << steps;
+            expected.detaches += detaches ? 1 : 0;
+            steps += sends ? std::string(1, copies.back().kind) + std::to_string(copies.size() - 1) + " " : "- ";
             answered.resize(copies.size());
             if (!sends)
                 continue;
@@ -613,9 +717,9 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
                 expected.caption = "Abort";
                 expected.awaiting = true;
                 start = Start::Awaited;
-                abort = stop = Request{};
+                abort = stop = detach = Request{};
             } else {
-                ASSERT_EQ(copies.back().kind, request == &abort ? 'a' : 't') << steps;
+                ASSERT_EQ(copies.back().kind, request == &abort ? 'a' : request == &stop ? 't' : 'd') << steps;
                 if (request == &stop) {
                     const auto sent = std::find(dlg->sentIds.rbegin(), dlg->sentIds.rend(), copies.back().id);
                     ASSERT_NE(dlg->sent[static_cast<size_t>(dlg->sentIds.rend() - sent - 1)].find(
@@ -623,8 +727,7 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
                               std::string::npos)
                         << steps;
                 }
-                request->sent.push_back(copies.back().id);
-                request->lastSentAt = clock.Now();
+                request->Sent(copies.back().id, clock.Now());
             }
         } else if (pick < 8) {
             clock.Advance(kSlowAnswerMs);
@@ -654,12 +757,15 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
             // Only the first answer to a copy of the current start's requests means anything.
             const bool current = copy.start == starts && !answered[index];
             answered[index] = true;
+            bool stopped = false;  // a stop's success: its detach follows
             if (copy.kind == 'q') {
                 status(static_cast<uint8_t>(value));  // a status, whichever request it answers
             } else if (current && copy.kind == 's') {
                 const Start was = start;
-                start = success ? Start::Succeeded : Start::Refused;
-                if (success)
+                if (was != Start::Aborted)
+                    start = success ? Start::Succeeded : Start::Refused;
+                if (was == Start::Aborted) {
+                } else if (success)
                     show("Disconnect", HandleOf(copy.start));
                 else if (was == Start::Disowned) {
                 } else if (value == sim::kErrNoEffect && expected.handle != 0)
@@ -667,19 +773,21 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
                 else if (value == sim::kErrNoEffect)
                     askTheModule();
                 else
-                    show("Connect", 0);
-                if (!success && was != Start::Disowned && value != sim::kErrNoEffect && value != sim::kErrAborted)
+                    show("Connect", expected.handle);
+                if (!success && was == Start::Awaited && value != sim::kErrNoEffect && value != sim::kErrAborted)
                     box("WDSStartNetworkInterfaceReq", value);
             } else if (current) {
-                Request& request = copy.kind == 'a' ? abort : stop;
+                Request& request = copy.kind == 'a' ? abort : copy.kind == 't' ? stop : detach;
                 const bool last = copy.id == request.sent.back();
                 request.answered.push_back(copy.id);
                 const bool wasDone = request.done;
                 request.done = request.done || success;
                 if (wasDone) {
                 } else if (copy.kind == 'a' && success) {
-                    if (start == Start::Awaited)
-                        show("Connect", 0);
+                    if (start == Start::Awaited) {
+                        start = Start::Aborted;
+                        show("Connect", expected.handle);
+                    }
                 } else if (copy.kind == 'a') {
                     if (!last || start == Start::Refused || start == Start::Disowned) {
                     } else if (start == Start::Succeeded) {
@@ -689,15 +797,23 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
                         start = Start::Disowned;
                         askTheModule();
                     }
-                } else if (success) {
+                } else if (copy.kind == 't' && success) {
                     show("Connect", 0);
                     ++expected.detaches;
-                } else if (last) {
-                    box("WDSStopNetworkInterfaceReq", value);
+                    stopped = true;
+                } else if (copy.kind == 't') {
+                    if (last && expected.handle != 0)
+                        box("WDSStopNetworkInterfaceReq", value);
+                } else if (!success && last && value != sim::kErrNoEffect) {
+                    box("NasInitiateAttachReq", value);
                 }
             }
             ASSERT_NO_FATAL_FAILURE(Answer(copy, value));
             answered.resize(copies.size());
+            if (stopped) {
+                ASSERT_EQ(copies.back().kind, 'd') << steps;
+                detach.Sent(copies.back().id, clock.Now());
+            }
         }
         ASSERT_EQ(Caption(), expected.caption) << steps;
         ASSERT_EQ(dlg->IsAborting(), expected.awaiting) << steps;
@@ -705,6 +821,7 @@ TEST_P(RandomAnswerTest, EveryOrderOfAnswersIsTakenForTheRequestsTheyAnswer)
         ASSERT_EQ(dlg->IsSessionUp(), expected.handle != 0) << steps;
         ASSERT_EQ(dlg->GetPacketDataHandle(), expected.handle) << steps;
         ASSERT_EQ(BoxTexts(), expected.boxes) << steps;
+        ASSERT_EQ(backdrops.OverAWait(), std::vector<std::string>{}) << steps;
         ASSERT_EQ(Detaches() - detachesBefore, expected.detaches) << steps;
         ASSERT_EQ(Count("q"), expected.queries) << steps;
     }

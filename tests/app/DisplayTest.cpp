@@ -471,13 +471,13 @@ TEST_F(DisplayTest, ErrorBoxesNameTheRequestAndTheErrorOrItsNumber)
         ASSERT_TRUE(WaitUntil([&] { return dlg->GetProfileRead() == SettingsRead::Read; }));
     }
     // A failure whose box flag is off shows nothing: the NAS responses come in order, so the
-    // attach failure's box follows the signal failure's silence.
+    // forbidden-network read's box follows the signal failure's silence.
     driver->AddAnswerRule({sim::kNas, 0x0020, sim::AnswerRule::Action::Fail, sim::kErrInternal});
-    driver->AddAnswerRule({sim::kNas, 0x0023, sim::AnswerRule::Action::Fail, sim::kErrInternal});
+    driver->AddAnswerRule({sim::kNas, 0x0028, sim::AnswerRule::Action::Fail, sim::kErrInternal});
     dlg->SendRequest(TallinorDlg::BuildNASSignalStrengthString());
-    dlg->SendRequest(TallinorDlg::BuildNASAttachString(2));
+    dlg->SendRequest("QMI_NAS_GET_FORBIDDEN_NETWORKS_REQ\n{\n}");
     ASSERT_TRUE(boxes.WaitForCount(++count));
-    EXPECT_EQ(boxes.Boxes().back().text, "Error: NasInitiateAttachReq failed with error 'Internal'.");
+    EXPECT_EQ(boxes.Boxes().back().text, "Error: NasGetForbiddenNetworksReq failed with error 'Internal'.");
 }
 
 TEST_F(DisplayTest, ARefusedProfileFieldIsNamedInABoxAndNothingIsSent)

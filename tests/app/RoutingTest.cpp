@@ -83,7 +83,8 @@ TEST_F(RoutingTest, EveryResponseAndIndicationEndsInItsBoxOrInSilence)
         {0x03020020, "", ""},
         {0x03020021, Failed("NasPerformNetworkScanReq"), ""},
         {0x03020022, Failed("NasInitiateNetworkRegisterReq"), ""},
-        {0x03020023, Failed("NasInitiateAttachReq"), ""},
+        // The detach, as the Connect button's requests above.
+        {0x03020023, "", ""},
         {0x03020024, "", ""},
         {0x03020025, "", ""},
         {0x03020026, Failed("NasGetPreferredNetworksReq"), ""},

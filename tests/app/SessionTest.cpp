@@ -909,6 +909,146 @@ TEST_F(SessionTest, AnEmptiedAdapterListEndsAStartAwaited)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
+// The window's handle is its own call's for exactly as long as the module has not said that
+// call is down. A start over that call, suspended ("Connect"), that ends without a call leaves
+// the handle to it: once connected again, Disconnect stops it by the handle, whether or not the
+// module connects by itself. A call that ends while the start waits takes its handle with it,
+// "Abort" staying: the start's "No Effect" then shows the call the module brought up itself,
+// which Disconnect ends the module's way, and no stop goes out with the dead handle.
+TEST_F(SessionTest, AStartOverTheWindowsOwnCallLeavesItsHandleToThatCall)
+{
+    const struct {
+        const char* name;
+        uint8_t autoconnect;
+        bool aborted;  // the start is aborted; else the call ends while it waits, another comes up
+        const char* pressSends;  // what Disconnect sends then
+    } rows[] = {
+        {"aborted", 0, true, "QMI_WDS_STOP_NETWORK_INTERFACE_REQ"},
+        {"aborted, the automatic connection on", 1, true, "QMI_WDS_STOP_NETWORK_INTERFACE_REQ"},
+        {"the call ended while the start waited", 0, false, "QMI_NAS_INITIATE_ATTACH_REQ"},
+        {"the call ended while the start waited, the automatic connection on", 1, false,
+         "QMI_WDS_SETAUTOCONNECTSETTINGS_REQ"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(ReachReadyAnew(row.autoconnect));
+        boxes.Clear();
+        BringACallUp();
+        const uint32_t own = dlg->GetPacketDataHandle();
+        InjectStatus(3);  // suspended
+        ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
+        HoldAStart();
+        const size_t logFrom = Log().size();
+        if (row.aborted) {
+            ui::test::Click(dlg->m_connect);
+            ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect" && dlg->NoticesTaken(); }));
+            EXPECT_EQ(dlg->GetPacketDataHandle(), own);
+            EXPECT_TRUE(dlg->IsSessionUp());
+            InjectStatus(2);
+            ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
+        } else {
+            driver->DropDataCall(kCallEndReason);
+            driver->Control({sim::ControlCommand::Kind::Reconnect});
+            ASSERT_TRUE(WaitUntil([&] {
+                return Log().find(":indRCP->GetConnectionStatus() = 2\r\n", logFrom) != std::string::npos;
+            }));
+            ui::test::ProcessEvents();
+            EXPECT_EQ(Caption(), "Abort");
+            EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+            EXPECT_EQ(dlg->GetPacketDataHandle(), 0u);
+            const size_t from = dlg->sent.size();
+            driver->ReleaseHeld(sim::kWds, kStart);
+            ASSERT_TRUE(WaitUntil([&] {
+                return Caption() == "Disconnect" && dlg->NoticesTaken() &&
+                       dlg->SentNamed("QMI_WDS_GET_PKT_SRVC_STATUS_REQ", from).size() == 1;
+            })) << Caption();
+        }
+        ui::test::ProcessEvents();
+        EXPECT_EQ(dlg->GetPacketDataHandle(), row.aborted ? own : 0u);
+        const size_t pressed = dlg->sent.size();
+        ui::test::Click(dlg->m_connect);
+        ASSERT_EQ(dlg->FirstSince(pressed).rfind(row.pressSends, 0), 0u) << dlg->FirstSince(pressed);
+        if (row.aborted) {
+            EXPECT_NE(dlg->FirstSince(pressed).find("PktDataHandle " + std::to_string(own) + "\n"), std::string::npos);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
+        // Stopped by its handle, the window's own call leaves the automatic connection as it was.
+        EXPECT_EQ(driver->StateSnapshot().autoconnect, row.aborted ? row.autoconnect : 0);
+        EXPECT_TRUE(dlg->SentNamed("QMI_WDS_STOP_NETWORK_INTERFACE_REQ", pressed + 1).empty());
+        ui::test::ProcessEvents();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    }
+}
+
+// The user presses Disconnect and the network ends the call before the stop is answered: the
+// module's refusal of the stop says nothing, what the user asked for having happened.
+TEST_F(SessionTest, AStopRefusedForACallTheNetworkEndedMeanwhileSaysNothing)
+{
+    ReachConnected();
+    driver->AddAnswerRule({sim::kWds, kStop, sim::AnswerRule::Action::Hold});
+    ui::test::Click(dlg->m_connect);
+    ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStop, std::chrono::seconds(10)));
+    driver->DropDataCall(kCallEndReason);
+    ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
+    const int before = dlg->responses;
+    driver->ReleaseHeld(sim::kWds, kStop);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->responses > before && dlg->NoticesTaken(); }));
+    ui::test::ProcessEvents();
+    EXPECT_NE(Log().find("refused with error 9: nothing is done"), std::string::npos);
+    EXPECT_EQ(Caption(), "Connect");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// A detach takes the network's signalling: presses meanwhile send nothing more, with the
+// automatic connection off or on. One that has had no answer for long is sent again, and the
+// module's "No Effect" for it, detached already, says nothing.
+TEST_F(SessionTest, APressOnTheModulesOwnCallEndsItOnce)
+{
+    const struct {
+        uint8_t autoconnect;
+        uint8_t service;
+        uint16_t held;
+        const char* request;
+    } rows[] = {
+        {0, sim::kNas, kAttach, "QMI_NAS_INITIATE_ATTACH_REQ"},
+        {1, sim::kWds, kSetAutoconnect, "QMI_WDS_SETAUTOCONNECTSETTINGS_REQ"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.request);
+        ASSERT_NO_FATAL_FAILURE(ReachReadyAnew(row.autoconnect));
+        boxes.Clear();
+        driver->Control({sim::ControlCommand::Kind::Reconnect});
+        ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
+        driver->AddAnswerRule({row.service, row.held, sim::AnswerRule::Action::Hold});
+        const size_t from = dlg->sent.size();
+        ui::test::Click(dlg->m_connect);
+        ui::test::Click(dlg->m_connect);
+        clock.Advance(kSlowAnswerMs - 1);
+        ui::test::Click(dlg->m_connect);
+        // Nothing else that ends a call: one request, then no more while it is fresh.
+        EXPECT_EQ(dlg->SentNamed("QMI_", from), std::vector<std::string>{dlg->FirstSince(from)});
+        EXPECT_EQ(dlg->FirstSince(from).rfind(row.request, 0), 0u) << dlg->FirstSince(from);
+        if (row.autoconnect == 0) {
+            clock.Advance(1);
+            ui::test::Click(dlg->m_connect);
+            EXPECT_EQ(dlg->SentNamed(row.request, from).size(), 2u);
+            EXPECT_NE(Log().find(" has had no answer for 5000 ms: it is sent again\r\n"), std::string::npos);
+        }
+        driver->ReleaseHeld(row.service, row.held);
+        ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
+        ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 0 && dlg->NoticesTaken(); }));
+        ui::test::ProcessEvents();
+        if (row.autoconnect == 0) {  // one of the two finds the module detached already
+            const std::string log = Log();
+            const size_t at = log.find("NasInitiateAttachReq, transaction ");
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_NE(log.substr(at, log.find('\n', at) - at).find("refused with error 26: nothing is done"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(SessionTest, AnUnexpectedCaptionSendsNothing)
 {
     ReachReady();
