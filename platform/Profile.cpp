@@ -515,13 +515,36 @@ void Discard(int fd, const std::string& temp) {
     ::close(fd);
 }
 
+// Not an error (those are errno values, above 0): the held file changed while the save ran, and is
+// to be read afresh.
+constexpr int kChangedMeanwhile = -1;
+
+// Whether the held file changed since the save read it: its permissions, owner, group or access
+// control list (any of which changes its change time), or the names it has. Other writers wait for
+// its lock: a change is its owner's, which a new file in its place would undo, or, for a name given
+// it, split from the file.
+bool ChangedMeanwhile(const Held& held) {
+    struct stat st {};
+    if (::fstat(held.fd, &st) != 0) return true;
+    return st.st_mode != held.st.st_mode || st.st_uid != held.st.st_uid || st.st_gid != held.st.st_gid ||
+           st.st_nlink != held.st.st_nlink || st.st_ctim.tv_sec != held.st.st_ctim.tv_sec ||
+           st.st_ctim.tv_nsec != held.st.st_ctim.tv_nsec;
+}
+
 // Flushes the open temporary, its text written, to the disk, gives it the file's name and closes
-// it: replacing the file there, or with `replace` false only where there is none (EEXIST).
-// Should any step fail the temporary goes. 0 or the error.
-int Publish(int fd, const std::string& temp, const std::string& target, bool replace) {
+// it: replacing `old`, the held file there, unless it changed meanwhile (kChangedMeanwhile), or
+// with `old` null only where there is none (EEXIST). Should any step fail the temporary goes. 0 or
+// the error.
+int Publish(int fd, const std::string& temp, const std::string& target, const Held* old) {
     int error = Flush(fd);
-    if (error == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error == 0 && !replace) error = PlaceNew(temp, target);
+    if (error == 0 && old != nullptr) {
+        Step("flushed", temp);
+        if (ChangedMeanwhile(*old))
+            error = kChangedMeanwhile;
+        else if (::rename(temp.c_str(), target.c_str()) != 0)
+            error = errno;
+    }
+    if (error == 0 && old == nullptr) error = PlaceNew(temp, target);
     if (error == 0) {
         ::close(fd);  // the flush has told of any write that failed
         SyncFolder(target);
@@ -542,7 +565,7 @@ int Create(const std::string& target, const std::string& content) {
         Discard(fd, temp);
         return error;
     }
-    return Publish(fd, temp, target, false);
+    return Publish(fd, temp, target, nullptr);
 }
 
 // Puts the new text in the held file's place, keeping what its owner set on it: its owner,
@@ -552,7 +575,10 @@ int Create(const std::string& target, const std::string& content) {
 // cannot take the old one's place whole (no file can be made beside it, it cannot be given the
 // owner, the group, an extended attribute or an inode flag, the file has other names, the rename
 // is refused, as in a folder anyone may write to over another user's file), the file is
-// rewritten where it is. 0 or the error.
+// rewritten where it is. What the owner changes on the file while the new one is made and flushed
+// (its permissions, group, access control list, or another name for it), the new file would undo:
+// found just before the rename, it has the save start again from the file as it is then
+// (kChangedMeanwhile). 0 or the error.
 int Replace(const std::string& target, const Held& held, const std::string& content) {
     if (held.st.st_nlink > 1) return RewriteInPlace(target, held, content);
     std::string temp;
@@ -576,7 +602,7 @@ int Replace(const std::string& target, const Held& held, const std::string& cont
         return RewriteInPlace(target, held, content);
     }
     if (error == 0)
-        error = Publish(fd, temp, target, true);
+        error = Publish(fd, temp, target, &held);
     else
         Discard(fd, temp);
     return error == EPERM || error == EACCES ? RewriteInPlace(target, held, content) : error;
@@ -674,8 +700,9 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
     }
     std::lock_guard lock(ProfileMutex());
     // Each round follows the name anew: another writer may have put a new file in its place, or
-    // made it a link, while this one waited. Rounds end only when the file changes under the
-    // writer again and again; each such round is another writer's save.
+    // made it a link, while this one waited, or the owner changed the file while a new one was made
+    // for it. Rounds end only when the file changes under the writer again and again; each such
+    // round is another writer's save, or the owner's change.
     for (int round = 0, rounds = gWriteRounds.load(std::memory_order_relaxed); round < rounds; ++round) {
         const std::string target = WriteTarget(fileName);
         if (target.empty()) return Fail(errno);  // a link to nothing, or a loop of links
@@ -697,6 +724,7 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
         // read-only attribute is.
         if ((held.st.st_mode & 0222) == 0 || !held.writable) return Fail(EACCES);
         const int error = Replace(target, held, content);
+        if (error == kChangedMeanwhile) continue;
         return error == 0 ? TRUE : Fail(error);
     }
     SetLastError(ERROR_SHARING_VIOLATION);

@@ -19,14 +19,16 @@
 // the file, made the old one's (owner, group, permissions with their set-id bits, extended
 // attributes, inode flags; until then no one may open it whom the old file keeps out) and flushed
 // to the disk before it takes the file's name, so that a crash or a power cut leaves the old file
-// or the new one. Where a new file cannot take the old
-// one's place whole (no file can be made in the folder, the owner, the group, an extended
-// attribute or an inode flag cannot be given to it, the file has other names, the rename is
-// refused), the file is rewritten where it is: the space the new text needs is taken first
-// without changing its size, a write that fails puts the old text back, and the file's owner
-// gives it back the set-id bits the write took, where its other permissions are as the write found
-// them. A writer follows the name anew whenever the file changed under it; one that finds it
-// changed without end gives up (ERROR_SHARING_VIOLATION).
+// or the new one. What the owner changes on the file meanwhile (its permissions, group or access
+// control list, another name for it) is kept: the new file, which would undo it, goes, and the
+// write starts again from the file as it is then. Where a new file cannot take the old one's place
+// whole (no file can be made in the folder, the owner, the group, an extended attribute or an inode
+// flag cannot be given to it, the file has other names, the rename is refused), the file is
+// rewritten where it is: the space the new text needs is taken first without changing its size, a
+// write that fails puts the old text back, and the file's owner gives it back the set-id bits the
+// write took, where its other permissions are as the write found them. A writer follows the name
+// anew whenever the file changed under it; one that finds it changed without end gives up
+// (ERROR_SHARING_VIOLATION).
 #pragma once
 
 #include "platform/Types.h"
@@ -52,7 +54,9 @@ void SetProfileWriteRoundsForTesting(int rounds);
 // For tests: calls `hook` (empty: nothing, as at first) after each step a write in this process
 // takes on a file, with the step's name and the file's: "text" once the text is written, to the
 // new file or to the file rewritten where it is; then, as the new file is made the old one's,
-// "group", "attributes", "permissions", "owner" and "set-id bits". It runs while the write holds
-// the process's settings-file lock, so it may call no settings-file call itself.
+// "group", "attributes", "permissions", "owner" and "set-id bits"; and "flushed" once that new
+// file is on the disk, just before the write looks whether the file changed meanwhile and gives
+// the new one its name. It runs while the write holds the process's settings-file lock, so it may
+// call no settings-file call itself.
 void SetProfileStepHookForTesting(std::function<void(const char* step, const std::string& file)> hook);
 }  // namespace platform

@@ -179,6 +179,22 @@ void OnFlushGivesNameAway(int, siginfo_t*, void* context) {
     Succeed(context);  // the flush is skipped
 }
 
+// The random bytes a writer draws (getrandom) made known, in a writer's process that has them
+// trapped: each draw is the count of those before it. The first thus names the first temporary of
+// Tallinor.ini kFirstTemporary (eight times the first of its letters), each later one another.
+constexpr char kFirstTemporary[] = ".Tallinor.ini.AAAAAAAA";
+int g_draws = 0;
+
+void OnDraw(int, siginfo_t*, void* context) {
+    auto* state = static_cast<ucontext_t*>(context);
+    auto* bytes = reinterpret_cast<char*>(Argument(state, 0));
+    const auto size = static_cast<std::size_t>(Argument(state, 1));
+    std::memset(bytes, 0, size);
+    std::memcpy(bytes, &g_draws, std::min(size, sizeof g_draws));
+    ++g_draws;
+    SetResult(state, static_cast<long>(size));
+}
+
 // An access control list as the kernel keeps it in system.posix_acl_access (or, a folder's list
 // for the files made in it, system.posix_acl_default): entries of a tag, the permissions and the
 // user or group named, in the kernel's order (by tag, then by id).
@@ -571,10 +587,10 @@ TEST_F(Profile, WritesChangeOnlyTheLineConcerned) {
 }
 
 // What a write keeps of the file the user has: its permissions, its link, its attributes, its
-// bytes where it cannot be read or written, and every other file in the folder. Each row starts
-// from a folder holding "[Application]\nDebugPort=0\n" in Tallinor.ini, reads DebugPort and writes
-// it in a process of a user who is not the administrator (who may read and write anything), and is
-// told what was read and whether the write was done.
+// bytes where it cannot be read or written, what its owner changes on it while the write runs, and
+// every other file in the folder. Each row starts from a folder holding "[Application]\nDebugPort=0\n"
+// in Tallinor.ini, reads DebugPort and writes it in a process of a user who is not the administrator
+// (who may read and write anything), and is told what was read and whether the write was done.
 TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     namespace fs = std::filesystem;
     const std::string before = "[Application]\nDebugPort=0\n", after = "[Application]\nDebugPort=1\n";
@@ -621,6 +637,12 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         // where it is.
         unsigned chmodInPlace = 0;
         mode_t umask = 022;  // the writer's
+        // What the writer, the file's owner, does to the file (given its path) while the save flushes
+        // the new file that is to take its name, once: the file then has it as the owner left it.
+        std::function<void(const std::string& file)> whileFlushed = nullptr;
+        // The writer's random draws are known (OnDraw): its first temporary would be kFirstTemporary,
+        // where `prepare` puts a link to victim.txt; the save draws another name, and the link stays.
+        bool knownDraws = false;
     };
     constexpr int kFlags = FS_NODUMP_FL | FS_NOATIME_FL;
     // The file and the folder become `owner`'s, of `group`, with those modes.
@@ -655,6 +677,18 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
     const std::string folderList =
         AccessList({{ACL_USER_OBJ, kAll, kAnyone}, {ACL_USER, kReadWrite, kThird}, {ACL_USER, kRead, kOther},
                     {ACL_GROUP_OBJ, kReadRun, kAnyone}, {ACL_MASK, kAll, kAnyone}, {ACL_OTHER, kReadRun, kAnyone}});
+    // A file's list letting its group and kOther read and write it, and no one else.
+    const std::string groupList =
+        AccessList({{ACL_USER_OBJ, kReadWrite, kAnyone}, {ACL_USER, kReadWrite, kOther},
+                    {ACL_GROUP_OBJ, kReadWrite, kAnyone}, {ACL_MASK, kReadWrite, kAnyone}, {ACL_OTHER, 0, kAnyone}});
+    // A file's list letting kThird and kOther read and write it, the group only read it; then, as its
+    // owner changes it, without kThird.
+    const std::string withThird =
+        AccessList({{ACL_USER_OBJ, kReadWrite, kAnyone}, {ACL_USER, kReadWrite, kThird}, {ACL_USER, kReadWrite, kOther},
+                    {ACL_GROUP_OBJ, kRead, kAnyone}, {ACL_MASK, kReadWrite, kAnyone}, {ACL_OTHER, 0, kAnyone}});
+    const std::string withoutThird =
+        AccessList({{ACL_USER_OBJ, kReadWrite, kAnyone}, {ACL_USER, kReadWrite, kOther},
+                    {ACL_GROUP_OBJ, kRead, kAnyone}, {ACL_MASK, kReadWrite, kAnyone}, {ACL_OTHER, 0, kAnyone}});
     const std::vector<Case> cases = {
         {"a private file stays private", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0600); }, '0', 0,
          "Tallinor.ini", after, 0600},
@@ -674,12 +708,13 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
              fs::create_symlink("nowhere.ini", f / "Tallinor.ini");
          },
          'x', ERROR_PATH_NOT_FOUND, nullptr, "", 0},
-        {"a file of the temporary's old name is not written through",
-         [&](const fs::path& f) {
+        {.name = "a link at the name drawn for the temporary is not written through",
+         .prepare = [&](const fs::path& f) {
              std::ofstream(f / "victim.txt") << "mine";
-             fs::create_symlink("victim.txt", f / "Tallinor.ini.tmp");
+             fs::create_symlink("victim.txt", f / kFirstTemporary);
          },
-         '0', 0, "Tallinor.ini", after, 0644},
+         .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0644, .way = Way::Renamed,
+         .knownDraws = true},
         {"a read-only file is not written", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0444); }, '0',
          ERROR_ACCESS_DENIED, nullptr, "", 0},
         {"a file that cannot be read is not written over", [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0200); },
@@ -721,6 +756,13 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         {.name = "the new file is open to none of the writer's own group", .prepare = nothing, .read = '0',
          .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0660,
          .others = ownedBy(kNobody, kShared, 0660, 0755), .group = kShared, .way = Way::Renamed,
+         .outsiders = {{kGroupMate, kNobody}}},
+        // A list's group entry counts for whichever group the new file has: given before the file's
+        // group, it would open the new file to the writer's own.
+        {.name = "a file's own access control list opens the new file to none of the writer's own group",
+         .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0660,
+         .others = ownedBy(kNobody, kShared, 0660, 0755), .group = kShared,
+         .attributes = {{"system.posix_acl_access", groupList}}, .way = Way::Renamed,
          .outsiders = {{kGroupMate, kNobody}}},
         {.name = "the new file is open to none of the group of a set-group-id folder", .prepare = nothing,
          .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0640,
@@ -783,6 +825,35 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         {.name = "permissions the owner changes during a save in place of the owner's set-user-id file are kept",
          .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0700,
          .others = ownedBy(kNobody, kNobody, 04755, 0555), .way = Way::InPlace, .chmodInPlace = 0700},
+        // What the owner changes on the file while a save flushes the new file that is to take its
+        // name, the new file would undo: the save starts again from the file as the owner left it.
+        {.name = "permissions the owner changes during a save by rename are kept", .prepare = nothing,
+         .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0600, .way = Way::Renamed,
+         .whileFlushed = [](const std::string& f) { ::chmod(f.c_str(), 0600); }},
+        // kOther, whose group is kShared, may then write it.
+        {.name = "a group the owner gives the file during a save by rename is kept",
+         .prepare = [&](const fs::path& f) { chmod(f / "Tallinor.ini", 0664); }, .read = '0', .error = 0,
+         .changed = "Tallinor.ini", .expected = after, .mode = 0664, .group = kShared, .way = Way::Renamed,
+         .mayWrite = {{kOther, true}},
+         .whileFlushed = [](const std::string& f) { ::chown(f.c_str(), static_cast<uid_t>(-1), kShared); }},
+        // Its permissions stay as they were: only the file's change time tells of it.
+        {.name = "a user the owner takes off the access control list during a save by rename may not write the file",
+         .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0660,
+         .others = [&](const fs::path& f) {
+             const fs::path file = f / "Tallinor.ini";
+             ASSERT_EQ(::setxattr(file.c_str(), "system.posix_acl_access", withThird.data(), withThird.size(), 0), 0);
+         },
+         .way = Way::Renamed, .mayWrite = {{kOther, true}, {kThird, false}},
+         .whileFlushed = [&](const std::string& f) {
+             ::setxattr(f.c_str(), "system.posix_acl_access", withoutThird.data(), withoutThird.size(), 0);
+         }},
+        // A file with two names is rewritten where it is.
+        {.name = "a name the owner gives the file during a save by rename holds the new text too",
+         .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0644,
+         .way = Way::InPlace,
+         .whileFlushed = [](const std::string& f) {
+             ::link(f.c_str(), (fs::path(f).parent_path() / "second.ini").c_str());
+         }},
         {.name = "another user's set-user-id file, written through its group, is written and loses the bit",
          .prepare = nothing, .read = '0', .error = 0, .changed = "Tallinor.ini", .expected = after, .mode = 0775,
          .others = othersIn(kShared, 04775, 0775), .owner = kOther, .group = kShared, .way = Way::InPlace},
@@ -839,10 +910,29 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
                 platform::SetProfileStepHookForTesting([&](const char*, const std::string& written) {
                     if (written == file) ::chmod(file.c_str(), c.chmodInPlace);
                 });
+            // The owner's change comes a tick of a coarse clock after the file's last one, as during a
+            // flush that takes its time, so that it gives the file another change time.
+            bool played = false;
+            if (c.whileFlushed)
+                platform::SetProfileStepHookForTesting([&](const char* step, const std::string&) {
+                    if (played || std::string_view(step) != "flushed") return;
+                    played = true;
+                    ::usleep(20000);
+                    c.whileFlushed(file);
+                });
             if (c.refused != 0 && !FilterSystemCall(SYS_ioctl, SECCOMP_RET_ERRNO | EPERM, c.refused)) return 127;
+            if (c.knownDraws) {
+                struct sigaction trap {};
+                trap.sa_sigaction = OnDraw;
+                trap.sa_flags = SA_SIGINFO;
+                if (::sigaction(SIGSYS, &trap, nullptr) != 0 || !FilterSystemCall(SYS_getrandom, SECCOMP_RET_TRAP))
+                    return 127;
+            }
             char value[8] = {};
             GetPrivateProfileStringA("Application", "DebugPort", "x", value, sizeof value, file.c_str());
+            g_draws = 0;
             const BOOL ok = WritePrivateProfileStringA("Application", "DebugPort", "1", file.c_str());
+            if (ok && ((c.whileFlushed && !played) || (c.knownDraws && g_draws < 2))) return 126;
             return (value[0] == 'x' ? 128 : 0) + (ok ? 0 : static_cast<int>(GetLastError()) % 128);
         };
         const bool asUser = !c.administrator && !c.fullAdministrator;
@@ -866,7 +956,7 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             });
             EXPECT_EQ(opened, std::vector<std::string>{}) << "the new file was open to others than the old one";
             EXPECT_EQ(steps, (std::vector<std::string>{"text", "group", "attributes", "permissions", "owner",
-                                                       "set-id bits"}))
+                                                       "set-id bits", "flushed"}))
                 << "the new file was not checked at each step";
         }
         if (holder >= 0) {
@@ -875,7 +965,9 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         }
         ASSERT_GE(status, 0);
         EXPECT_EQ(status / 128, c.read == 'x' ? 1 : 0) << "DebugPort was read as the default, or not";
-        EXPECT_EQ(static_cast<DWORD>(status % 128), c.error);
+        EXPECT_EQ(static_cast<DWORD>(status % 128), c.error)
+            << "127: the writer could not be set up; 126: the owner's change was not made during a save by rename, or "
+               "the temporary's first name not met";
         fs::permissions(folder, fs::perms(0755), ignored);
         const auto text = Text;
         if (c.error == 0) {
@@ -907,6 +999,10 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
             if (c.absent != nullptr) {
                 EXPECT_LT(::getxattr((folder / c.changed).c_str(), c.absent, nullptr, 0), 0) << c.absent;
             }
+            // A second name of the file holds its text too.
+            if (fs::exists(folder / "second.ini")) {
+                EXPECT_EQ(text(folder / "second.ini"), text(folder / "Tallinor.ini")) << "the file's two names";
+            }
             if (c.thenWrites != 0) {
                 const auto writeBack = [&] {
                     if (::setgroups(0, nullptr) != 0 || ::setgid(c.thenWrites) != 0 || ::setuid(c.thenWrites) != 0)
@@ -923,6 +1019,10 @@ TEST_F(Profile, AWriteKeepsWhatTheUserSetOnTheFile) {
         }
         if (fs::exists(folder / "victim.txt")) {
             EXPECT_EQ(text(folder / "victim.txt"), "mine");
+        }
+        if (c.knownDraws) {
+            EXPECT_TRUE(fs::is_symlink(folder / kFirstTemporary)) << "the link at the temporary's name was moved";
+            fs::remove(folder / kFirstTemporary, ignored);
         }
         EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << "a temporary left behind";
     }
