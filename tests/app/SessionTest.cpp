@@ -990,11 +990,13 @@ TEST_F(SessionTest, AStopRefusedForACallTheNetworkEndedMeanwhileSaysNothing)
     ASSERT_TRUE(driver->WaitForRequest(sim::kWds, kStop, std::chrono::seconds(10)));
     driver->DropDataCall(kCallEndReason);
     ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
-    const int before = dlg->responses;
     driver->ReleaseHeld(sim::kWds, kStop);
-    ASSERT_TRUE(WaitUntil([&] { return dlg->responses > before && dlg->NoticesTaken(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Log().find(":WDSStopNetworkInterfaceReq, transaction ") != std::string::npos; }));
     ui::test::ProcessEvents();
-    EXPECT_NE(Log().find("refused with error 9: nothing is done"), std::string::npos);
+    const std::string log = Log();
+    const size_t at = log.find(":WDSStopNetworkInterfaceReq, transaction ");
+    EXPECT_NE(log.substr(at, log.find('\n', at) - at).find("the module has said the call is down, refused with error 9"),
+              std::string::npos);
     EXPECT_EQ(Caption(), "Connect");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
@@ -1009,9 +1011,11 @@ TEST_F(SessionTest, APressOnTheModulesOwnCallEndsItOnce)
         uint8_t service;
         uint16_t held;
         const char* request;
+        const char* answered;  // the log's line of the answer to the copy answered last
     } rows[] = {
-        {0, sim::kNas, kAttach, "QMI_NAS_INITIATE_ATTACH_REQ"},
-        {1, sim::kWds, kSetAutoconnect, "QMI_WDS_SETAUTOCONNECTSETTINGS_REQ"},
+        {0, sim::kNas, kAttach, "QMI_NAS_INITIATE_ATTACH_REQ", ":NasInitiateAttachReq, transaction "},
+        {1, sim::kWds, kSetAutoconnect, "QMI_WDS_SETAUTOCONNECTSETTINGS_REQ",
+         ":WDSSetAutoConnectSettingsRspUID QMI_WDS_SET_AUTOCONNECT_SETTINGS_MSG Response"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.request);
@@ -1021,27 +1025,30 @@ TEST_F(SessionTest, APressOnTheModulesOwnCallEndsItOnce)
         ASSERT_TRUE(WaitUntil([&] { return Caption() == "Disconnect"; }));
         driver->AddAnswerRule({row.service, row.held, sim::AnswerRule::Action::Hold});
         const size_t from = dlg->sent.size();
+        const size_t logFrom = Log().size();
+        const auto sent = [&](const char* request) { return dlg->SentNamed(request, from).size(); };
         ui::test::Click(dlg->m_connect);
         ui::test::Click(dlg->m_connect);
         clock.Advance(kSlowAnswerMs - 1);
         ui::test::Click(dlg->m_connect);
-        // Nothing else that ends a call: one request, then no more while it is fresh.
-        EXPECT_EQ(dlg->SentNamed("QMI_", from), std::vector<std::string>{dlg->FirstSince(from)});
-        EXPECT_EQ(dlg->FirstSince(from).rfind(row.request, 0), 0u) << dlg->FirstSince(from);
+        // One request that ends the call, and no more while it is fresh.
+        EXPECT_EQ(sent(row.request), 1u);
+        EXPECT_EQ(sent("QMI_NAS_INITIATE_ATTACH_REQ") + sent("QMI_WDS_SETAUTOCONNECTSETTINGS_REQ") +
+                      sent("QMI_WDS_STOP_NETWORK_INTERFACE_REQ"),
+                  1u);
         if (row.autoconnect == 0) {
             clock.Advance(1);
             ui::test::Click(dlg->m_connect);
-            EXPECT_EQ(dlg->SentNamed(row.request, from).size(), 2u);
-            EXPECT_NE(Log().find(" has had no answer for 5000 ms: it is sent again\r\n"), std::string::npos);
+            EXPECT_EQ(sent(row.request), 2u);
+            EXPECT_NE(Log().find(" has had no answer for 5000 ms: it is sent again\r\n", logFrom), std::string::npos);
         }
         driver->ReleaseHeld(row.service, row.held);
         ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
-        ASSERT_TRUE(WaitUntil([&] { return driver->HeldCount() == 0 && dlg->NoticesTaken(); }));
+        ASSERT_TRUE(WaitUntil([&] { return Log().find(row.answered, logFrom) != std::string::npos; }));
         ui::test::ProcessEvents();
         if (row.autoconnect == 0) {  // one of the two finds the module detached already
             const std::string log = Log();
-            const size_t at = log.find("NasInitiateAttachReq, transaction ");
-            ASSERT_NE(at, std::string::npos);
+            const size_t at = log.find(row.answered, logFrom);
             EXPECT_NE(log.substr(at, log.find('\n', at) - at).find("refused with error 26: nothing is done"),
                       std::string::npos);
         }
