@@ -274,11 +274,13 @@ protected:
         // A copy has succeeded: the request is done, and a refusal of another copy, which
         // then finds nothing to do, is not told.
         bool succeeded = false;
-        // The copy sent last has had no answer.
-        bool Outstanding() const
+        // The copy of that header id has had no answer.
+        bool Awaits(uint16_t headerId) const
         {
-            return std::find(unanswered.begin(), unanswered.end(), lastId) != unanswered.end();
+            return std::find(unanswered.begin(), unanswered.end(), headerId) != unanswered.end();
         }
+        // The copy sent last has had no answer.
+        bool Outstanding() const { return Awaits(lastId); }
     };
     // What a start has had for an answer. Aborted: a copy of its abort succeeded while it was
     // awaited, and the start is over; its own answer, which follows, is only logged. Disowned:
@@ -318,8 +320,6 @@ protected:
     // it has), is logged.
     bool CopyAnswerCounts(PressedRequest& request, const ResponseMessage& answer, const ResponseRoute& route,
                           const char* ended = nullptr);
-    // Whether the answer is to a copy of the request still awaited.
-    static bool AnswersAwaitedCopy(const PressedRequest& request, const ResponseMessage& answer);
     void ProcessWDSStartRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSAbortRsp(const TRCPointer<Message>& message, const ResponseRoute& route);
     void ProcessWDSStopRsp(const TRCPointer<Message>& message, const ResponseRoute& route);

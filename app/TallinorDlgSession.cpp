@@ -293,12 +293,6 @@ void TallinorDlg::ProcessWDSStartRsp(const TRCPointer<Message>& message, const R
         ReportRequestError(route.label, error, route.box);
 }
 
-bool TallinorDlg::AnswersAwaitedCopy(const PressedRequest& request, const ResponseMessage& answer)
-{
-    return std::find(request.unanswered.begin(), request.unanswered.end(), answer.GetHeaderTransactionId()) !=
-           request.unanswered.end();
-}
-
 bool TallinorDlg::CopyAnswerCounts(PressedRequest& request, const ResponseMessage& answer, const ResponseRoute& route,
                                    const char* ended)
 {
@@ -450,7 +444,8 @@ void TallinorDlg::ProcessWDSSetAutoConnectSettingsRsp(const TRCPointer<Message>&
     // Sent by a press on a call without a handle, it is taken as the button's other ends of
     // such a call are; else it is the configuration's.
     TRCPointer<WDSSetAutoConnectSettingsRsp> rsp = As<WDSSetAutoConnectSettingsRsp>(message);
-    if (rsp.IsNull() || (AnswersAwaitedCopy(m_call.end, *rsp.Get()) && !CopyAnswerCounts(m_call.end, *rsp.Get(), route)))
+    if (rsp.IsNull() || (m_call.end.Awaits(rsp.Get()->GetHeaderTransactionId()) &&
+                         !CopyAnswerCounts(m_call.end, *rsp.Get(), route)))
         return;
     // A refused change leaves the module's setting unknown: the copy holds the user's choice.
     if (Succeeded<WDSSetAutoConnectSettingsRsp>(message, route).IsNull() && m_deviceReady)

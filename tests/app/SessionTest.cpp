@@ -62,6 +62,13 @@ protected:
         ReachReady();
         ASSERT_TRUE(WaitUntil([&] { return dlg->IsAutoconnect() == (autoconnect != 0); }));
     }
+    // The log's first line that holds `text` after `from`, from `text` on; empty when none does.
+    std::string LogLineFrom(const std::string& text, size_t from = 0) const
+    {
+        const std::string log = Log();
+        const size_t at = log.find(text, from);
+        return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+    }
     void BringACallUp()
     {
         ui::test::Click(dlg->m_connect);
@@ -991,11 +998,10 @@ TEST_F(SessionTest, AStopRefusedForACallTheNetworkEndedMeanwhileSaysNothing)
     driver->DropDataCall(kCallEndReason);
     ASSERT_TRUE(WaitUntil([&] { return Caption() == "Connect"; }));
     driver->ReleaseHeld(sim::kWds, kStop);
-    ASSERT_TRUE(WaitUntil([&] { return Log().find(":WDSStopNetworkInterfaceReq, transaction ") != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([&] { return !LogLineFrom(":WDSStopNetworkInterfaceReq, transaction ").empty(); }));
     ui::test::ProcessEvents();
-    const std::string log = Log();
-    const size_t at = log.find(":WDSStopNetworkInterfaceReq, transaction ");
-    EXPECT_NE(log.substr(at, log.find('\n', at) - at).find("the module has said the call is down, refused with error 9"),
+    EXPECT_NE(LogLineFrom(":WDSStopNetworkInterfaceReq, transaction ")
+                  .find("the module has said the call is down, refused with error 9"),
               std::string::npos);
     EXPECT_EQ(Caption(), "Connect");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
@@ -1044,12 +1050,10 @@ TEST_F(SessionTest, APressOnTheModulesOwnCallEndsItOnce)
         }
         driver->ReleaseHeld(row.service, row.held);
         ASSERT_TRUE(WaitUntil([&] { return !driver->StateSnapshot().sessionUp && Caption() == "Connect"; }));
-        ASSERT_TRUE(WaitUntil([&] { return Log().find(row.answered, logFrom) != std::string::npos; }));
+        ASSERT_TRUE(WaitUntil([&] { return !LogLineFrom(row.answered, logFrom).empty(); }));
         ui::test::ProcessEvents();
         if (row.autoconnect == 0) {  // one of the two finds the module detached already
-            const std::string log = Log();
-            const size_t at = log.find(row.answered, logFrom);
-            EXPECT_NE(log.substr(at, log.find('\n', at) - at).find("refused with error 26: nothing is done"),
+            EXPECT_NE(LogLineFrom(row.answered, logFrom).find("refused with error 26: nothing is done"),
                       std::string::npos);
         }
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
